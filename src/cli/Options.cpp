@@ -1,0 +1,61 @@
+#include "cli/Options.h"
+
+#include <charconv>
+
+const char kCliUsage[] =
+    "usage: pel-cli [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
+    "               [--host-dir DIR] [--language N] [--size WxH] [SCRIPT]\n"
+    "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n";
+
+namespace {
+
+bool ParseSize(const std::string& text, int* width, int* height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const char* begin = text.data();
+    auto [wEnd, wErr] = std::from_chars(begin, begin + x, *width);
+    auto [hEnd, hErr] = std::from_chars(begin + x + 1, begin + text.size(), *height);
+    return wErr == std::errc() && hErr == std::errc() && wEnd == begin + x
+        && hEnd == begin + text.size() && *width > 0 && *height > 0 && *width <= 16384
+        && *height <= 16384;
+}
+
+} // namespace
+
+std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error)
+{
+    CliOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            if (i + 1 != args.size()) {
+                *error = "the script must be the last argument: " + arg;
+                return std::nullopt;
+            }
+            options.script = arg;
+            break;
+        }
+        if (i + 1 == args.size()) {
+            *error = arg + ": a value is missing";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--host") {
+            options.hostConfig = value;
+        } else if (arg == "--size") {
+            if (!ParseSize(value, &options.width, &options.height)) {
+                *error = "--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value;
+                return std::nullopt;
+            }
+        } else if (arg == "--device" || arg == "--card-status" || arg == "--access-mode"
+                   || arg == "--host-dir" || arg == "--language") {
+            options.hostFlags.emplace_back(arg, value);
+        } else {
+            *error = "unknown option: " + arg;
+            return std::nullopt;
+        }
+    }
+    return options;
+}

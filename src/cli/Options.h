@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line of pel-cli asks for.
+struct CliOptions {
+    std::string hostConfig;          // --host FILE; empty: the defaults
+    std::vector<std::pair<std::string, std::string>> hostFlags;  // --device CODE, ...
+    int width = 620;                 // --size WxH: the client area
+    int height = 507;
+    std::string script;              // last argument; empty: standard input
+};
+
+// Parses argv; nullopt with *error set for a bad command line.
+std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error);
+
+extern const char kCliUsage[];

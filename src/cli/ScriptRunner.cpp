@@ -1,0 +1,213 @@
+#include "cli/ScriptRunner.h"
+
+#include "platform/HeadlessUi.h"
+#include "platform/Text.h"
+#include "platform/View.h"
+#include "platform/Window.h"
+#include "state/PELView.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <ostream>
+
+namespace {
+
+constexpr unsigned kLeftButton = 0x0001;
+
+const std::map<std::string, unsigned>& KeyNames()
+{
+    static const std::map<std::string, unsigned> names = {
+        {"Right", platform::kKeyRight}, {"Left", platform::kKeyLeft},
+        {"Up", platform::kKeyUp},       {"Down", platform::kKeyDown},
+        {"PageUp", platform::kKeyPrior}, {"PageDown", platform::kKeyNext},
+        {"Home", platform::kKeyHome},   {"End", platform::kKeyEnd},
+        {"F9", platform::kKeyF9},
+    };
+    return names;
+}
+
+std::string Trim(const std::string& s)
+{
+    const std::size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos)
+        return {};
+    const std::size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool ParseInt(const std::string& text, int* value)
+{
+    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return err == std::errc() && end == text.data() + text.size();
+}
+
+std::string Fixed(double v)
+{
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%f", v);
+    return buffer;
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(CPELView& view, platform::Window& window, platform::HeadlessUi& ui,
+                           std::ostream& out)
+    : m_view(view), m_window(window), m_ui(ui), m_out(out)
+{
+}
+
+void ScriptRunner::Pump()
+{
+    while (m_window.NeedsPaint())
+        m_view.OnPaint();
+}
+
+ScriptRunner::Result ScriptRunner::Run(const std::string& rawLine, std::string* error)
+{
+    const std::string line = Trim(rawLine);
+    if (line.empty() || line[0] == '#')
+        return Result::Continue;
+    const std::size_t blank = line.find_first_of(" \t");
+    const std::string verb = line.substr(0, blank);
+    const std::string args = blank == std::string::npos ? std::string() : Trim(line.substr(blank));
+
+    Result result = Result::Continue;
+    if (verb == "key")
+        result = Key(args, error);
+    else if (verb == "click")
+        result = Click(args, error);
+    else if (verb == "command")
+        result = Command(args, error);
+    else if (verb == "answer")
+        result = Answer(args, error);
+    else if (verb == "file")
+        result = File(args, error);
+    else if (verb == "pump" && args.empty())
+        result = Result::Continue;
+    else if (verb == "snapshot")
+        result = Snapshot(args, error);
+    else if (verb == "state" && args.empty())
+        State();
+    else if (verb == "quit" && args.empty())
+        return Result::Quit;
+    else {
+        *error = "unknown command: " + line;
+        return Result::Error;
+    }
+    if (result == Result::Continue)
+        m_ui.PumpMessages();
+    return result;
+}
+
+ScriptRunner::Result ScriptRunner::Key(const std::string& name, std::string* error)
+{
+    auto it = KeyNames().find(name);
+    if (it == KeyNames().end()) {
+        *error = "key: unknown key name '" + name
+            + "' (Right, Left, Up, Down, PageUp, PageDown, Home, End or F9)";
+        return Result::Error;
+    }
+    m_view.OnKeyDown(it->second, 1, 0);
+    return Result::Continue;
+}
+
+ScriptRunner::Result ScriptRunner::Click(const std::string& args, std::string* error)
+{
+    const std::size_t blank = args.find(' ');
+    int x = 0;
+    int y = 0;
+    if (blank == std::string::npos || !ParseInt(args.substr(0, blank), &x)
+        || !ParseInt(Trim(args.substr(blank)), &y)) {
+        *error = "click: expected two integers X Y: " + args;
+        return Result::Error;
+    }
+    m_view.OnLButtonDown(kLeftButton, {x, y});
+    return Result::Continue;
+}
+
+ScriptRunner::Result ScriptRunner::Command(const std::string& args, std::string* error)
+{
+    int id = 0;
+    if (!ParseInt(args, &id)) {
+        *error = "command: expected a command id: " + args;
+        return Result::Error;
+    }
+    if (!m_view.OnCommand(id)) {
+        *error = "command: " + args + " is not a command of the analysis window";
+        return Result::Error;
+    }
+    return Result::Continue;
+}
+
+ScriptRunner::Result ScriptRunner::Answer(const std::string& word, std::string* error)
+{
+    static const std::map<std::string, platform::MessageAnswer> answers = {
+        {"ok", platform::MessageAnswer::Ok}, {"yes", platform::MessageAnswer::Yes},
+        {"no", platform::MessageAnswer::No}, {"cancel", platform::MessageAnswer::Cancel}};
+    auto it = answers.find(word);
+    if (it == answers.end()) {
+        *error = "answer: expected ok, yes, no or cancel: " + word;
+        return Result::Error;
+    }
+    m_ui.QueueAnswer(it->second);
+    return Result::Continue;
+}
+
+ScriptRunner::Result ScriptRunner::File(const std::string& path, std::string* error)
+{
+    if (path.empty()) {
+        *error = "file: expected a path or 'cancel'";
+        return Result::Error;
+    }
+    if (path == "cancel")
+        m_ui.QueueFile(std::nullopt);
+    else
+        m_ui.QueueFile(path);
+    return Result::Continue;
+}
+
+ScriptRunner::Result ScriptRunner::Snapshot(const std::string& path, std::string* error)
+{
+    if (path.empty()) {
+        *error = "snapshot: expected a file path";
+        return Result::Error;
+    }
+    Pump();
+    unsigned char* dib = m_view.BitmapToDib(m_window.Surface(), 0, nullptr);
+    const int written = m_view.WriteDibFile(path, dib);
+    std::free(dib);
+    if (!written) {
+        *error = "snapshot: cannot write " + path;
+        return Result::Error;
+    }
+    return Result::Continue;
+}
+
+void ScriptRunner::State()
+{
+    const CPELView& v = m_view;
+    m_out << "m_dSampleRate=" << Fixed(v.m_dSampleRate) << '\n'
+          << "m_nHop=" << v.m_nHop << '\n'
+          << "m_nBlockIndex=" << v.m_nBlockIndex << '\n'
+          << "m_nDataState=" << v.m_nDataState << '\n'
+          << "m_nCursorCol=" << v.m_nCursorCol << '\n'
+          << "m_nCursorLine=" << v.m_nCursorLine << '\n'
+          << "m_dDbLow=" << Fixed(v.m_dDbLow) << '\n'
+          << "m_dDbHigh=" << Fixed(v.m_dDbHigh) << '\n'
+          << "m_nColorMode=" << v.m_nColorMode << '\n'
+          << "m_bShowTimeDomain=" << v.m_bShowTimeDomain << '\n'
+          << "m_szUnit=" << platform::GbkToUtf8(v.m_szUnit) << '\n'
+          << "m_strDataPath=" << v.m_strDataPath << '\n'
+          << "m_strTestName=" << v.m_strTestName << '\n'
+          << "m_strTestNo=" << v.m_strTestNo << '\n'
+          << "m_strPointNo=" << v.m_strPointNo << '\n'
+          << "m_dCalibration=" << Fixed(v.m_dCalibration) << '\n'
+          << "m_nRateIndex=" << v.m_nRateIndex << '\n'
+          << "m_nGainIndex=" << v.m_nGainIndex << '\n'
+          << "m_nChannel=" << v.m_nChannel << '\n'
+          << "m_bPlayback=" << v.m_bPlayback << '\n'
+          << "m_nPlaySeconds=" << v.m_nPlaySeconds << '\n';
+    m_out.flush();
+}

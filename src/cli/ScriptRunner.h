@@ -1,0 +1,37 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+class CPELView;
+namespace platform { class HeadlessUi; class Window; }
+
+// Runs the commands of a script against one analysis window, a line at a
+// time, as a user would at the desktop: keys, clicks, menu commands and the
+// answers for the dialogs they open.
+class ScriptRunner {
+public:
+    ScriptRunner(CPELView& view, platform::Window& window, platform::HeadlessUi& ui,
+                 std::ostream& out);
+
+    // Paints what is invalid, as the message loop would.
+    void Pump();
+
+    enum class Result { Continue, Quit, Error };
+    // One line of the script; on Error, *error says why.
+    Result Run(const std::string& line, std::string* error);
+
+private:
+    Result Key(const std::string& name, std::string* error);
+    Result Click(const std::string& args, std::string* error);
+    Result Command(const std::string& args, std::string* error);
+    Result Answer(const std::string& word, std::string* error);
+    Result File(const std::string& path, std::string* error);
+    Result Snapshot(const std::string& path, std::string* error);
+    void State();
+
+    CPELView& m_view;
+    platform::Window& m_window;
+    platform::HeadlessUi& m_ui;
+    std::ostream& m_out;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+// Layout of a device-independent bitmap: the information header that starts
+// the block, and the file header that a .bmp file puts before it. All fields
+// are little-endian; the structs are only for sizes and offsets here, the
+// bytes are written field by field.
+inline constexpr int kDibInfoHeaderSize = 40;
+inline constexpr int kDibFileHeaderSize = 14;
+inline constexpr std::uint16_t kBitmapFileType = 0x4D42;   // "BM"
+inline constexpr int kCompressionRgb = 0;
+inline constexpr int kCompressionBitfields = 3;
+
+struct DibInfoHeader {
+    std::uint32_t biSize = kDibInfoHeaderSize;
+    std::int32_t biWidth = 0;
+    std::int32_t biHeight = 0;   // positive: the bottom row comes first
+    std::uint16_t biPlanes = 1;
+    std::uint16_t biBitCount = 0;
+    std::uint32_t biCompression = kCompressionRgb;
+    std::uint32_t biSizeImage = 0;
+    std::int32_t biXPelsPerMeter = 0;
+    std::int32_t biYPelsPerMeter = 0;
+    std::uint32_t biClrUsed = 0;
+    std::uint32_t biClrImportant = 0;
+};
+
+// Colour-table entries that go with a bit count: 2, 16 or 256 up to 8 bits.
+int DibColorCount(int bitCount);
+// Bytes of one pixel row, padded to whole 32-bit words.
+std::uint32_t DibRowStride(int width, int bitCount);
+
+// Reads and writes the information header at the start of a DIB block.
+DibInfoHeader ReadDibInfoHeader(const unsigned char* block);
+void WriteDibInfoHeader(const DibInfoHeader& header, unsigned char* block);
+// Bytes of the whole block: header, colour table, pixels.
+std::uint32_t DibBlockSize(const DibInfoHeader& header);
+// The 14-byte file header of a .bmp file that carries this block.
+void WriteBmpFileHeader(const DibInfoHeader& header, unsigned char* out);

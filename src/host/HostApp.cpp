@@ -1,0 +1,138 @@
+#include "host/HostApp.h"
+
+#include "platform/Files.h"
+#include "platform/Ui.h"
+
+#include <charconv>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace host {
+
+namespace {
+
+constexpr const char* kHostSection = "host";
+
+// Profile keys of the six initial colours, in the order of HostAppContext::colors.
+constexpr const char* kColorKeys[6] = {"clrBk",   "clrWaveBk", "clrWaveLine",
+                                       "clrGrid", "clrText",   "clrCursor"};
+
+// A whole string as a decimal or 0x hexadecimal integer, as the INI file reads them.
+bool ParseInt(const std::string& text, int* value)
+{
+    std::string_view digits = text;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    if (digits.empty() || digits.front() == '-' || digits.front() == '+')
+        return false;
+    long long magnitude = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return false;
+    const long long signedValue = negative ? -magnitude : magnitude;
+    if (signedValue < std::numeric_limits<int>::min() || signedValue > std::numeric_limits<int>::max())
+        return false;
+    *value = static_cast<int>(signedValue);
+    return true;
+}
+
+} // namespace
+
+HostApp::HostApp()
+{
+    m_context.hostDir = platform::HomeDirectory();
+}
+
+HostApp::HostApp(const std::string& configPath)
+    : HostApp()
+{
+    // Absolute, so that the module changing the current directory does not
+    // move the file or the channel table kept beside it.
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(configPath, ec);
+    m_configPath = ec ? configPath : absolute.lexically_normal().string();
+    if (m_ini.Load(m_configPath))
+        ReadContext();
+}
+
+void HostApp::ReadContext()
+{
+    m_context.accessMode = m_ini.GetInt(kHostSection, "access_mode", m_context.accessMode);
+    m_context.deviceCode = m_ini.GetInt(kHostSection, "device_code", m_context.deviceCode);
+    m_context.cardStatus = m_ini.GetInt(kHostSection, "card_status", m_context.cardStatus);
+    if (auto dir = m_ini.Get(kHostSection, "host_dir"))
+        m_context.hostDir = *dir;
+    m_language = m_ini.GetInt(kHostSection, "language", m_language);
+    for (int i = 0; i < 6; ++i) {
+        const int defaultColor = static_cast<int>(m_context.colors[i]);
+        m_context.colors[i] =
+            static_cast<platform::ColorRef>(m_ini.GetInt(kHostSection, kColorKeys[i], defaultColor));
+    }
+}
+
+std::string HostApp::ConfigDirectory() const
+{
+    const std::string dir = std::filesystem::path(m_configPath).parent_path().string();
+    return dir.empty() ? platform::CurrentDirectory() : dir;
+}
+
+int HostApp::GetProfileInt(const std::string& section, const std::string& key, int defaultValue) const
+{
+    return m_ini.GetInt(section, key, defaultValue);
+}
+
+void HostApp::WriteProfileInt(const std::string& section, const std::string& key, int value)
+{
+    m_ini.SetInt(section, key, value);
+}
+
+bool HostApp::SaveProfile() const
+{
+    return !m_configPath.empty() && m_ini.Save(m_configPath);
+}
+
+void HostApp::SetStatusPaneText(int pane, const std::string& text)
+{
+    if (m_ui)
+        m_ui->SetStatusPaneText(pane, text);
+}
+
+bool HostApp::ApplyFlag(const std::string& name, const std::string& value, std::string* error)
+{
+    auto fail = [&](const std::string& message) {
+        if (error)
+            *error = name + ": " + message;
+        return false;
+    };
+    if (name == "--host-dir") {
+        m_context.hostDir = value;
+        return true;
+    }
+    int* target = nullptr;
+    if (name == "--device")
+        target = &m_context.deviceCode;
+    else if (name == "--card-status")
+        target = &m_context.cardStatus;
+    else if (name == "--access-mode")
+        target = &m_context.accessMode;
+    else if (name == "--language")
+        target = &m_language;
+    else
+        return fail("not a host option");
+    int parsed = 0;
+    if (!ParseInt(value, &parsed))
+        return fail("not an integer: " + value);
+    *target = parsed;
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/DrawContext.h"
+#include "platform/Geometry.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+// Key codes of key-down messages.
+enum Key : unsigned {
+    kKeyPrior = 0x21, kKeyNext = 0x22, kKeyEnd = 0x23, kKeyHome = 0x24,
+    kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27, kKeyDown = 0x28,
+    kKeyF9 = 0x78,
+};
+
+// The base of a view: the object that draws one window and handles its
+// messages. A front end attaches the window, gives the initial update, and
+// then routes paints, keys, clicks and menu commands to it.
+class View {
+public:
+    virtual ~View() = default;
+
+    void AttachWindow(Window* window) { m_window = window; }
+    Window* GetWindow() const { return m_window; }
+    Rect GetClientRect() const { return m_window ? m_window->GetClientRect() : Rect{}; }
+
+    // The framework's first update invalidates the whole window.
+    virtual void OnInitialUpdate() { if (m_window) m_window->Invalidate(); }
+    virtual void OnPrepareDC(DrawContext*) {}
+    virtual void OnDraw(DrawContext* dc) = 0;
+    virtual void OnPaint() = 0;
+    // A menu command or accelerator; false when the view does not handle it.
+    virtual bool OnCommand(int id) = 0;
+    virtual void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) = 0;
+    virtual void OnLButtonDown(unsigned flags, Point point) = 0;
+
+private:
+    Window* m_window = nullptr;
+};
+
+} // namespace platform

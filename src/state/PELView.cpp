@@ -1,0 +1,90 @@
+#include "state/PELView.h"
+
+#include "platform/DrawContext.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Elements of the matrix that a fresh view marks as "no signal": the 500
+// shown columns and the first line of the spare ones.
+constexpr int kClearedMatrixElements = 203501;
+constexpr int kClearedColumnExtremes = 521;
+constexpr double kNoSignalDb = -100.0;
+
+// Capability code: per-channel coupling and input type are selectable.
+bool HasCoupling(int caps) { return ((caps / 200) & 4) != 0; }
+bool HasInputTypes(int caps) { return ((caps / 200) & 0xF8) != 0; }
+
+} // namespace
+
+CPELView::CPELView(host::HostApp& hostApp, drivers::CardDriver& driver, drivers::HardwareKit& kit)
+    : m_driver(driver), m_kit(kit)
+{
+    m_bPlayback = 1;
+    m_nPlaySeconds = 2;
+    std::strcpy(m_szUnit, kUnitMicroPascal);
+
+    m_pMemDC = new platform::DrawContext();
+
+    m_nBlockIndex = 0;
+    m_bExportDraw = 0;
+    m_nColorMode = 0;
+    g_bRunning = 0;
+    m_nDataState = DATA_NONE;
+    m_nHop = kFrame;
+    m_nLiveColumn = kColumns;
+
+    hostApp.SetStatusPaneText(1, "语图分析");
+
+    m_pHostApp = &hostApp;
+    const host::HostAppContext& host = hostApp.Context();
+    m_clrBk = host.colors[0];
+    m_clrWaveBk = host.colors[1];
+    m_clrWaveLine = host.colors[2];
+    m_clrGrid = host.colors[3];
+    m_clrText = host.colors[4];
+    m_clrCursor = host.colors[5];
+    m_nCursorCol = 250;
+    m_nCursorLine = 203;
+    m_nCardType = host.deviceCode;
+
+    // The A/D card driven directly needs the hardware-access kit open.
+    if (!m_kit.IsOpen() && m_nCardType == drivers::kDeviceAdCard && host.accessMode == 0) {
+        m_kit.Open();
+        m_kit.EnableDirectAccess(1);
+    }
+
+    m_driver.QueryCard(m_nCardType, &m_nCardInfo1, m_dGainTable, &m_nGainCount, &m_nCardInfo2,
+                       &m_nCardInfo3, &m_nCardCaps, &m_dMaxSampleRate, &m_dCardInfo4,
+                       &m_nInputRangeMv);
+    if (HasCoupling(m_nCardCaps))
+        m_driver.LoadCoupling(&m_ChannelSetup);
+    if (HasInputTypes(m_nCardCaps))
+        m_driver.LoadInputTypes(&m_ChannelSetup);
+
+    m_strHostDir = host.hostDir;
+    m_nTraceRangeMv = m_nInputRangeMv;
+
+    LoadSettings();
+
+    std::fill_n(m_dSpectrogram, kClearedMatrixElements, kNoSignalDb);
+    std::fill_n(m_dColMax, kClearedColumnExtremes, 0.0);
+    std::fill_n(m_dColMin, kClearedColumnExtremes, 0.0);
+    std::fill_n(m_dSamples, kSampleCapacity, 0.0);
+}
+
+CPELView::~CPELView()
+{
+    delete m_pMemDC;
+    m_pMemDC = nullptr;
+
+    // The channel table is stored only when the settings could be written.
+    if (SaveSettings()) {
+        if (HasCoupling(m_nCardCaps))
+            m_driver.StoreCoupling(&m_ChannelSetup);
+        if (HasInputTypes(m_nCardCaps))
+            m_driver.StoreInputTypes(&m_ChannelSetup);
+    }
+}

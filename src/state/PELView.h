@@ -1,0 +1,121 @@
+#pragma once
+
+#include "drivers/CardDriver.h"
+#include "drivers/ChannelSetupBlock.h"
+#include "host/HostApp.h"
+#include "platform/Bitmap.h"
+#include "platform/Color.h"
+#include "platform/DrawContext.h"
+#include "platform/View.h"
+#include "state/Globals.h"
+
+#include <string>
+
+using COLORREF = platform::ColorRef;
+
+// The text "μPa" as the unit field holds it (GBK bytes).
+inline constexpr char kUnitMicroPascal[] = "\xA6\xCC" "Pa";
+
+// Shape of the picture data.
+inline constexpr int kColumns = 500;            // shown spectrogram columns
+inline constexpr int kLines = 407;              // spectral lines per column
+inline constexpr int kFrame = 1024;             // samples per column's frame
+inline constexpr int kSampleCapacity = 512000;  // samples held
+
+// Everything one analysis window knows, and the handlers of its commands.
+// Large (about 6.4 MB): always made on the heap. Constructed from the host
+// application, the card driver and the hardware-access kit it runs with.
+class CPELView : public platform::View {
+public:
+    CPELView(host::HostApp& hostApp, drivers::CardDriver& driver, drivers::HardwareKit& kit);
+    ~CPELView() override;
+    CPELView(const CPELView&) = delete;
+    CPELView& operator=(const CPELView&) = delete;
+
+    // --- framework hooks and message map ---------------------------------
+    void OnInitialUpdate() override;
+    void OnDraw(platform::DrawContext* pDC) override;
+    void OnPaint() override;
+    bool OnCommand(int id) override;
+    void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    void OnLButtonDown(unsigned nFlags, platform::Point point) override;
+
+    // --- settings file "pel.dat" ------------------------------------------
+    void LoadSettings();
+    bool SaveSettings();   // false when the file could not be created
+
+    // --- spectrogram computation ------------------------------------------
+    void ComputeSpectrumColumn(double ref, int column, double* imag);
+    void ProcessLiveBlock(double ref);
+    void RecomputeSpectrogram(int t, double ref);
+
+    // --- cursor -----------------------------------------------------------
+    void DrawCursor(int oldCol, int oldLine, int newCol, int newLine);
+
+    // --- bitmap export ----------------------------------------------------
+    void OnSaveBitmap();
+    virtual unsigned char* BitmapToDib(const platform::Bitmap& bitmap, int compression,
+                                       const void* palette);   // malloc'd; free() it
+    virtual int WriteDibFile(const std::string& path, const unsigned char* dib);
+
+    // --- the analysis state, in declaration order --------------------------
+    // Everything starts zeroed; the constructor then sets the defaults.
+    int m_bPlayback{};
+    int m_nPlaySeconds{};
+    int m_nCardType{};
+    host::HostApp* m_pHostApp{};
+    COLORREF m_clrBk{}, m_clrWaveBk{}, m_clrWaveLine{}, m_clrGrid{}, m_clrText{}, m_clrCursor{};
+    COLORREF m_clrWaveFill{}, m_clrAxis{};
+    int m_nCardInfo1{};
+    int m_nGainCount{};
+    int m_nCardInfo2{}, m_nCardInfo3{};
+    int m_nCardCaps{};
+    int m_nInputRangeMv{};
+    double m_dGainTable[20] = {};
+    double m_dMaxSampleRate{};
+    double m_dCardInfo4{};
+    ChannelSetupBlock m_ChannelSetup{};
+    char m_szUnit[100] = {};           // GBK
+    std::string m_strDataPath;         // UTF-8, like every string member
+    std::string m_strTestName;
+    std::string m_strPointNo;
+    std::string m_strTestNo;
+    int m_bExportDraw{};
+    int m_bShowTimeDomain{};
+    int m_nColorMode{};
+    std::string m_strHostDir;
+    int m_nDataState{};
+    platform::DrawContext* m_pMemDC{};
+    platform::Bitmap* m_pMemBitmap{};
+    int m_nTraceRangeMv{};
+    int m_nLiveColumn{};
+    int m_nScrollDx{};
+    int m_nCursorCol{};
+    int m_nCursorLine{};
+    double m_dColMax[550] = {};
+    double m_dColMin[550] = {};
+    double m_dBlock[32768] = {};
+    double m_dImag[1024] = {};
+    double m_dSpectrogram[256000] = {};
+    double m_dSamples[kSampleCapacity] = {};
+    int m_nBlue{}, m_nGreen{}, m_nRed{};
+    int m_nBlockIndex{};
+    double m_dLevel{};
+    int m_nTimerCount{};
+    double m_dRunRate{};
+    int m_nChannel{};
+    int m_nGainIndex{};
+    int m_nRateIndex{};
+    int m_nHop{};
+    double m_dSampleRate{};
+    double m_dRequestedRate{};
+    double m_dDbLow{};
+    double m_dDbHigh{};
+    double m_dCalibration{};
+
+    drivers::CardDriver& Driver() const { return m_driver; }
+
+private:
+    drivers::CardDriver& m_driver;
+    drivers::HardwareKit& m_kit;
+};

@@ -1,0 +1,224 @@
+// The settings file "pel.dat": one line of blank-separated fields in the
+// current directory, read when a view is made and written when it closes.
+//
+//   calibration dbLow dbHigh channel gainIndex rateIndex timePanel colourMode
+//   testName testNo pointNo dataPath
+//
+// Doubles carry six decimals; the data path is the rest of the line and may
+// hold blanks. The file is GBK text.
+
+#include "state/PELView.h"
+
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr double kRates[] = {50000.0, 40000.0, 25000.0, 20000.0, 10000.0};
+constexpr std::size_t kMaxNameBytes = 49;   // fields 9 to 11
+
+std::string SettingsPath()
+{
+    return platform::CurrentDirectory() + "/pel.dat";
+}
+
+double RateOfIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(std::size(kRates)))
+        return kRates[0];
+    return kRates[index];
+}
+
+// Cuts a GBK word to at most kMaxNameBytes bytes without splitting a
+// double-byte character.
+std::string CutName(std::string_view gbk)
+{
+    std::size_t end = 0;
+    while (end < gbk.size()) {
+        std::size_t width = static_cast<unsigned char>(gbk[end]) >= 0x81 ? 2 : 1;
+        if (end + width > kMaxNameBytes || end + width > gbk.size())
+            break;
+        end += width;
+    }
+    return std::string(gbk.substr(0, end));
+}
+
+// Reads the fields in order as formatted input would: each read skips
+// blanks and line ends first; a read that fails ends the reading, and the
+// fields not read keep their values.
+class FieldReader {
+public:
+    explicit FieldReader(std::string_view text) : m_text(text) {}
+
+    std::optional<double> Double()
+    {
+        std::string_view token = Token();
+        if (!token.empty() && token.front() == '+')
+            token.remove_prefix(1);
+        double value = 0.0;
+        auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+        return Accept(token, end, error, value);
+    }
+
+    std::optional<int> Int()
+    {
+        std::string_view token = Token();
+        if (!token.empty() && token.front() == '+')
+            token.remove_prefix(1);
+        int value = 0;
+        auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+        return Accept(token, end, error, value);
+    }
+
+    std::optional<std::string> Word()
+    {
+        std::string_view token = Token();
+        if (token.empty())
+            return std::nullopt;
+        m_pos += token.size();
+        return std::string(token);
+    }
+
+    // The rest of the current line after the blanks, without its line end.
+    std::optional<std::string> RestOfLine()
+    {
+        SkipSpace();
+        if (m_pos >= m_text.size())
+            return std::nullopt;
+        std::size_t end = m_text.find('\n', m_pos);
+        std::string_view line = m_text.substr(m_pos, end == std::string_view::npos ? end : end - m_pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        m_pos = m_text.size();
+        return std::string(line);
+    }
+
+private:
+    void SkipSpace()
+    {
+        while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos])))
+            ++m_pos;
+    }
+
+    std::string_view Token()
+    {
+        SkipSpace();
+        std::size_t end = m_pos;
+        while (end < m_text.size() && !std::isspace(static_cast<unsigned char>(m_text[end])))
+            ++end;
+        return m_text.substr(m_pos, end - m_pos);
+    }
+
+    // A number must fill its whole word: "12abc" is not a number.
+    template <typename T>
+    std::optional<T> Accept(std::string_view token, const char* end, std::errc error, T value)
+    {
+        if (token.empty() || error != std::errc() || end != token.data() + token.size())
+            return std::nullopt;
+        m_pos = static_cast<std::size_t>(end - m_text.data());
+        return value;
+    }
+
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+// Fixed notation with six decimals, whatever the process locale.
+void AppendFixed(std::string& out, double value)
+{
+    char buffer[400];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, 6);
+    out.append(buffer, error == std::errc() ? end : buffer);
+}
+
+} // namespace
+
+void CPELView::LoadSettings()
+{
+    m_dCalibration = 0.05;
+    m_dDbLow = 20.0;
+    m_dDbHigh = 80.0;
+    m_nChannel = 0;
+    m_nGainIndex = 0;
+    m_nRateIndex = 0;
+    m_bShowTimeDomain = 0;
+    m_nColorMode = 0;
+    m_strTestName = "ABC";
+    m_strTestNo = "1";
+    m_strPointNo = "1";
+    m_strDataPath = platform::HomeDirectory() + "/KOVAOUT";
+
+    std::ifstream file(SettingsPath(), std::ios::binary);
+    if (file) {
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        FieldReader in(text);
+        [&] {
+            double* doubles[] = {&m_dCalibration, &m_dDbLow, &m_dDbHigh};
+            for (double* field : doubles) {
+                auto v = in.Double();
+                if (!v)
+                    return;
+                *field = *v;
+            }
+            int* ints[] = {&m_nChannel, &m_nGainIndex, &m_nRateIndex, &m_bShowTimeDomain,
+                           &m_nColorMode};
+            for (int* field : ints) {
+                auto v = in.Int();
+                if (!v)
+                    return;
+                *field = *v;
+            }
+            std::string* names[] = {&m_strTestName, &m_strTestNo, &m_strPointNo};
+            for (std::string* field : names) {
+                auto v = in.Word();
+                if (!v)
+                    return;
+                *field = platform::GbkToUtf8(CutName(*v));
+            }
+            if (auto v = in.RestOfLine())
+                m_strDataPath = platform::GbkToUtf8(*v);
+        }();
+    }
+    m_dRequestedRate = RateOfIndex(m_nRateIndex);
+    m_dSampleRate = m_dRequestedRate;
+
+    int clock = 0;
+    m_driver.AdjustRate(m_nCardType, m_dRequestedRate, &clock, &m_dRequestedRate, 1);
+    m_dSampleRate = m_dRequestedRate;
+}
+
+bool CPELView::SaveSettings()
+{
+    std::FILE* file = std::fopen(SettingsPath().c_str(), "wb");
+    if (!file)
+        return false;
+
+    std::string line;
+    for (double v : {m_dCalibration, m_dDbLow, m_dDbHigh}) {
+        AppendFixed(line, v);
+        line += ' ';
+    }
+    for (int v : {m_nChannel, m_nGainIndex, m_nRateIndex, m_bShowTimeDomain, m_nColorMode}) {
+        line += std::to_string(v);
+        line += ' ';
+    }
+    for (const std::string* s : {&m_strTestName, &m_strTestNo, &m_strPointNo}) {
+        line += platform::Utf8ToGbk(*s);
+        line += ' ';
+    }
+    line += platform::Utf8ToGbk(m_strDataPath);
+
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+    return true;
+}

@@ -1,0 +1,198 @@
+#include "state/PELView.h"
+
+#include "support/FakeCard.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// Runs with HOME pointing into the temporary directory, so that the default
+// data path is known.
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* home = std::getenv("HOME");
+        m_oldHome = home ? home : "";
+        setenv("HOME", "/home/tester", 1);
+    }
+    void TearDown() override { setenv("HOME", m_oldHome.c_str(), 1); }
+
+    std::unique_ptr<CPELView> MakeView() { return std::make_unique<CPELView>(host, card, kit); }
+
+    void WriteSettings(const std::string& text)
+    {
+        std::ofstream(dir.Path() / "pel.dat", std::ios::binary) << text;
+    }
+    std::string ReadSettings()
+    {
+        std::ifstream in(dir.Path() / "pel.dat", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Loads the text and writes it straight back.
+    std::string RoundTrip(const std::string& text)
+    {
+        WriteSettings(text);
+        MakeView().reset();
+        return ReadSettings();
+    }
+
+    TempCurrentDir dir;
+    host::HostApp host;
+    FakeCard card;
+    FakeKit kit;
+
+private:
+    std::string m_oldHome;
+};
+
+TEST_F(Settings, MissingFileWritesTheDefaultLine)
+{
+    MakeView().reset();
+    EXPECT_EQ(ReadSettings(), "0.050000 20.000000 80.000000 0 0 0 0 0 ABC 1 1 /home/tester/KOVAOUT");
+}
+
+TEST_F(Settings, EveryFieldIsRead)
+{
+    WriteSettings("0.125 -3.5 91.25 7 2 3 1 5 Pump 12 4b /data/my tests/run 2");
+    auto view = MakeView();
+    EXPECT_DOUBLE_EQ(view->m_dCalibration, 0.125);
+    EXPECT_DOUBLE_EQ(view->m_dDbLow, -3.5);
+    EXPECT_DOUBLE_EQ(view->m_dDbHigh, 91.25);
+    EXPECT_EQ(view->m_nChannel, 7);
+    EXPECT_EQ(view->m_nGainIndex, 2);
+    EXPECT_EQ(view->m_nRateIndex, 3);
+    EXPECT_DOUBLE_EQ(view->m_dRequestedRate, 20000.0);
+    EXPECT_DOUBLE_EQ(view->m_dSampleRate, 20000.0);
+    EXPECT_EQ(view->m_bShowTimeDomain, 1);
+    EXPECT_EQ(view->m_nColorMode, 5);
+    EXPECT_EQ(view->m_strTestName, "Pump");
+    EXPECT_EQ(view->m_strTestNo, "12");
+    EXPECT_EQ(view->m_strPointNo, "4b");
+    EXPECT_EQ(view->m_strDataPath, "/data/my tests/run 2");
+    view.reset();
+    EXPECT_EQ(ReadSettings(), "0.125000 -3.500000 91.250000 7 2 3 1 5 Pump 12 4b /data/my tests/run 2");
+}
+
+TEST_F(Settings, WrittenValuesReadBackRoundedToSixDecimals)
+{
+    auto view = MakeView();
+    view->m_dCalibration = 1.0 / 3.0;
+    view->m_dDbLow = 12.0000004;
+    view->m_strTestName = "语图";
+    view->m_strDataPath = "/数据/a b";
+    view.reset();
+    view = MakeView();
+    EXPECT_DOUBLE_EQ(view->m_dCalibration, 0.333333);
+    EXPECT_DOUBLE_EQ(view->m_dDbLow, 12.0);
+    EXPECT_EQ(view->m_strTestName, "语图");
+    EXPECT_EQ(view->m_strDataPath, "/数据/a b");
+}
+
+TEST_F(Settings, TheFileIsGbkText)
+{
+    auto view = MakeView();
+    view->m_strTestName = "语图";
+    view.reset();
+    EXPECT_NE(ReadSettings().find("\xD3\xEF\xCD\xBC 1 1 "), std::string::npos);
+}
+
+// Files that are damaged or were edited by hand: every field read before the
+// damage keeps what was read, every field after it keeps its default.
+struct DamagedCase {
+    const char* name;
+    const char* text;
+    const char* written;
+};
+
+class DamagedSettings : public Settings, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSettings, KeepsTheDefaultsOfTheFieldsNotRead)
+{
+    EXPECT_EQ(RoundTrip(GetParam().text), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedSettings,
+    ::testing::Values(
+        DamagedCase{"Empty", "", "0.050000 20.000000 80.000000 0 0 0 0 0 ABC 1 1 /home/tester/KOVAOUT"},
+        DamagedCase{"EndsAfterThreeFields", "0.1 30 90",
+                    "0.100000 30.000000 90.000000 0 0 0 0 0 ABC 1 1 /home/tester/KOVAOUT"},
+        DamagedCase{"EndsBeforeThePath", "0.1 30 90 1 1 1 1 1 T N P",
+                    "0.100000 30.000000 90.000000 1 1 1 1 1 T N P /home/tester/KOVAOUT"},
+        DamagedCase{"WordForANumber", "0.1 thirty 90 1 1 1 1 1 T N P /x",
+                    "0.100000 20.000000 80.000000 0 0 0 0 0 ABC 1 1 /home/tester/KOVAOUT"},
+        DamagedCase{"NumberWithTrailingText", "0.1 30 90 2x 1 1 1 1 T N P /x",
+                    "0.100000 30.000000 90.000000 0 0 0 0 0 ABC 1 1 /home/tester/KOVAOUT"},
+        DamagedCase{"IntegerTooLarge", "0.1 30 90 99999999999 1 1 1 1 T N P /x",
+                    "0.100000 30.000000 90.000000 0 0 0 0 0 ABC 1 1 /home/tester/KOVAOUT"},
+        DamagedCase{"OutOfRangeValuesAreKept", "0.1 30 90 40 9 2 3 17 T N P /x",
+                    "0.100000 30.000000 90.000000 40 9 2 3 17 T N P /x"},
+        DamagedCase{"LineEndsAreNotPartOfThePath", "0.1 30 90 1 1 1 1 1 T N P /x y\r\nmore",
+                    "0.100000 30.000000 90.000000 1 1 1 1 1 T N P /x y"},
+        DamagedCase{"FieldsOnSeveralLines", "0.1\n30\n90\n1 1 1 1 1\nT\nN\nP\n/x",
+                    "0.100000 30.000000 90.000000 1 1 1 1 1 T N P /x"},
+        DamagedCase{"NameOfFiftyCharactersIsCut",
+                    "0.1 30 90 1 1 1 1 1 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx N P /x",
+                    "0.100000 30.000000 90.000000 1 1 1 1 1 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvw N P /x"},
+        DamagedCase{"CutDoesNotSplitACharacter",
+                    "0.1 30 90 1 1 1 1 1 A\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF"
+                    "\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF"
+                    "\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF N P /x",
+                    "0.100000 30.000000 90.000000 1 1 1 1 1 A\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF"
+                    "\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF"
+                    "\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF N P /x"},
+        DamagedCase{"BlankInATestNameShiftsTheFields", "0.05 20 80 0 0 0 0 0 My Test 1 1 /data",
+                    "0.050000 20.000000 80.000000 0 0 0 0 0 My Test 1 1 /data"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RateCase {
+    int index;
+    double rate;
+};
+
+class RateIndex : public Settings, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(RateIndex, MapsToTheRateTable)
+{
+    WriteSettings("0.05 20 80 0 0 " + std::to_string(GetParam().index) + " 0 0 A 1 1 /x");
+    auto view = MakeView();
+    EXPECT_EQ(view->m_nRateIndex, GetParam().index);
+    EXPECT_DOUBLE_EQ(view->m_dRequestedRate, GetParam().rate);
+    EXPECT_DOUBLE_EQ(view->m_dSampleRate, GetParam().rate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RateIndex,
+                         ::testing::Values(RateCase{0, 50000.0}, RateCase{1, 40000.0},
+                                           RateCase{2, 25000.0}, RateCase{3, 20000.0},
+                                           RateCase{4, 10000.0}, RateCase{5, 50000.0},
+                                           RateCase{-1, 50000.0}));
+
+TEST_F(Settings, BlankInATestNameBecomesTheNextFieldOnReading)
+{
+    WriteSettings("0.05 20 80 0 0 0 0 0 My Test 7 /data");
+    auto view = MakeView();
+    EXPECT_EQ(view->m_strTestName, "My");
+    EXPECT_EQ(view->m_strTestNo, "Test");
+    EXPECT_EQ(view->m_strPointNo, "7");
+    EXPECT_EQ(view->m_strDataPath, "/data");
+}
+
+TEST_F(Settings, FollowsTheCurrentDirectoryOfTheMoment)
+{
+    auto view = MakeView();
+    TempCurrentDir other;
+    view.reset();
+    EXPECT_TRUE(std::filesystem::exists(other.Path() / "pel.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "pel.dat"));
+}
+
+} // namespace
