@@ -37,6 +37,29 @@ enum class MapMode { Text, Anisotropic };
 // code. Coordinates are logical; in the text mapping mode they are pixels,
 // in the anisotropic mode they are scaled by the window and viewport extents.
 // Everything drawn is clipped to the bitmap and to the clip region, if any.
+//
+// What each primitive sets, in device pixels:
+// - LineTo: the pixels of the segment from the current position up to, not
+//   including, the end point. Along the major axis (x when |dx| >= |dy|) each
+//   step sets one pixel whose minor coordinate is the exact one rounded to
+//   nearest, halves upward (toward larger x or y); so a line sets the same
+//   pixels whichever way it is drawn. A dotted pen sets 3 pixels, skips 3,
+//   starting with the start point of each line; skipped pixels stay as they
+//   are. A wider pen sets, at each step, a run of pixels across the major
+//   axis, centred on the pixel (the extra pixel of an even run goes below or
+//   to the right).
+// - Pen widths: 0 is one pixel; n > 0 is n pixels in the text mode and
+//   max(1, round(n * viewport extent / window extent)) under the anisotropic
+//   mode, with the extents of the axis across the line. Dotted pens are
+//   always one pixel wide.
+// - Rectangle(l, t, r, b): the outline is the ring of pixels at the edges of
+//   columns l..r-1 and rows t..b-1 (a wider pen centres its run on the ring);
+//   the brush fills l+1..r-2 x t+1..b-2. A dotted outline is the closed path
+//   of the four sides, each side starting on. With the null pen the brush
+//   fills all of l..r-1 x t..b-1.
+// - Text: coverage c of a glyph pixel blends the text colour over the pixel,
+//   per channel (text * c + old * (255 - c) + 127) / 255.
+// Mapped coordinates are rounded to nearest, halves away from zero.
 class DrawContext {
 public:
     explicit DrawContext(Bitmap* target = nullptr);
@@ -46,7 +69,8 @@ public:
     bool HasDevice() const { return m_hasDevice; }
     void AttachDevice() { m_hasDevice = true; }
 
-    // A memory context holds no bitmap until one is selected.
+    // A memory context holds no bitmap until one is selected. A context with
+    // no device takes none: the call then does nothing and returns null.
     Bitmap* SelectBitmap(Bitmap* bitmap);   // returns the previous one
     Bitmap* GetBitmap() const { return m_target; }
 
@@ -74,9 +98,14 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     void FillRect(const Rect& r, const Brush& brush);
     void SetPixel(int x, int y, ColorRef c);
+    // kInvalidColor outside the bitmap or the clip region.
     ColorRef GetPixel(int x, int y) const;
+    static constexpr ColorRef kInvalidColor = 0xFFFFFFFF;
 
-    // Top-left corner of the text cell at (x, y).
+    // Top-left corner of the text cell at (x, y); the baseline lies the
+    // font's ascent below it. The opaque mode first fills the cell (text
+    // width by font height) with the background colour. Without a selected
+    // font both use the default font, "宋体" at 12 pixels.
     void TextOut(int x, int y, std::string_view utf8);
     int GetTextWidth(std::string_view utf8) const;   // logical units
 
@@ -85,6 +114,9 @@ public:
     void ClearClipRegion();
     const std::optional<Region>& ClipRegion() const { return m_clip; }
 
+    // device = (logical - window origin) * viewport extent / window extent
+    //          + viewport origin, per axis, under the anisotropic mode; the
+    // text mode maps each point to itself. An extent with a zero is refused.
     void SetMapMode(MapMode m) { m_mapMode = m; }
     MapMode GetMapMode() const { return m_mapMode; }
     void SetWindowExt(int cx, int cy);
@@ -99,10 +131,22 @@ public:
     void SetLogPixelsY(int dpi) { m_logPixelsY = dpi; }
     int DeviceHeight() const;                              // printable height in pixels
 
-    // Plain copy of a block of the source's bitmap to this one (device pixels).
+    // Plain copy of a block of the source's bitmap to this one (device pixels),
+    // clipped to both bitmaps and to this context's clip region. Source and
+    // target may be the same bitmap.
     void BitBlt(int x, int y, int width, int height, const DrawContext& source, int sx, int sy);
 
 private:
+    bool IsVisible(int x, int y) const;
+    void FillDevice(const Rect& r, Pixel p);
+    void CopyDevice(const Bitmap& from, int ox, int oy, const Rect& to);
+    void DrawDeviceLine(Point from, Point to);
+    void PutRun(int x, int y, bool across, int width, Pixel p);
+    void DrawGlyph(const Font::Glyph& glyph, int left, int top, Pixel text);
+    int PenPixels(int windowExt, int viewportExt) const;
+    Rect MapRect(int left, int top, int right, int bottom) const;
+    const Font* TextFont() const;
+
     Bitmap* m_target = nullptr;
     bool m_hasDevice = false;
     Pen m_pen = StockBlackPen();
@@ -113,6 +157,8 @@ private:
     BkMode m_bkMode = BkMode::Opaque;
     Point m_pos;
     std::optional<Region> m_clip;
+    Rect m_clipBox;              // bounds of m_clip, for the quick test
+    bool m_clipIsRect = true;    // m_clip is its bounds: no per-rect test needed
     MapMode m_mapMode = MapMode::Text;
     Point m_windowOrg, m_viewportOrg;
     Point m_windowExt{1, 1}, m_viewportExt{1, 1};

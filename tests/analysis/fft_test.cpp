@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,9 +72,9 @@ TEST_P(FftAgainstDefinition, MatchesDirectEvaluation)
 INSTANTIATE_TEST_SUITE_P(AllLengthsUpTo256, FftAgainstDefinition,
                          testing::Combine(testing::Values(2, 4, 8, 16, 32, 64, 128, 256),
                                           testing::Values(-1, +1)),
-                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
-                             const int n = std::get<0>(info.param);
-                             const int direction = std::get<1>(info.param);
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& param) {
+                             const int n = std::get<0>(param.param);
+                             const int direction = std::get<1>(param.param);
                              return "n" + std::to_string(n) + (direction < 0 ? "_minus" : "_plus");
                          });
 
@@ -96,7 +98,10 @@ TEST_P(FftRefusesLength, LeavesBothArraysUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(BadLengths, FftRefusesLength,
-                         testing::Values(1, 3, 1000, 0, -8, 131072, 65535, 65537));
+                         testing::Values(1, 3, 1000, 0, -8, 131072, 65535, 65537),
+                         [](const testing::TestParamInfo<int>& param) {
+                             return (param.param < 0 ? "minus" : "n") + std::to_string(std::abs(param.param));
+                         });
 
 TEST(Fft, LargestLengthIsTransformed)
 {
@@ -139,6 +144,12 @@ const double kR = 3.0 * std::cos(0.5);
 const double kI = 3.0 * std::sin(0.5);
 const double kQ = 0.25 * std::numbers::sqrt2 / 2.0;   // 0.25 * cos(pi/4)
 
+double Constant(int) { return 1.0; }
+double Alternating(int t) { return t % 2 ? -1.0 : 1.0; }
+double CosineWithPhase(int t) { return 3.0 * std::cos(2.0 * kPi * t / 8 + 0.5); }
+double Sine(int t) { return 3.0 * std::sin(2.0 * kPi * t / 8); }
+double ImpulseAtOne(int t) { return t == 1 ? 1.0 : 0.0; }
+
 class FftEightPoints : public testing::TestWithParam<EightPointCase> {};
 
 TEST_P(FftEightPoints, GivesKnownBins)
@@ -159,22 +170,21 @@ TEST_P(FftEightPoints, GivesKnownBins)
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, FftEightPoints,
     testing::Values(
-        EightPointCase{"Constant", [](int) { return 1.0; }, -1,
+        EightPointCase{"Constant", Constant, -1,
                        {1, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        EightPointCase{"Alternating", [](int t) { return t % 2 ? -1.0 : 1.0; }, -1,
+        EightPointCase{"Alternating", Alternating, -1,
                        {0, 0, 0, 0, 2, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}},
-        EightPointCase{"CosineWithPhase",
-                       [](int t) { return 3.0 * std::cos(2.0 * kPi * t / 8 + 0.5); }, -1,
+        EightPointCase{"CosineWithPhase", CosineWithPhase, -1,
                        {0, kR, 0, 0, 0, 0, 0, kR}, {0, kI, 0, 0, 0, 0, 0, -kI}},
-        EightPointCase{"Sine", [](int t) { return 3.0 * std::sin(2.0 * kPi * t / 8); }, -1,
+        EightPointCase{"Sine", Sine, -1,
                        {0, 0, 0, 0, 0, 0, 0, 0}, {0, -3, 0, 0, 0, 0, 0, 3}},
         // 0.25 * exp(-j*2*pi*k/8), with re[0] halved.
-        EightPointCase{"ImpulseForward", [](int t) { return t == 1 ? 1.0 : 0.0; }, -1,
+        EightPointCase{"ImpulseForward", ImpulseAtOne, -1,
                        {0.125, kQ, 0, -kQ, -0.25, -kQ, 0, kQ},
                        {0, -kQ, -0.25, -kQ, 0, kQ, 0.25, kQ}},
-        EightPointCase{"ImpulseBackward", [](int t) { return t == 1 ? 1.0 : 0.0; }, +1,
+        EightPointCase{"ImpulseBackward", ImpulseAtOne, +1,
                        {0.125, kQ, 0, -kQ, -0.25, -kQ, 0, kQ},
                        {0, kQ, 0.25, kQ, 0, -kQ, -0.25, -kQ}}),
-    [](const testing::TestParamInfo<EightPointCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EightPointCase>& param) { return param.param.name; });
 
 } // namespace

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF N P /x"},
         DamagedCase{"BlankInATestNameShiftsTheFields", "0.05 20 80 0 0 0 0 0 My Test 1 1 /data",
                     "0.050000 20.000000 80.000000 0 0 0 0 0 My Test 1 1 /data"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct RateCase {
     int index;

@@ -1,5 +1,6 @@
 #include "state/PELView.h"
 
+#include "platform/Ui.h"
 #include "support/FakeCard.h"
 #include "support/TempDir.h"
 

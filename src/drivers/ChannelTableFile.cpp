@@ -1,0 +1,48 @@
+#include "drivers/ChannelTableFile.h"
+
+#include "platform/IniFile.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace drivers {
+
+namespace {
+
+double ParseDouble(const std::string& text)
+{
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() ? value : 0.0;
+}
+
+// The shortest text that reads back as the same double.
+std::string FormatDouble(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+void ChannelTableFile::Load(std::string_view section, double values[kChannels]) const
+{
+    platform::IniFile ini;
+    ini.Load(m_path);   // a missing file leaves it empty: all zeros
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const auto text = ini.Get(section, std::to_string(channel));
+        values[channel] = text ? ParseDouble(*text) : 0.0;
+    }
+}
+
+bool ChannelTableFile::Store(std::string_view section, const double values[kChannels]) const
+{
+    platform::IniFile ini;
+    ini.Load(m_path);   // keeps the other section when the file exists
+    for (int channel = 0; channel < kChannels; ++channel)
+        ini.Set(section, std::to_string(channel), FormatDouble(values[channel]));
+    return ini.Save(m_path);
+}
+
+} // namespace drivers

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace drivers {
+
+// The simulated card's store of per-channel settings: an INI file with one
+// section per array ("coupling", "input_type") and one key per channel
+// ("0" to "255"), so that it can be read and edited by hand.
+class ChannelTableFile {
+public:
+    static constexpr int kChannels = 256;
+    static constexpr const char* kFileName = "pel-channels.ini";
+
+    explicit ChannelTableFile(std::string path) : m_path(std::move(path)) {}
+
+    const std::string& Path() const { return m_path; }
+
+    // Fills all 256 values. A missing file, section or key, or a value that is
+    // not a number, reads 0.0 (DC coupling, voltage input), the state of a
+    // card that was never set up.
+    void Load(std::string_view section, double values[kChannels]) const;
+    // Replaces one section and keeps the other; false when the file cannot be written.
+    bool Store(std::string_view section, const double values[kChannels]) const;
+
+private:
+    std::string m_path;
+};
+
+} // namespace drivers

@@ -1,0 +1,307 @@
+#include "drivers/SimulatedCard.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+
+namespace drivers {
+
+namespace {
+
+// What QueryCard tells about a device; info1..info4 are ours to choose:
+// channels, converter bits, I/O base and lowest rate.
+struct DeviceDescription {
+    int channels;
+    std::vector<double> gains;
+    int bits;
+    int ioBase;
+    int caps;
+    double maxRate;
+    double minRate;
+    int inputRangeMv;
+};
+
+constexpr double kPacerHz = 2000000.0;
+constexpr int kMinPacerCount = 20;      // 100 kHz
+constexpr int kMaxPacerCount = 65535;   // 16-bit counter
+
+// Coupling and all three input types selectable: (4 | 8 | 0x10 | 0x20) * 200.
+// At least 100, so the card is started with the channel table.
+constexpr int kAdCardCaps = 200 * (0x04 | 0x08 | 0x10 | 0x20);
+// Nonzero and below 100: started without the channel table.
+constexpr int kGeneratorCaps = 1;
+
+DeviceDescription Describe(int device)
+{
+    switch (device) {
+    case kDeviceAdCard:
+        return {32, {1.0, 2.0, 4.0, 8.0, 16.0}, 12, 0x300, kAdCardCaps,
+                kPacerHz / kMinPacerCount, kPacerHz / kMaxPacerCount, 5000};
+    case kDeviceGenerator:
+        return {32, {1.0}, 16, 0, kGeneratorCaps, 100000.0, 1.0, 1000};
+    case kDeviceSoundCard:
+        return {1, {1.0}, 16, 0, 0, 44100.0, 8000.0, 140};
+    default:   // none, or a code this library does not know
+        return {0, {}, 0, 0, 0, 0.0, 0.0, 0};
+    }
+}
+
+bool IsKnown(int device)
+{
+    return device == kDeviceAdCard || device == kDeviceGenerator || device == kDeviceSoundCard;
+}
+
+// The pacer count nearest to rate; a rate that is not positive gets the slowest.
+int PacerCount(double rate)
+{
+    if (!(rate > 0.0))
+        return kMaxPacerCount;
+    const double count = std::round(kPacerHz / rate);
+    return static_cast<int>(std::clamp(count, static_cast<double>(kMinPacerCount),
+                                       static_cast<double>(kMaxPacerCount)));
+}
+
+} // namespace
+
+SimulatedCard::SimulatedCard(const std::string& tableDirectory)
+    : m_table(tableDirectory + "/" + ChannelTableFile::kFileName)
+{
+}
+
+bool SimulatedCard::Called(int op, int* status)
+{
+    m_callLog.push_back(op);
+    for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
+        if (it->op != op || --it->remaining > 0)
+            continue;
+        if (status)
+            *status = it->status;
+        m_failures.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void SimulatedCard::InjectFailure(int op, int nth, int status)
+{
+    m_failures.push_back({op, std::max(nth, 1), status});
+}
+
+int SimulatedCard::QueryCard(int device, int* info1, double gains[20], int* gainCount,
+                             int* info2, int* info3, int* caps, double* maxRate, double* info4,
+                             int* inputRangeMv)
+{
+    Called(18);
+    const DeviceDescription d = Describe(device);
+    *info1 = d.channels;
+    std::fill(gains, gains + 20, 0.0);
+    std::copy(d.gains.begin(), d.gains.end(), gains);
+    *gainCount = static_cast<int>(d.gains.size());
+    *info2 = d.bits;
+    *info3 = d.ioBase;
+    *caps = d.caps;
+    *maxRate = d.maxRate;
+    *info4 = d.minRate;
+    *inputRangeMv = d.inputRangeMv;
+    return IsKnown(device) ? 1 : 0;
+}
+
+int SimulatedCard::LoadCoupling(ChannelSetupBlock* setup)
+{
+    Called(45);
+    m_table.Load("coupling", setup->m_dCoupling);
+    return 1;
+}
+
+int SimulatedCard::LoadInputTypes(ChannelSetupBlock* setup)
+{
+    Called(47);
+    m_table.Load("input_type", setup->m_dInputType);
+    return 1;
+}
+
+int SimulatedCard::StoreCoupling(const ChannelSetupBlock* setup)
+{
+    Called(46);
+    return m_table.Store("coupling", setup->m_dCoupling) ? 1 : 0;
+}
+
+int SimulatedCard::StoreInputTypes(const ChannelSetupBlock* setup)
+{
+    Called(48);
+    return m_table.Store("input_type", setup->m_dInputType) ? 1 : 0;
+}
+
+int SimulatedCard::AdjustRate(int device, double /*rate*/, int* clock, double* rateInOut,
+                              int /*channels*/)
+{
+    // The rate by value is the same as *rateInOut in every call the module
+    // makes; the in/out one is what gets adjusted.
+    Called(2);
+    switch (device) {
+    case kDeviceAdCard: {
+        const int count = PacerCount(*rateInOut);
+        *clock = count;
+        *rateInOut = kPacerHz / count;
+        return 1;
+    }
+    case kDeviceGenerator:
+        *clock = 1;
+        m_generatorRate = *rateInOut;
+        return 1;
+    case kDeviceSoundCard:
+        *clock = 0;
+        return 1;
+    default:
+        *clock = 0;
+        return 0;
+    }
+}
+
+int SimulatedCard::StartAcquisition(int* handle, int device, int clock, int gainFactor,
+                                    std::int16_t channels, int blockSize)
+{
+    return Start(10, handle, device, clock, gainFactor, channels, blockSize, nullptr);
+}
+
+int SimulatedCard::StartAcquisitionWithTable(int* handle, int device, int clock, int gainFactor,
+                                             std::int16_t channels, int blockSize,
+                                             ChannelSetupBlock* setup, int /*reserved1*/,
+                                             int /*reserved2*/)
+{
+    return Start(30, handle, device, clock, gainFactor, channels, blockSize, setup);
+}
+
+std::optional<double> SimulatedCard::StartRate(int device, int clock) const
+{
+    if (device == kDeviceAdCard && clock >= kMinPacerCount)
+        return kPacerHz / clock;
+    if (device == kDeviceGenerator && m_generatorRate > 0.0)
+        return m_generatorRate;
+    return std::nullopt;   // the sound card and "none" are not acquired through here
+}
+
+int SimulatedCard::Start(int op, int* handle, int device, int clock, int gainFactor,
+                         std::int16_t channels, int blockSize, const ChannelSetupBlock* setup)
+{
+    m_acquisition.reset();
+    if (Called(op))
+        return 0;
+    const std::optional<double> rate = StartRate(device, clock);
+    if (!rate || gainFactor <= 0 || channels < 1 || channels > ChannelTableFile::kChannels
+        || blockSize < 1)
+        return 0;
+
+    Acquisition a;
+    a.handle = ++m_lastHandle;
+    a.device = device;
+    a.clock = clock;
+    a.gainFactor = gainFactor;
+    a.channels = channels;
+    a.blockSize = blockSize;
+    a.rate = *rate;
+    a.setup = setup;
+    a.start = m_clock->Now();
+    m_acquisition = a;
+    m_signal.emplace(*rate, gainFactor, Describe(device).inputRangeMv);
+    *handle = a.handle;
+    return 1;
+}
+
+PaceClock::TimePoint SimulatedCard::BlockDueTime(std::int64_t block) const
+{
+    const Acquisition& a = *m_acquisition;
+    const double samples = static_cast<double>((block + 1) * a.blockSize);
+    const auto offset = std::chrono::nanoseconds(std::llround(samples * 1e9 / a.rate));
+    return a.start + std::chrono::duration_cast<PaceClock::TimePoint::duration>(offset);
+}
+
+int SimulatedCard::ReadBlock(int* handle, int /*device*/, int blockSize, std::int16_t channels,
+                             double* out, int /*outStride*/, int /*reserved*/, int* status)
+{
+    // Channels lie blockSize apart in out, as the module expects; it passes
+    // blockSize as the stride too.
+    if (Called(11, status))
+        return 0;
+    Acquisition* a = m_acquisition ? &*m_acquisition : nullptr;
+    if (!a || *handle != a->handle || blockSize != a->blockSize || channels < 1
+        || channels > a->channels) {
+        *status = kStatusCardFault;
+        return 0;
+    }
+    if (m_pacing) {
+        const PaceClock::TimePoint due = BlockDueTime(a->blocksRead);
+        if (m_clock->Now() < due)
+            m_clock->SleepUntil(due);
+    }
+    const std::int64_t first = a->blocksRead * blockSize;
+    for (int channel = 0; channel < channels; ++channel) {
+        double* column = out + static_cast<std::ptrdiff_t>(channel) * blockSize;
+        for (int i = 0; i < blockSize; ++i)
+            column[i] = m_signal->Sample(channel, first + i);
+    }
+    ++a->blocksRead;
+    return 1;
+}
+
+int SimulatedCard::StopAcquisition(int* /*handle*/, int /*device*/)
+{
+    // Accepts any handle: the module stops also after a failed start.
+    Called(13);
+    m_acquisition.reset();
+    m_signal.reset();
+    return 1;
+}
+
+int SimulatedCard::RecordSampleWidth(int /*formatCode*/, int* bytes)
+{
+    // Both known formats (668, 718) are 16-bit; unknown codes are read as 668.
+    Called(43);
+    *bytes = 2;
+    return 1;
+}
+
+int SimulatedCard::ConvertRecordSamples(int formatCode, double* out, const void* raw, int count,
+                                        int /*one*/, int* unused1, int* unused2)
+{
+    // Signed 16-bit little-endian counts; the factor is the one the module
+    // scales by when it saves: 3.2768 counts per mV for 718, 6.5536 otherwise.
+    Called(1);
+    const double countsPerMv = formatCode == 718 ? 3.2768 : 6.5536;
+    const auto* bytes = static_cast<const unsigned char*>(raw);
+    for (int i = 0; i < count; ++i) {
+        const auto word = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        out[i] = static_cast<std::int16_t>(word) / countsPerMv;
+    }
+    *unused1 = std::max(count, 0);
+    *unused2 = 0;
+    return 1;
+}
+
+int SimulatedCard::OpenSpeaker(double rate, int one, int mask, double peak)
+{
+    if (Called(68))
+        return 0;
+    m_speakerOpenings.push_back({rate, one, mask, peak});
+    return 1;
+}
+
+int SimulatedCard::TransSpeakerData(int blockSize, int offset, int length, const double* samples,
+                                    int zero)
+{
+    if (Called(69))
+        return 0;
+    m_speakerBlocks.push_back({blockSize, offset, length, samples, zero});
+    return 1;
+}
+
+int SimulatedCard::CloseSpeaker()
+{
+    if (Called(70))
+        return 0;
+    ++m_speakerClosings;
+    return 1;
+}
+
+} // namespace drivers

@@ -1,0 +1,487 @@
+#include "platform/DrawContext.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// n / d rounded to nearest, halves away from zero; d is never 0.
+long long DivRound(long long n, long long d)
+{
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
+}
+
+int MapAxis(int logical, int windowOrg, int windowExt, int viewportOrg, int viewportExt)
+{
+    const long long scaled = static_cast<long long>(logical - windowOrg) * viewportExt;
+    return viewportOrg + static_cast<int>(DivRound(scaled, windowExt));
+}
+
+Rect Normalized(Rect r)
+{
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    return r;
+}
+
+// The next code point of utf8 from byte i on; i moves past it. A malformed
+// sequence gives U+FFFD for its first byte, and decoding goes on after it.
+char32_t NextCodePoint(std::string_view utf8, std::size_t& i)
+{
+    constexpr char32_t kReplacement = 0xFFFD;
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07u;
+    } else {
+        ++i;
+        return kReplacement;
+    }
+    if (i + length > utf8.size()) {
+        ++i;
+        return kReplacement;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (next & 0x3Fu);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kShortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kReplacement;
+    }
+    i += length;
+    return cp;
+}
+
+Pixel Blend(Pixel under, Pixel over, unsigned coverage)
+{
+    const unsigned rest = 255 - coverage;
+    Pixel out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const unsigned o = (over >> shift) & 0xFF;
+        const unsigned u = (under >> shift) & 0xFF;
+        out |= static_cast<Pixel>(((o * coverage + u * rest + 127) / 255) << shift);
+    }
+    return out;
+}
+
+// Made on first use and kept: text drawn or measured before any font is selected.
+const std::shared_ptr<const Font>& DefaultFont()
+{
+    static const std::shared_ptr<const Font> font = [] {
+        FontRequest request;
+        request.face = "宋体";
+        request.height = -12;
+        return Font::Create(request);
+    }();
+    return font;
+}
+
+} // namespace
+
+DrawContext::DrawContext(Bitmap* target)
+    : m_target(target), m_hasDevice(target != nullptr)
+{
+}
+
+Bitmap* DrawContext::SelectBitmap(Bitmap* bitmap)
+{
+    if (!m_hasDevice)
+        return nullptr;
+    return std::exchange(m_target, bitmap);
+}
+
+Pen DrawContext::SelectPen(const Pen& pen)
+{
+    return std::exchange(m_pen, pen);
+}
+
+Brush DrawContext::SelectBrush(const Brush& brush)
+{
+    return std::exchange(m_brush, brush);
+}
+
+std::shared_ptr<const Font> DrawContext::SelectFont(std::shared_ptr<const Font> font)
+{
+    return std::exchange(m_font, std::move(font));
+}
+
+// --- mapping ---------------------------------------------------------------
+
+void DrawContext::SetWindowExt(int cx, int cy)
+{
+    if (cx != 0 && cy != 0)
+        m_windowExt = {cx, cy};
+}
+
+void DrawContext::SetViewportExt(int cx, int cy)
+{
+    if (cx != 0 && cy != 0)
+        m_viewportExt = {cx, cy};
+}
+
+void DrawContext::SetViewportOrg(int x, int y)
+{
+    m_viewportOrg = {x, y};
+}
+
+void DrawContext::SetWindowOrg(int x, int y)
+{
+    m_windowOrg = {x, y};
+}
+
+Point DrawContext::LogicalToDevice(int x, int y) const
+{
+    if (m_mapMode == MapMode::Text)
+        return {x, y};
+    return {MapAxis(x, m_windowOrg.x, m_windowExt.x, m_viewportOrg.x, m_viewportExt.x),
+            MapAxis(y, m_windowOrg.y, m_windowExt.y, m_viewportOrg.y, m_viewportExt.y)};
+}
+
+Rect DrawContext::MapRect(int left, int top, int right, int bottom) const
+{
+    const Point a = LogicalToDevice(left, top);
+    const Point b = LogicalToDevice(right, bottom);
+    return Normalized({a.x, a.y, b.x, b.y});
+}
+
+int DrawContext::DeviceHeight() const
+{
+    return m_target ? m_target->Height() : 0;
+}
+
+// --- clipping and device primitives ----------------------------------------
+
+void DrawContext::SetClipRegion(const Region& region)
+{
+    m_clip = region;
+    m_clipBox = region.Bounds();
+    m_clipIsRect = region.Rects().size() <= 1;
+}
+
+void DrawContext::ClearClipRegion()
+{
+    m_clip.reset();
+    m_clipBox = {};
+    m_clipIsRect = true;
+}
+
+// Callers have checked that there is a bitmap. The region is searched only
+// when it is more than one rectangle.
+inline bool DrawContext::IsVisible(int x, int y) const
+{
+    if (static_cast<unsigned>(x) >= static_cast<unsigned>(m_target->Width())
+        || static_cast<unsigned>(y) >= static_cast<unsigned>(m_target->Height()))
+        return false;
+    if (!m_clip)
+        return true;
+    return m_clipBox.Contains(x, y) && (m_clipIsRect || m_clip->Contains(x, y));
+}
+
+void DrawContext::FillDevice(const Rect& r, Pixel p)
+{
+    const Rect inside = r.Intersected(m_target->Bounds());
+    if (inside.IsEmpty())
+        return;
+    auto fill = [this, p](const Rect& part) {
+        for (int y = part.top; y < part.bottom; ++y)
+            std::fill_n(m_target->Row(y) + part.left, part.Width(), p);
+    };
+    if (!m_clip) {
+        fill(inside);
+        return;
+    }
+    for (const Rect& clip : m_clip->Rects()) {
+        const Rect part = inside.Intersected(clip);
+        if (!part.IsEmpty())
+            fill(part);
+    }
+}
+
+// Copies the pixels of `to` from `from`, pixel (x, y) taking from's (x + ox,
+// y + oy); `to` lies inside both bitmaps.
+void DrawContext::CopyDevice(const Bitmap& from, int ox, int oy, const Rect& to)
+{
+    auto copy = [&](const Rect& part) {
+        for (int y = part.top; y < part.bottom; ++y)
+            std::copy_n(from.Row(y + oy) + part.left + ox, part.Width(), m_target->Row(y) + part.left);
+    };
+    if (!m_clip) {
+        copy(to);
+        return;
+    }
+    for (const Rect& clip : m_clip->Rects()) {
+        const Rect part = to.Intersected(clip);
+        if (!part.IsEmpty())
+            copy(part);
+    }
+}
+
+void DrawContext::PutRun(int x, int y, bool vertical, int width, Pixel p)
+{
+    if (width == 1) {
+        if (IsVisible(x, y))
+            m_target->Set(x, y, p);
+        return;
+    }
+    const int before = (width - 1) / 2;
+    if (vertical)
+        FillDevice({x, y - before, x + 1, y - before + width}, p);
+    else
+        FillDevice({x - before, y, x - before + width, y + 1}, p);
+}
+
+int DrawContext::PenPixels(int windowExt, int viewportExt) const
+{
+    if (m_pen.style == PenStyle::Dot || m_pen.width <= 0)
+        return 1;
+    if (m_mapMode == MapMode::Text)
+        return m_pen.width;
+    const long long scaled = DivRound(static_cast<long long>(m_pen.width) * std::abs(viewportExt),
+                                      std::abs(windowExt));
+    return std::max(1, static_cast<int>(scaled));
+}
+
+// --- lines -----------------------------------------------------------------
+
+void DrawContext::MoveTo(int x, int y)
+{
+    m_pos = {x, y};
+}
+
+void DrawContext::LineTo(int x, int y)
+{
+    const Point from = m_pos;
+    m_pos = {x, y};
+    if (!m_target || m_pen.style == PenStyle::Null)
+        return;
+    DrawDeviceLine(LogicalToDevice(from.x, from.y), LogicalToDevice(x, y));
+}
+
+// Bresenham's walk along the major axis. The minor offset after i steps is
+// floor(i * minor / steps + 1/2), kept as a quotient and a remainder of
+// 2 * steps; rounding in absolute coordinates makes the line symmetric.
+void DrawContext::DrawDeviceLine(Point from, Point to)
+{
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    if (dx == 0 && dy == 0)
+        return;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int steps = xMajor ? std::abs(dx) : std::abs(dy);
+    const int minor = xMajor ? dy : dx;
+    const int step = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const int width = xMajor ? PenPixels(m_windowExt.y, m_viewportExt.y)
+                             : PenPixels(m_windowExt.x, m_viewportExt.x);
+    const Pixel p = PixelFromColor(m_pen.color);
+    const bool dotted = m_pen.style == PenStyle::Dot;
+
+    if (minor == 0 && !dotted) {
+        const int before = (width - 1) / 2;
+        const int first = step > 0 ? 0 : -steps + 1;   // offset of the lowest pixel
+        if (xMajor)
+            FillDevice({from.x + first, from.y - before, from.x + first + steps, from.y - before + width}, p);
+        else
+            FillDevice({from.x - before, from.y + first, from.x - before + width, from.y + first + steps}, p);
+        return;
+    }
+
+    const int twoSteps = 2 * steps;
+    int offset = 0;
+    int remainder = steps;
+    for (int i = 0; i < steps; ++i) {
+        if (!dotted || i % 6 < 3) {
+            if (xMajor)
+                PutRun(from.x + i * step, from.y + offset, true, width, p);
+            else
+                PutRun(from.x + offset, from.y + i * step, false, width, p);
+        }
+        remainder += 2 * minor;
+        if (remainder >= twoSteps) {
+            remainder -= twoSteps;
+            ++offset;
+        } else if (remainder < 0) {
+            remainder += twoSteps;
+            --offset;
+        }
+    }
+}
+
+// --- areas -----------------------------------------------------------------
+
+void DrawContext::Rectangle(int left, int top, int right, int bottom)
+{
+    if (!m_target)
+        return;
+    const Rect d = MapRect(left, top, right, bottom);
+    if (d.IsEmpty())
+        return;
+    const Pixel fill = PixelFromColor(m_brush.color);
+    if (m_pen.style == PenStyle::Null) {
+        if (!m_brush.hollow)
+            FillDevice(d, fill);
+        return;
+    }
+    if (!m_brush.hollow)
+        FillDevice({d.left + 1, d.top + 1, d.right - 1, d.bottom - 1}, fill);
+
+    if (m_pen.style == PenStyle::Dot) {
+        const Point corners[] = {{d.left, d.top}, {d.right - 1, d.top},
+                                 {d.right - 1, d.bottom - 1}, {d.left, d.bottom - 1}};
+        for (int i = 0; i < 4; ++i)
+            DrawDeviceLine(corners[i], corners[(i + 1) % 4]);
+        return;
+    }
+
+    // Solid: four bands, each the pen's run across one edge of the ring.
+    const Pixel p = PixelFromColor(m_pen.color);
+    const int wx = PenPixels(m_windowExt.x, m_viewportExt.x);
+    const int wy = PenPixels(m_windowExt.y, m_viewportExt.y);
+    const int x0 = d.left - (wx - 1) / 2;
+    const int x1 = d.right - 1 - (wx - 1) / 2;
+    const int y0 = d.top - (wy - 1) / 2;
+    const int y1 = d.bottom - 1 - (wy - 1) / 2;
+    FillDevice({x0, y0, x1 + wx, y0 + wy}, p);        // top
+    FillDevice({x0, y1, x1 + wx, y1 + wy}, p);        // bottom
+    FillDevice({x0, y0, x0 + wx, y1 + wy}, p);        // left
+    FillDevice({x1, y0, x1 + wx, y1 + wy}, p);        // right
+}
+
+void DrawContext::FillRect(const Rect& r, const Brush& brush)
+{
+    if (!m_target || brush.hollow)
+        return;
+    FillDevice(MapRect(r.left, r.top, r.right, r.bottom), PixelFromColor(brush.color));
+}
+
+void DrawContext::SetPixel(int x, int y, ColorRef c)
+{
+    if (!m_target)
+        return;
+    if (m_mapMode != MapMode::Text) {
+        const Point d = LogicalToDevice(x, y);
+        x = d.x;
+        y = d.y;
+    }
+    if (IsVisible(x, y))
+        m_target->Set(x, y, PixelFromColor(c));
+}
+
+ColorRef DrawContext::GetPixel(int x, int y) const
+{
+    if (!m_target)
+        return kInvalidColor;
+    const Point d = LogicalToDevice(x, y);
+    return IsVisible(d.x, d.y) ? m_target->ColorAt(d.x, d.y) : kInvalidColor;
+}
+
+// --- text ------------------------------------------------------------------
+
+const Font* DrawContext::TextFont() const
+{
+    return m_font ? m_font.get() : DefaultFont().get();
+}
+
+void DrawContext::TextOut(int x, int y, std::string_view utf8)
+{
+    const Font* font = TextFont();
+    if (!m_target || !font)
+        return;
+    const Point d = LogicalToDevice(x, y);
+    if (m_bkMode == BkMode::Opaque)
+        FillDevice({d.x, d.y, d.x + font->TextWidth(utf8), d.y + font->Height()},
+                   PixelFromColor(m_bkColor));
+
+    const Pixel text = PixelFromColor(m_textColor);
+    const int baseline = d.y + font->Ascent();
+    int penX = d.x;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Font::Glyph& glyph = font->GlyphFor(NextCodePoint(utf8, i));
+        DrawGlyph(glyph, penX + glyph.left, baseline - glyph.top, text);
+        penX += glyph.advance;
+    }
+}
+
+void DrawContext::DrawGlyph(const Font::Glyph& glyph, int left, int top, Pixel text)
+{
+    if (!glyph.coverage)
+        return;
+    for (int row = 0; row < glyph.rows; ++row) {
+        const unsigned char* coverage = glyph.coverage + static_cast<std::size_t>(row) * glyph.width;
+        for (int col = 0; col < glyph.width; ++col) {
+            const unsigned c = coverage[col];
+            const int x = left + col;
+            const int y = top + row;
+            if (c == 0 || !IsVisible(x, y))
+                continue;
+            m_target->Set(x, y, c == 255 ? text : Blend(m_target->At(x, y), text, c));
+        }
+    }
+}
+
+int DrawContext::GetTextWidth(std::string_view utf8) const
+{
+    const Font* font = TextFont();
+    if (!font)
+        return 0;
+    const int pixels = font->TextWidth(utf8);
+    if (m_mapMode == MapMode::Text)
+        return pixels;
+    const long long logical = DivRound(static_cast<long long>(pixels) * std::abs(m_windowExt.x),
+                                       std::abs(m_viewportExt.x));
+    return static_cast<int>(logical);
+}
+
+// --- block transfer --------------------------------------------------------
+
+void DrawContext::BitBlt(int x, int y, int width, int height, const DrawContext& source, int sx, int sy)
+{
+    if (!m_target || !source.m_target || width <= 0 || height <= 0)
+        return;
+    const Bitmap& from = *source.m_target;
+    const int ox = sx - x;
+    const int oy = sy - y;
+    const Rect to = Rect{x, y, x + width, y + height}
+                        .Intersected(m_target->Bounds())
+                        .Intersected(from.Bounds().Offset(-ox, -oy));
+    if (to.IsEmpty())
+        return;
+    if (&from != m_target) {
+        CopyDevice(from, ox, oy, to);
+        return;
+    }
+    // Within one bitmap the block is taken out first, so that no part of the
+    // copy reads pixels another part has already written.
+    Bitmap block(to.Width(), to.Height());
+    for (int row = 0; row < to.Height(); ++row)
+        std::copy_n(from.Row(to.top + row + oy) + to.left + ox, to.Width(), block.Row(row));
+    CopyDevice(block, -to.left, -to.top, to);
+}
+
+} // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/HeadlessUi.h"
+
+#include <algorithm>
+#include <span>
+
+namespace platform {
+
+namespace {
+
+// The buttons of a box in their order on the screen.
+std::span<const MessageAnswer> ButtonsOf(MessageButtons buttons)
+{
+    using enum MessageAnswer;
+    static constexpr MessageAnswer ok[] = {Ok};
+    static constexpr MessageAnswer okCancel[] = {Ok, Cancel};
+    static constexpr MessageAnswer yesNo[] = {Yes, No};
+    static constexpr MessageAnswer yesNoCancel[] = {Yes, No, Cancel};
+    switch (buttons) {
+    case MessageButtons::Ok: return ok;
+    case MessageButtons::OkCancel: return okCancel;
+    case MessageButtons::YesNo: return yesNo;
+    case MessageButtons::YesNoCancel: return yesNoCancel;
+    }
+    return ok;
+}
+
+// One report line per box, whatever line breaks the text holds.
+std::string Escaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+// The next queued answer is taken only if the box has that button; a box
+// without a queued answer, or with one it cannot give, answers with its
+// first button, as pressing Enter would. Either way the queued answer is used up.
+MessageAnswer HeadlessUi::MessageBox(std::string_view text, std::string_view caption,
+                                     MessageButtons buttons)
+{
+    const std::span<const MessageAnswer> possible = ButtonsOf(buttons);
+    MessageAnswer answer = possible.front();
+    if (!m_answers.empty()) {
+        if (std::find(possible.begin(), possible.end(), m_answers.front()) != possible.end())
+            answer = m_answers.front();
+        m_answers.pop_front();
+    }
+    m_shown.push_back({std::string(text), std::string(caption), buttons, answer});
+    if (m_report)
+        *m_report << "message: " << Escaped(text) << " -> " << AnswerName(answer) << '\n';
+    return answer;
+}
+
+std::optional<std::string> HeadlessUi::FileDialog(const FileDialogRequest& request)
+{
+    m_fileDialogs.push_back(request);
+    if (m_files.empty())
+        return std::nullopt;
+    std::optional<std::string> path = std::move(m_files.front());
+    m_files.pop_front();
+    return path;
+}
+
+void HeadlessUi::PumpMessages()
+{
+    if (m_pump)
+        m_pump();
+}
+
+void HeadlessUi::SetStatusPaneText(int pane, std::string_view text)
+{
+    m_panes[pane] = std::string(text);
+}
+
+std::string HeadlessUi::StatusPaneText(int pane) const
+{
+    const auto found = m_panes.find(pane);
+    return found == m_panes.end() ? std::string() : found->second;
+}
+
+const char* HeadlessUi::AnswerName(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok: return "ok";
+    case MessageAnswer::Cancel: return "cancel";
+    case MessageAnswer::Yes: return "yes";
+    case MessageAnswer::No: return "no";
+    }
+    return "ok";
+}
+
+} // namespace platform

@@ -1,0 +1,162 @@
+#include "platform/IniFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <fstream>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// Section and key names compare without regard to ASCII case, as profile
+// names always have.
+bool SameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 99;
+}
+
+// The whole text must be the number, and it must fit an int, except that a
+// positive hex value may use all 32 bits (0xFFFFFFFF is -1).
+std::optional<int> ParseInt(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty())
+        return std::nullopt;
+
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : base == 16 ? 0xFFFFFFFFLL : INT_MAX;
+    long long value = 0;
+    for (char c : text) {
+        const int digit = DigitValue(c);
+        if (digit >= base)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > limit)
+            return std::nullopt;
+    }
+    if (negative) value = -value;
+    return static_cast<int>(static_cast<unsigned int>(value));
+}
+
+} // namespace
+
+// Lines before the first section and lines that are neither a section nor a
+// "key=value" pair are skipped; comments are not kept for saving.
+bool IniFile::Load(const std::string& path)
+{
+    m_sections.clear();
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+
+    Section* current = nullptr;
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::string_view text = Trimmed(line);
+        if (text.empty() || text.front() == ';' || text.front() == '#')
+            continue;
+        if (text.front() == '[') {
+            const std::size_t close = text.find(']');
+            const std::string_view name = Trimmed(text.substr(1, close == std::string_view::npos ? close : close - 1));
+            current = Find(name);
+            if (!current)
+                current = &m_sections.emplace_back(Section{std::string(name), {}});
+            continue;
+        }
+        const std::size_t equals = text.find('=');
+        if (current && equals != std::string_view::npos)
+            current->entries.emplace_back(std::string(Trimmed(text.substr(0, equals))),
+                                          std::string(Trimmed(text.substr(equals + 1))));
+    }
+    return true;
+}
+
+bool IniFile::Save(const std::string& path) const
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file)
+        return false;
+    for (const Section& section : m_sections) {
+        file << '[' << section.name << "]\n";
+        for (const auto& [key, value] : section.entries)
+            file << key << '=' << value << '\n';
+    }
+    file.close();
+    return !file.fail();
+}
+
+// With a key given twice, the first one counts.
+std::optional<std::string> IniFile::Get(std::string_view section, std::string_view key) const
+{
+    if (const Section* found = Find(section))
+        for (const auto& [name, value] : found->entries)
+            if (SameName(name, key))
+                return value;
+    return std::nullopt;
+}
+
+int IniFile::GetInt(std::string_view section, std::string_view key, int defaultValue) const
+{
+    const std::optional<std::string> value = Get(section, key);
+    if (!value)
+        return defaultValue;
+    return ParseInt(Trimmed(*value)).value_or(defaultValue);
+}
+
+void IniFile::Set(std::string_view section, std::string_view key, std::string_view value)
+{
+    Section* target = Find(section);
+    if (!target)
+        target = &m_sections.emplace_back(Section{std::string(section), {}});
+    for (auto& [name, current] : target->entries) {
+        if (SameName(name, key)) {
+            current = value;
+            return;
+        }
+    }
+    target->entries.emplace_back(std::string(key), std::string(value));
+}
+
+void IniFile::SetInt(std::string_view section, std::string_view key, int value)
+{
+    Set(section, key, std::to_string(value));
+}
+
+IniFile::Section* IniFile::Find(std::string_view section)
+{
+    return const_cast<Section*>(std::as_const(*this).Find(section));
+}
+
+const IniFile::Section* IniFile::Find(std::string_view section) const
+{
+    const auto found = std::find_if(m_sections.begin(), m_sections.end(),
+                                    [&](const Section& s) { return SameName(s.name, section); });
+    return found == m_sections.end() ? nullptr : &*found;
+}
+
+} // namespace platform

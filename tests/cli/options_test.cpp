@@ -1,0 +1,40 @@
+#include "cli/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CliOptions, DefaultsAndAll)
+{
+    std::string error;
+    auto none = ParseCliOptions({}, &error);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->width, 620);
+    EXPECT_EQ(none->height, 507);
+    EXPECT_TRUE(none->script.empty());
+
+    auto all = ParseCliOptions({"--host", "h.ini", "--device", "653", "--size", "800x600", "run.txt"},
+                               &error);
+    ASSERT_TRUE(all) << error;
+    EXPECT_EQ(all->hostConfig, "h.ini");
+    ASSERT_EQ(all->hostFlags.size(), 1u);
+    EXPECT_EQ(all->hostFlags[0].second, "653");
+    EXPECT_EQ(all->width, 800);
+    EXPECT_EQ(all->height, 600);
+    EXPECT_EQ(all->script, "run.txt");
+}
+
+TEST(CliOptions, BadCommandLines)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--size", "800"}, {"--size", "0x600"}, {"--size", "80x60x"}, {"--size", "axb"},
+        {"--device"},      {"--frobnicate", "1"}, {"a.txt", "b.txt"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(ParseCliOptions(args, &error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// pel-cli as a user runs it: a process with a script, its output and its files.
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+};
+
+// Runs pel-cli in the current directory with the script text.
+CliRun RunCli(const std::string& script, const std::string& args = "")
+{
+    std::ofstream("script.txt") << script;
+    const std::string command = std::string(PEL_CLI_PATH) + " " + args + " script.txt 2>stderr.txt";
+    CliRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PelCli : public ::testing::Test {
+protected:
+    TempCurrentDir dir;
+};
+
+TEST_F(PelCli, ExportsTheBitmapAndWritesTheSettingsOnQuit)
+{
+    const CliRun run = RunCli("# export\ncommand 32793\nquit\n", "");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    // No file answer was queued: the dialog is cancelled and nothing written.
+    EXPECT_FALSE(std::filesystem::exists("Vesk.bmp"));
+
+    const CliRun second = RunCli("file " + (dir.Path() / "out.bmp").string() + "\ncommand 32793\n");
+    EXPECT_EQ(second.status, 0) << ReadText("stderr.txt");
+    EXPECT_EQ(std::filesystem::file_size("out.bmp"), 4608054u);
+    EXPECT_TRUE(std::filesystem::exists("pel.dat"));
+}
+
+TEST_F(PelCli, StateShowsTheDeviceRate)
+{
+    std::ofstream("pel.dat") << "0.05 20 80 0 0 2 0 3 Fan 7 9 /data";
+    const CliRun run = RunCli("state\n", "--device 800");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    EXPECT_NE(run.out.find("m_dSampleRate=25000.000000\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("m_nColorMode=3\n"), std::string::npos);
+    EXPECT_NE(run.out.find("m_strTestName=Fan\n"), std::string::npos);
+    EXPECT_EQ(ReadText("pel.dat"), "0.050000 20.000000 80.000000 0 0 2 0 3 Fan 7 9 /data");
+}
+
+TEST_F(PelCli, AnUnknownCommandEndsWithStatusTwoAfterClosingTheWindow)
+{
+    const CliRun run = RunCli("state\nfrobnicate 3\nstate\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(ReadText("stderr.txt").find("unknown command: frobnicate 3"), std::string::npos);
+    EXPECT_EQ(run.out.find("m_nHop"), run.out.rfind("m_nHop"));   // one state only
+    EXPECT_TRUE(std::filesystem::exists("pel.dat"));
+}
+
+TEST_F(PelCli, BadOptionsAreRefused)
+{
+    EXPECT_EQ(RunCli("", "--size 0x0").status, 2);
+    EXPECT_EQ(RunCli("", "--device abc").status, 2);
+    EXPECT_FALSE(ReadText("stderr.txt").empty());
+}
+
+TEST_F(PelCli, SizeSetsTheWindow)
+{
+    const CliRun run = RunCli("snapshot s.bmp\n", "--size 800x600");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    EXPECT_EQ(std::filesystem::file_size("s.bmp"), 54u + 800u * 4 * 600);
+}
+
+} // namespace

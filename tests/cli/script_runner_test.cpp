@@ -1,0 +1,135 @@
+#include "cli/ScriptRunner.h"
+
+#include "platform/HeadlessUi.h"
+#include "platform/Window.h"
+#include "state/PELView.h"
+#include "support/FakeCard.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+class Runner : public ::testing::Test {
+protected:
+    Runner()
+    {
+        host.SetUi(&ui);
+        view = std::make_unique<CPELView>(host, card, kit);
+        view->AttachWindow(&window);
+        runner = std::make_unique<ScriptRunner>(*view, window, ui, out);
+        ui.SetPump([this] { runner->Pump(); });
+        view->OnInitialUpdate();
+        runner->Pump();
+    }
+
+    // Runs lines that must all succeed.
+    void RunAll(std::initializer_list<const char*> lines)
+    {
+        for (const char* line : lines) {
+            std::string error;
+            ASSERT_EQ(runner->Run(line, &error), ScriptRunner::Result::Continue) << line << ": " << error;
+        }
+    }
+
+    std::string StateValue(const std::string& name)
+    {
+        out.str("");
+        RunAll({"state"});
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind(name + "=", 0) == 0)
+                return line.substr(name.size() + 1);
+        return "(missing)";
+    }
+
+    TempCurrentDir dir;
+    platform::HeadlessUi ui;
+    host::HostApp host;
+    FakeCard card;
+    FakeKit kit;
+    platform::Window window{620, 507};
+    std::unique_ptr<CPELView> view;
+    std::ostringstream out;
+    std::unique_ptr<ScriptRunner> runner;
+};
+
+TEST_F(Runner, StatePrintsTheNamedMembers)
+{
+    RunAll({"state"});
+    const std::string text = out.str();
+    for (const char* line : {"m_dSampleRate=50000.000000\n", "m_nHop=1024\n", "m_nBlockIndex=0\n",
+                             "m_nDataState=140\n", "m_nCursorCol=250\n", "m_nCursorLine=203\n",
+                             "m_dDbLow=20.000000\n", "m_dDbHigh=80.000000\n", "m_nColorMode=0\n",
+                             "m_bShowTimeDomain=0\n", "m_szUnit=μPa\n", "m_strTestName=ABC\n",
+                             "m_strTestNo=1\n", "m_strPointNo=1\n", "m_dCalibration=0.050000\n",
+                             "m_nRateIndex=0\n", "m_nGainIndex=0\n", "m_nChannel=0\n",
+                             "m_bPlayback=1\n", "m_nPlaySeconds=2\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_NE(text.find("m_strDataPath="), std::string::npos);
+}
+
+TEST_F(Runner, KeysMoveTheCrosshairToWhereTheStateSays)
+{
+    for (int c = 0; c < 500; ++c)
+        for (int r = 0; r < 407; ++r)
+            view->m_dSpectrogram[c * 407 + r] = 20.0 + 0.1 * r;
+    view->m_nDataState = DATA_READY;
+    window.Invalidate();
+    RunAll({"pump", "key Right", "key Right", "key Right", "key Up", "key PageUp", "key Down"});
+    EXPECT_EQ(StateValue("m_nCursorCol"), "254");
+    EXPECT_EQ(StateValue("m_nCursorLine"), "204");
+
+    // Mode 0 draws a red crosshair on the left edge of the column and the
+    // bottom edge of the line: x = 60 + 254, y = 457 - 204.
+    const platform::Pixel red = platform::PixelFromColor(0x0000FF);
+    EXPECT_EQ(window.Surface().At(314, 100), red);
+    EXPECT_EQ(window.Surface().At(314, 400), red);
+    EXPECT_EQ(window.Surface().At(100, 253), red);
+    EXPECT_EQ(window.Surface().At(500, 253), red);
+    // The old crosshair is gone.
+    EXPECT_NE(window.Surface().At(310, 100), red);
+    EXPECT_NE(window.Surface().At(100, 254), red);
+}
+
+TEST_F(Runner, AnswersAndFilesAreQueuedForTheDialogs)
+{
+    RunAll({"answer no", "file /tmp/x.bmp", "file cancel"});
+    EXPECT_EQ(ui.MessageBox("q", "c", platform::MessageButtons::YesNo), platform::MessageAnswer::No);
+    EXPECT_EQ(ui.FileDialog({}), std::optional<std::string>("/tmp/x.bmp"));
+    EXPECT_EQ(ui.FileDialog({}), std::nullopt);
+}
+
+TEST_F(Runner, BlankLinesAndCommentsAreSkipped)
+{
+    RunAll({"", "   ", "# a comment", "  # indented comment"});
+    EXPECT_TRUE(out.str().empty());
+}
+
+TEST_F(Runner, QuitEndsTheScript)
+{
+    std::string error;
+    EXPECT_EQ(runner->Run("quit", &error), ScriptRunner::Result::Quit);
+}
+
+TEST_F(Runner, BadLinesAreErrorsWithAReason)
+{
+    for (const char* line : {"frobnicate", "key Escape", "key", "click 10", "click a b",
+                             "command", "command 12x", "command 1", "answer maybe", "file",
+                             "snapshot", "state now", "pump 3"}) {
+        std::string error;
+        EXPECT_EQ(runner->Run(line, &error), ScriptRunner::Result::Error) << line;
+        EXPECT_FALSE(error.empty()) << line;
+    }
+}
+
+TEST_F(Runner, SnapshotWritesWhatTheWindowShows)
+{
+    RunAll({"snapshot shot.bmp"});
+    EXPECT_EQ(std::filesystem::file_size(dir.Path() / "shot.bmp"), 54u + 620u * 4 * 507);
+}
+
+} // namespace
