@@ -186,6 +186,7 @@ int SimulatedCard::Start(int op, int* handle, int device, int clock, int gainFac
                          std::int16_t channels, int blockSize, const ChannelSetupBlock* setup)
 {
     m_acquisition.reset();
+    m_signal.reset();
     if (Called(op))
         return 0;
     const std::optional<double> rate = StartRate(device, clock);

@@ -39,7 +39,8 @@ bool ParseInt(const std::string& text, int* value)
     if (ec != std::errc() || end != digits.data() + digits.size())
         return false;
     const long long signedValue = negative ? -magnitude : magnitude;
-    if (signedValue < std::numeric_limits<int>::min() || signedValue > std::numeric_limits<int>::max())
+    using Limits = std::numeric_limits<int>;
+    if (signedValue < Limits::min() || signedValue > Limits::max())
         return false;
     *value = static_cast<int>(signedValue);
     return true;
@@ -55,6 +56,8 @@ HostApp::HostApp()
 HostApp::HostApp(const std::string& configPath)
     : HostApp()
 {
+    if (configPath.empty())
+        return;
     // Absolute, so that the module changing the current directory does not
     // move the file or the channel table kept beside it.
     std::error_code ec;

@@ -1,5 +1,7 @@
 #include "platform/DrawContext.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -31,52 +33,6 @@ Rect Normalized(Rect r)
     if (r.top > r.bottom)
         std::swap(r.top, r.bottom);
     return r;
-}
-
-// The next code point of utf8 from byte i on; i moves past it. A malformed
-// sequence gives U+FFFD for its first byte, and decoding goes on after it.
-char32_t NextCodePoint(std::string_view utf8, std::size_t& i)
-{
-    constexpr char32_t kReplacement = 0xFFFD;
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        cp = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        cp = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        cp = lead & 0x07u;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + length > utf8.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(utf8[i + k]);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (next & 0x3Fu);
-    }
-    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kShortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += length;
-    return cp;
 }
 
 Pixel Blend(Pixel under, Pixel over, unsigned coverage)
@@ -375,7 +331,7 @@ void DrawContext::Rectangle(int left, int top, int right, int bottom)
 
 void DrawContext::FillRect(const Rect& r, const Brush& brush)
 {
-    if (!m_target || brush.hollow)
+    if (!m_target || brush.hollow || r.IsEmpty())
         return;
     FillDevice(MapRect(r.left, r.top, r.right, r.bottom), PixelFromColor(brush.color));
 }
@@ -410,8 +366,10 @@ const Font* DrawContext::TextFont() const
 
 void DrawContext::TextOut(int x, int y, std::string_view utf8)
 {
+    if (!m_target)
+        return;
     const Font* font = TextFont();
-    if (!m_target || !font)
+    if (!font)
         return;
     const Point d = LogicalToDevice(x, y);
     if (m_bkMode == BkMode::Opaque)

@@ -56,7 +56,7 @@ enum class MapMode { Text, Anisotropic };
 //   columns l..r-1 and rows t..b-1 (a wider pen centres its run on the ring);
 //   the brush fills l+1..r-2 x t+1..b-2. A dotted outline is the closed path
 //   of the four sides, each side starting on. With the null pen the brush
-//   fills all of l..r-1 x t..b-1.
+//   fills all of l..r-1 x t..b-1. The corners may come in either order.
 // - Text: coverage c of a glyph pixel blends the text colour over the pixel,
 //   per channel (text * c + old * (255 - c) + 127) / 255.
 // Mapped coordinates are rounded to nearest, halves away from zero.
@@ -96,7 +96,7 @@ public:
 
     // Outline in the pen, inside in the brush; right and bottom exclusive.
     void Rectangle(int left, int top, int right, int bottom);
-    void FillRect(const Rect& r, const Brush& brush);
+    void FillRect(const Rect& r, const Brush& brush);   // an empty r fills nothing
     void SetPixel(int x, int y, ColorRef c);
     // kInvalidColor outside the bitmap or the clip region.
     ColorRef GetPixel(int x, int y) const;

@@ -55,14 +55,14 @@ bool HasFamily(FcPattern* font, const char* family)
 
 // fontconfig's best match for a family. It always substitutes something for
 // a family it lacks; with onlyThatFamily such a stand-in does not count.
-std::optional<FaceFile> MatchFamily(const char* family, bool onlyThatFamily)
+std::optional<FaceFile> MatchFamily(FcConfig* config, const char* family, bool onlyThatFamily)
 {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, FcText(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match)
         return std::nullopt;
@@ -75,11 +75,11 @@ std::optional<FaceFile> MatchFamily(const char* family, bool onlyThatFamily)
 
 // Of all faces fitting the pattern, the first by file name, so that the
 // choice does not depend on the order fontconfig lists them in.
-std::optional<FaceFile> FirstListed(const char* patternText)
+std::optional<FaceFile> FirstListed(FcConfig* config, const char* patternText)
 {
     FcPattern* pattern = FcNameParse(FcText(patternText));
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    FcFontSet* fonts = FcFontList(config, pattern, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     std::optional<FaceFile> first;
@@ -96,12 +96,12 @@ std::optional<FaceFile> FirstListed(const char* patternText)
 // The named face, else the CJK serif face by name (a generic "serif with
 // Chinese" query may answer a sans face), else any face with Chinese
 // glyphs, else whatever serif face there is.
-std::optional<FaceFile> LocateFace(const std::string& family)
+std::optional<FaceFile> LocateFace(FcConfig* config, const std::string& family)
 {
-    if (auto file = MatchFamily(family.c_str(), true)) return file;
-    if (auto file = MatchFamily(kFallbackFamily, true)) return file;
-    if (auto file = FirstListed(kChineseFaces)) return file;
-    return MatchFamily(kAnySerif, false);
+    if (auto file = MatchFamily(config, family.c_str(), true)) return file;
+    if (auto file = MatchFamily(config, kFallbackFamily, true)) return file;
+    if (auto file = FirstListed(config, kChineseFaces)) return file;
+    return MatchFamily(config, kAnySerif, false);
 }
 
 int RoundPixels(FT_Pos value26_6) { return static_cast<int>((value26_6 + 32) >> 6); }
@@ -146,6 +146,27 @@ std::vector<unsigned char> CoverageOf(const FT_Bitmap& bitmap)
     return coverage;
 }
 
+// FreeType's library handle. Faces must not be opened or closed
+// concurrently, hence the lock; every face holds the library so that it
+// outlives them.
+struct FreeType {
+    FreeType()
+    {
+        if (FT_Init_FreeType(&library) != 0)
+            library = nullptr;
+    }
+    ~FreeType()
+    {
+        if (library)
+            FT_Done_FreeType(library);
+    }
+    FreeType(const FreeType&) = delete;
+    FreeType& operator=(const FreeType&) = delete;
+
+    FT_Library library = nullptr;
+    std::mutex mutex;
+};
+
 } // namespace
 
 // One face file at one pixel size and the glyphs rendered from it so far.
@@ -153,11 +174,18 @@ std::vector<unsigned char> CoverageOf(const FT_Bitmap& bitmap)
 // thread-safe, hence the lock around it and the glyph table.
 class GlyphCache {
 public:
-    GlyphCache(FT_Face face, std::string fileName, int pixelSize)
-        : m_face(face), m_fileName(std::move(fileName)), m_pixelSize(pixelSize),
-          m_ascent(RoundPixels(face->size->metrics.ascender)),
+    // Takes over a face already set to its size.
+    GlyphCache(std::shared_ptr<FreeType> freeType, FT_Face face, std::string fileName, int pixelSize)
+        : m_freeType(std::move(freeType)), m_face(face), m_fileName(std::move(fileName)),
+          m_pixelSize(pixelSize), m_ascent(RoundPixels(face->size->metrics.ascender)),
           m_descent(RoundPixels(-face->size->metrics.descender)) {}
-    // The face stays open for the life of the process, as the cache does.
+    ~GlyphCache()
+    {
+        std::lock_guard lock(m_freeType->mutex);
+        FT_Done_Face(m_face);
+    }
+    GlyphCache(const GlyphCache&) = delete;
+    GlyphCache& operator=(const GlyphCache&) = delete;
 
     const std::string& FileName() const { return m_fileName; }
     int PixelSize() const { return m_pixelSize; }
@@ -217,6 +245,7 @@ private:
         return entry;
     }
 
+    std::shared_ptr<FreeType> m_freeType;
     FT_Face m_face;
     std::string m_fileName;
     int m_pixelSize;
@@ -228,17 +257,17 @@ private:
 
 namespace {
 
-// The process-wide FreeType library with the caches behind Font::Create:
-// the face file found per family, the face opened per file and size, and the
-// answer per (family, height), which makes a repeated request one lookup.
+// The caches behind Font::Create: the face file found per family, the face
+// opened per file and size, and the answer per (family, height), which makes
+// a repeated request one lookup. It keeps its own fontconfig configuration,
+// released at exit, rather than the process-wide default that a front end
+// may share. Fonts still alive at exit keep their faces.
 class FontLibrary {
 public:
-    // Never destroyed: fonts held in static objects may outlive any order
-    // of destruction at exit.
     static FontLibrary& Instance()
     {
-        static FontLibrary* library = new FontLibrary;
-        return *library;
+        static FontLibrary library;
+        return library;
     }
 
     std::shared_ptr<GlyphCache> CacheFor(const std::string& family, int height)
@@ -256,26 +285,35 @@ public:
     }
 
 private:
-    FontLibrary()
+    FontLibrary() : m_fontconfig(FcInitLoadConfigAndFonts()), m_freeType(std::make_shared<FreeType>()) {}
+    ~FontLibrary()
     {
-        if (FT_Init_FreeType(&m_library) != 0)
-            m_library = nullptr;
+        if (m_fontconfig)
+            FcConfigDestroy(m_fontconfig);
     }
 
     const std::optional<FaceFile>& Located(const std::string& family)
     {
         auto found = m_located.find(family);
         if (found == m_located.end())
-            found = m_located.emplace(family, LocateFace(family)).first;
+            found = m_located.emplace(family, LocateFace(m_fontconfig, family)).first;
         return found->second;
     }
 
     FT_Face OpenFace(const FaceFile& file)
     {
+        std::lock_guard lock(m_freeType->mutex);
         FT_Face face = nullptr;
-        if (!m_library || FT_New_Face(m_library, file.path.c_str(), file.index, &face) != 0)
+        if (!m_freeType->library
+            || FT_New_Face(m_freeType->library, file.path.c_str(), file.index, &face) != 0)
             return nullptr;
         return face;
+    }
+
+    void CloseFace(FT_Face face)
+    {
+        std::lock_guard lock(m_freeType->mutex);
+        FT_Done_Face(face);
     }
 
     // A negative height is the em size itself; a positive one is the cell
@@ -294,7 +332,7 @@ private:
         for (; em > 1; --em)
             if (FT_Set_Pixel_Sizes(probe, 0, static_cast<FT_UInt>(em)) == 0 && MetricsHeight(probe) <= height)
                 break;
-        FT_Done_Face(probe);
+        CloseFace(probe);
         return em;
     }
 
@@ -307,16 +345,17 @@ private:
         std::shared_ptr<GlyphCache> cache;
         if (FT_Face face = OpenFace(file)) {
             if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0)
-                cache = std::make_shared<GlyphCache>(face, file.path, pixelSize);
+                cache = std::make_shared<GlyphCache>(m_freeType, face, file.path, pixelSize);
             else
-                FT_Done_Face(face);
+                CloseFace(face);
         }
         m_opened.emplace(std::move(key), cache);
         return cache;
     }
 
     std::mutex m_mutex;
-    FT_Library m_library = nullptr;
+    FcConfig* m_fontconfig;   // null: fontconfig's default configuration
+    std::shared_ptr<FreeType> m_freeType;
     std::map<std::string, std::optional<FaceFile>> m_located;
     std::map<std::pair<FaceFile, int>, std::shared_ptr<GlyphCache>> m_opened;
     std::map<std::pair<std::string, int>, std::shared_ptr<GlyphCache>> m_requests;

@@ -28,7 +28,7 @@ private:
 // shows the surface and has the view paint while the region is not empty.
 class Window {
 public:
-    Window(int width, int height);
+    Window(int width, int height);        // black, and all of it invalid
 
     Rect GetClientRect() const { return m_surface.Bounds(); }
     void Resize(int width, int height);   // contents are lost; all invalid
@@ -46,6 +46,8 @@ public:
     // region already invalid moves with the pixels.
     void ScrollWindow(int dx, int dy);
 
+    // The update region is the invalid region at this moment; the window is
+    // valid afterwards. After EndPaint the paint's context draws nowhere.
     PaintScope BeginPaint();
     void EndPaint(PaintScope& paint);
 

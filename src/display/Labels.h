@@ -1,0 +1,36 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+// The texts of the analysis picture, built apart from the drawing so that
+// the full paint and the cursor redraw write exactly the same characters.
+namespace display {
+
+// Label i (0..5) of the frequency scale: the plot's top is 0.4 * fs.
+std::string FrequencyLabel(int i, double fs);
+
+// "%.3fS" of a time in seconds; the time scales' labels.
+std::string SecondsLabel(double seconds);
+// Label i of the plot's time scale: one interval is 50 columns.
+double ColumnScaleSeconds(int hop, int i, double fs);
+// Label i of the time panel under the complete picture: 102.4 samples per interval.
+double TraceScaleSeconds(int i, double fs);
+
+// The readout of cell (k, j) holding a dB; unitGbk is the unit field's GBK
+// bytes, shown after "dB" unless it is "μPa".
+std::string ReadoutText(int k, int j, int hop, double fs, double db, std::string_view unitGbk);
+
+std::string IdentificationText(const std::string& testName, const std::string& testNo,
+                               const std::string& pointNo);
+std::string DateTimeText(const std::tm& now);
+std::string MinMaxText(double minimum, double maximum);
+
+// The local time that printed and exported pictures carry. Tests install a
+// fixed clock; null puts the system clock back.
+using LocalClock = std::tm (*)();
+void SetLocalClock(LocalClock clock);
+std::tm CurrentLocalTime();
+
+} // namespace display

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "display/Layout.h"
+#include "platform/Color.h"
+#include "platform/DrawContext.h"
+
+// The spectrogram raster and the profile strip, cell by cell from the matrix.
+// Every routine takes the matrix (column c, line r at c * 407 + r) and the
+// display range, so that the full paint and the cursor redraw give the same
+// pixels.
+namespace display {
+
+struct DisplayRange {
+    double low = 0.0;
+    double high = 0.0;
+    int colorMode = 0;
+};
+
+platform::ColorRef CellColor(double db, const DisplayRange& range);
+
+// All pixels of column c's cells, cell by cell from line 0 upward; within a
+// cell pixel column by pixel column from the left, each from the bottom up.
+void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
+                       int c, const DisplayRange& range);
+
+// The pixel row under line r's bottom edge in each column's colour of that
+// line, and the pixel column at column c's left edge in each line's colour:
+// what the raster holds under a crosshair.
+void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout, const double* matrix,
+                      int r, const DisplayRange& range);
+void RestoreRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
+                         int c, const DisplayRange& range);
+
+// Column k's spectrum on its side in the profile strip (level 0..50 to the
+// right, frequency upward) in the current pen, then the dotted mark of line
+// j with the marker pen; the current pen is the trace pen again at the end.
+void DrawProfile(platform::DrawContext& dc, const Layout& layout, const double* matrix, int k,
+                 int j, const DisplayRange& range, const platform::Pen& trace,
+                 const platform::Pen& marker);
+
+} // namespace display

@@ -1,0 +1,75 @@
+#include "drivers/ChannelTableFile.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using drivers::ChannelTableFile;
+constexpr int kN = ChannelTableFile::kChannels;
+
+TEST(ChannelTableFile, MissingFileReadsZeros)
+{
+    TempDir dir;
+    ChannelTableFile file(dir.Path() + "/none.ini");
+    double values[kN];
+    std::fill(values, values + kN, 7.0);
+    file.Load("coupling", values);
+    for (double v : values)
+        EXPECT_EQ(v, 0.0);
+}
+
+TEST(ChannelTableFile, SectionsRoundTripIndependentlyAndReadAsText)
+{
+    TempDir dir;
+    ChannelTableFile file(dir.Path() + "/t.ini");
+    double coupling[kN] = {};
+    double types[kN] = {};
+    coupling[5] = 1.0;
+    coupling[255] = 1.0;
+    types[0] = 4.0;
+    types[31] = 0.1;   // not a type the card knows; still kept exactly
+    ASSERT_TRUE(file.Store("coupling", coupling));
+    ASSERT_TRUE(file.Store("input_type", types));
+
+    double readCoupling[kN], readTypes[kN];
+    file.Load("coupling", readCoupling);
+    file.Load("input_type", readTypes);
+    for (int i = 0; i < kN; ++i) {
+        EXPECT_EQ(readCoupling[i], coupling[i]) << i;
+        EXPECT_EQ(readTypes[i], types[i]) << i;
+    }
+
+    std::stringstream text;
+    text << std::ifstream(file.Path()).rdbuf();
+    EXPECT_NE(text.str().find("[coupling]"), std::string::npos);
+    EXPECT_NE(text.str().find("5=1"), std::string::npos);
+    EXPECT_NE(text.str().find("31=0.1"), std::string::npos);
+}
+
+TEST(ChannelTableFile, BadOrMissingEntriesReadZero)
+{
+    TempDir dir;
+    const std::string path = dir.Path() + "/hand.ini";
+    std::ofstream(path) << "[input_type]\n0=2\n1=charge\n2=1.5x\n";
+    double values[kN];
+    std::fill(values, values + kN, 9.0);
+    ChannelTableFile(path).Load("input_type", values);
+    EXPECT_EQ(values[0], 2.0);
+    EXPECT_EQ(values[1], 0.0);
+    EXPECT_EQ(values[2], 0.0);
+    EXPECT_EQ(values[3], 0.0);
+}
+
+TEST(ChannelTableFile, UnwritableFileIsReported)
+{
+    TempDir dir;
+    const double values[kN] = {};
+    EXPECT_FALSE(ChannelTableFile(dir.Path() + "/no/such/dir/t.ini").Store("coupling", values));
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "host/HostApp.h"
+
+#include "platform/Files.h"
+#include "platform/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/pel-host-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string WriteConfig(const std::string& text)
+    {
+        const std::string path = m_dir + "/host.ini";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::string m_dir;
+};
+
+// Sets $HOME for one test so that the default host folder is known.
+class ScopedHome {
+public:
+    explicit ScopedHome(const std::string& home)
+    {
+        if (const char* old = std::getenv("HOME"))
+            m_old = old;
+        setenv("HOME", home.c_str(), 1);
+    }
+    ~ScopedHome()
+    {
+        if (m_old)
+            setenv("HOME", m_old->c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+void ExpectDefaultContext(const host::HostApp& app)
+{
+    const host::HostAppContext& c = app.Context();
+    EXPECT_EQ(c.deviceCode, 123);
+    EXPECT_EQ(c.cardStatus, 1);
+    EXPECT_EQ(c.accessMode, 1);
+    EXPECT_EQ(c.docTemplate, nullptr);
+    const platform::ColorRef colors[6] = {0x000000, 0x000000, 0x00FF00, 0x808080, 0xFFFFFF, 0x0000FF};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(c.colors[i], colors[i]) << "colour " << i;
+    EXPECT_EQ(app.InterfaceLanguage(), 0);
+}
+
+TEST_F(HostAppTest, WithoutConfigurationTakesDefaultsAndTheHomeFolder)
+{
+    ScopedHome home(m_dir);
+    host::HostApp app;
+    ExpectDefaultContext(app);
+    EXPECT_EQ(app.Context().hostDir, m_dir);
+    EXPECT_EQ(app.ConfigPath(), "");
+    EXPECT_EQ(app.ConfigDirectory(), platform::CurrentDirectory());
+    EXPECT_EQ(app.GetProfileInt("settings", "clrBk", 77), 77);
+    EXPECT_FALSE(app.SaveProfile());
+}
+
+TEST_F(HostAppTest, MissingFileTakesDefaultsAndKeepsItsFolder)
+{
+    ScopedHome home(m_dir);
+    host::HostApp app(m_dir + "/absent.ini");
+    ExpectDefaultContext(app);
+    EXPECT_EQ(app.Context().hostDir, m_dir);
+    EXPECT_EQ(app.ConfigDirectory(), m_dir);
+}
+
+TEST_F(HostAppTest, ReadsEveryHostKeyAndTheProfile)
+{
+    host::HostApp app(WriteConfig("[host]\n"
+                                  "access_mode=0\n"
+                                  "device_code=653\n"
+                                  "card_status=0\n"
+                                  "host_dir=/data/out\n"
+                                  "language=1\n"
+                                  "clrBk=0x102030\n"
+                                  "clrWaveBk=0x405060\n"
+                                  "clrWaveLine=65280\n"
+                                  "clrGrid=0xC0C0C0\n"
+                                  "clrText=0x00FFFF\n"
+                                  "clrCursor=255\n"
+                                  "[settings]\n"
+                                  "clrBk=0xABCDEF\n"
+                                  "clrAxis=12\n"));
+    const host::HostAppContext& c = app.Context();
+    EXPECT_EQ(c.accessMode, 0);
+    EXPECT_EQ(c.deviceCode, 653);
+    EXPECT_EQ(c.cardStatus, 0);
+    EXPECT_EQ(c.hostDir, "/data/out");
+    EXPECT_EQ(app.InterfaceLanguage(), 1);
+    const platform::ColorRef colors[6] = {0x102030, 0x405060, 0x00FF00, 0xC0C0C0, 0x00FFFF, 0x0000FF};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(c.colors[i], colors[i]) << "colour " << i;
+    // The profile is its own section: [host] colours are not profile keys.
+    EXPECT_EQ(app.GetProfileInt("settings", "clrBk", 0), 0xABCDEF);
+    EXPECT_EQ(app.GetProfileInt("settings", "clrAxis", 0), 12);
+    EXPECT_EQ(app.GetProfileInt("settings", "clrGrid", -1), -1);
+    EXPECT_EQ(app.ConfigDirectory(), m_dir);
+}
+
+TEST_F(HostAppTest, BadValuesKeepTheirDefaults)
+{
+    ScopedHome home(m_dir);
+    host::HostApp app(WriteConfig("[host]\n"
+                                  "device_code=abc\n"
+                                  "card_status=0.5\n"
+                                  "access_mode=0q\n"
+                                  "clrGrid=0xZZ\n"
+                                  "clrText=white\n"));
+    const host::HostAppContext& c = app.Context();
+    EXPECT_EQ(c.deviceCode, 123);
+    EXPECT_EQ(c.cardStatus, 1);
+    EXPECT_EQ(c.accessMode, 1);
+    EXPECT_EQ(c.colors[3], 0x808080u);
+    EXPECT_EQ(c.colors[4], 0xFFFFFFu);
+    EXPECT_EQ(c.hostDir, m_dir);   // absent key: the default
+}
+
+TEST_F(HostAppTest, SavedProfileIsReadBackWithTheHostSection)
+{
+    const std::string path = WriteConfig("[host]\ndevice_code=800\n");
+    {
+        host::HostApp app(path);
+        app.WriteProfileInt("settings", "clrText", 0x123456);
+        ASSERT_TRUE(app.SaveProfile());
+    }
+    host::HostApp again(path);
+    EXPECT_EQ(again.GetProfileInt("settings", "clrText", 0), 0x123456);
+    EXPECT_EQ(again.Context().deviceCode, 800);
+}
+
+TEST_F(HostAppTest, RelativeConfigurationPathIsKeptAbsolute)
+{
+    const fs::path old = fs::current_path();
+    fs::current_path(m_dir);
+    host::HostApp app("host.ini");
+    fs::current_path(old);
+    EXPECT_EQ(app.ConfigPath(), m_dir + "/host.ini");
+    EXPECT_EQ(app.ConfigDirectory(), m_dir);
+}
+
+struct FlagCase {
+    const char* name;
+    const char* value;
+    bool ok;
+    const char* error;   // expected message when not ok
+};
+
+class HostFlagTest : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(HostFlagTest, AppliesOrRefuses)
+{
+    const FlagCase& f = GetParam();
+    host::HostApp app;
+    const host::HostAppContext before = app.Context();
+    std::string error;
+    EXPECT_EQ(app.ApplyFlag(f.name, f.value, &error), f.ok);
+    if (!f.ok) {
+        EXPECT_EQ(error, f.error);
+        EXPECT_EQ(app.Context().deviceCode, before.deviceCode);
+        EXPECT_EQ(app.Context().cardStatus, before.cardStatus);
+        EXPECT_EQ(app.Context().accessMode, before.accessMode);
+        EXPECT_EQ(app.InterfaceLanguage(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, HostFlagTest,
+    ::testing::Values(FlagCase{"--device", "653", true, ""},
+                      FlagCase{"--device", "abc", false, "--device: not an integer: abc"},
+                      FlagCase{"--device", "", false, "--device: not an integer: "},
+                      FlagCase{"--device", "12x", false, "--device: not an integer: 12x"},
+                      FlagCase{"--device", "99999999999", false,
+                               "--device: not an integer: 99999999999"},
+                      FlagCase{"--card-status", "0", true, ""},
+                      FlagCase{"--card-status", "-", false, "--card-status: not an integer: -"},
+                      FlagCase{"--access-mode", "0x0", true, ""},
+                      FlagCase{"--language", "1", true, ""},
+                      FlagCase{"--language", "en", false, "--language: not an integer: en"},
+                      FlagCase{"--host-dir", "/tmp/x", true, ""},
+                      FlagCase{"--colour", "1", false, "--colour: not a host option"}));
+
+TEST(HostFlags, ValuesReachTheContext)
+{
+    host::HostApp app;
+    std::string error;
+    ASSERT_TRUE(app.ApplyFlag("--device", "653", &error));
+    ASSERT_TRUE(app.ApplyFlag("--card-status", "0", &error));
+    ASSERT_TRUE(app.ApplyFlag("--access-mode", "0x0", &error));
+    ASSERT_TRUE(app.ApplyFlag("--language", "-1", &error));
+    ASSERT_TRUE(app.ApplyFlag("--host-dir", "/srv/pel", &error));
+    EXPECT_EQ(app.Context().deviceCode, 653);
+    EXPECT_EQ(app.Context().cardStatus, 0);
+    EXPECT_EQ(app.Context().accessMode, 0);
+    EXPECT_EQ(app.InterfaceLanguage(), -1);
+    EXPECT_EQ(app.Context().hostDir, "/srv/pel");
+    EXPECT_TRUE(error.empty());
+}
+
+class PaneUi : public platform::Ui {
+public:
+    platform::MessageAnswer MessageBox(std::string_view, std::string_view,
+                                       platform::MessageButtons) override
+    {
+        return platform::MessageAnswer::Ok;
+    }
+    std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override
+    {
+        return std::nullopt;
+    }
+    void PumpMessages() override {}
+    void SetStatusPaneText(int pane, std::string_view text) override { panes[pane] = text; }
+
+    std::map<int, std::string> panes;
+};
+
+TEST(HostStatusBar, PaneTextGoesToTheUiWhenThereIsOne)
+{
+    host::HostApp app;
+    app.SetStatusPaneText(1, "ignored");   // no Ui yet: nothing happens
+    PaneUi ui;
+    app.SetUi(&ui);
+    app.SetStatusPaneText(1, "语图分析");
+    app.SetStatusPaneText(0, "示波");
+    EXPECT_EQ(ui.panes, (std::map<int, std::string>{{0, "示波"}, {1, "语图分析"}}));
+}
+
+} // namespace
