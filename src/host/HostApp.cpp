@@ -1,5 +1,7 @@
 #include "host/HostApp.h"
 
+#include "host/HostIcon.h"
+
 #include "platform/Files.h"
 #include "platform/Ui.h"
 
@@ -51,6 +53,7 @@ bool ParseInt(const std::string& text, int* value)
 HostApp::HostApp()
 {
     m_context.hostDir = platform::HomeDirectory();
+    SetIcon(kApplicationIconId, MakeApplicationIcon());
 }
 
 HostApp::HostApp(const std::string& configPath)

@@ -94,6 +94,10 @@ protected:
     std::unique_ptr<CPELView> view;
 };
 
+namespace platform {
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
+} // namespace platform
+
 // The screen font the picture uses at 96 dots per inch.
 inline std::shared_ptr<const platform::Font> ScreenFont()
 {
@@ -113,21 +117,20 @@ inline std::vector<platform::Point> Differences(const platform::Bitmap& a, const
 
 // Whether the box of a picture holds exactly text written at (x, y) on a
 // plain background: the text is rendered alone with the same font and the
-// box compared pixel by pixel. The box spans the text cell plus a margin.
+// box compared pixel by pixel. The box is the text cell: glyphs of the
+// 12-pixel face stay inside their advance.
 inline testing::AssertionResult HoldsText(const platform::Bitmap& picture, int x, int y,
                                           const std::string& text, COLORREF textColour,
                                           COLORREF background,
                                           const std::shared_ptr<const platform::Font>& font)
 {
-    constexpr int kMargin = 3;
     platform::Bitmap reference(picture.Width(), picture.Height(), platform::PixelFromColor(background));
     platform::DrawContext dc(&reference);
     dc.SelectFont(font);
     dc.SetBkMode(platform::BkMode::Transparent);
     dc.SetTextColor(textColour);
     dc.TextOut(x, y, text);
-    const platform::Rect box = platform::Rect{x - kMargin, y - kMargin, x + font->TextWidth(text) + kMargin,
-                                              y + font->Height() + kMargin}
+    const platform::Rect box = platform::Rect{x, y, x + font->TextWidth(text), y + font->Height()}
                                    .Intersected(picture.Bounds());
     int inked = 0;
     for (int py = box.top; py < box.bottom; ++py)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+
+namespace host {
+
+// The host's application icon (resource 130): 32 x 32 pixels.
+platform::Bitmap MakeApplicationIcon();
+
+inline constexpr int kApplicationIconId = 130;
+
+} // namespace host

@@ -1,0 +1,239 @@
+// The cursor redraw in place and the keys that move the cursor or fit the range.
+
+#include "DisplayFixture.h"
+
+#include "display/TimePanel.h"
+
+#include <set>
+#include <tuple>
+
+namespace {
+
+using platform::Point;
+
+struct PointLess {
+    bool operator()(const Point& a, const Point& b) const { return std::tie(a.y, a.x) < std::tie(b.y, b.x); }
+};
+using PointSet = std::set<Point, PointLess>;
+
+PointSet AsSet(const std::vector<Point>& points) { return {points.begin(), points.end()}; }
+
+struct Move {
+    unsigned key;
+    int col, line;           // before
+    int newCol, newLine;     // after
+};
+
+std::ostream& operator<<(std::ostream& os, const Move& m)
+{
+    return os << "key 0x" << std::hex << m.key << std::dec << " from " << m.col << "," << m.line;
+}
+
+const Move kMoves[] = {
+    {platform::kKeyRight, 250, 203, 251, 203},
+    {platform::kKeyLeft, 250, 203, 249, 203},
+    {platform::kKeyUp, 250, 203, 250, 204},
+    {platform::kKeyDown, 250, 203, 250, 202},
+    {platform::kKeyPrior, 250, 203, 251, 204},
+    {platform::kKeyNext, 250, 203, 251, 202},
+    {platform::kKeyHome, 250, 203, 249, 204},
+    {platform::kKeyEnd, 250, 203, 249, 202},
+    // Clamped at the edges, each coordinate by itself.
+    {platform::kKeyLeft, 0, 100, 0, 100},
+    {platform::kKeyDown, 100, 0, 100, 0},
+    {platform::kKeyRight, 499, 10, 499, 10},
+    {platform::kKeyUp, 10, 406, 10, 406},
+    {platform::kKeyPrior, 499, 406, 499, 406},
+    {platform::kKeyEnd, 0, 0, 0, 0},
+    {platform::kKeyNext, 10, 0, 11, 0},
+    {platform::kKeyHome, 0, 406, 0, 406},
+    {platform::kKeyHome, 499, 0, 498, 1},
+};
+
+class CursorMove : public DisplayTest, public testing::WithParamInterface<std::tuple<Move, bool>> {};
+
+// After a move the window shows what a full paint at the new position shows,
+// but for the pixel of the frame's top edge at the old and at the new
+// column: the redraw neither restores nor draws it.
+TEST_P(CursorMove, RedrawsWhatAFullPaintWouldDraw)
+{
+    const auto& [move, timePanel] = GetParam();
+    view->m_bShowTimeDomain = timePanel ? 1 : 0;
+    FillPattern();
+    FillSamples();
+    view->m_nCursorCol = move.col;
+    view->m_nCursorLine = move.line;
+    PaintAll();
+
+    view->OnKeyDown(move.key, 1, 0);
+    ASSERT_EQ(view->m_nCursorCol, move.newCol);
+    ASSERT_EQ(view->m_nCursorLine, move.newLine);
+    EXPECT_FALSE(window.NeedsPaint());
+    const platform::Bitmap moved = window.Surface();
+
+    const platform::Bitmap painted = FreshPaint();
+    PointSet allowed;
+    if (move.newCol != move.col) {
+        const int top = ScreenLayout().plot.top;
+        allowed = {{60 + move.col, top}, {60 + move.newCol, top}};
+    }
+    EXPECT_EQ(AsSet(Differences(moved, painted)), allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CursorMove, testing::Combine(testing::ValuesIn(kMoves), testing::Bool()));
+
+class Cursor : public DisplayTest {};
+
+TEST_F(Cursor, OtherKeysAreIgnored)
+{
+    FillPattern();
+    PaintAll();
+    const platform::Bitmap before = window.Surface();
+    for (unsigned key : {0x20u, 0x41u, 0x77u, 0x79u, 0x2Du})
+        view->OnKeyDown(key, 1, 0);
+    EXPECT_EQ(view->m_nCursorCol, 250);
+    EXPECT_EQ(view->m_nCursorLine, 203);
+    EXPECT_TRUE(window.Surface() == before);
+}
+
+TEST_F(Cursor, KeysDoNothingWhileARunIsGoing)
+{
+    FillPattern();
+    PaintAll();
+    const platform::Bitmap before = window.Surface();
+    g_bRunning = 1;
+    for (unsigned key : {platform::kKeyRight, platform::kKeyUp, platform::kKeyHome, platform::kKeyF9})
+        view->OnKeyDown(key, 1, 0);
+    EXPECT_EQ(view->m_nCursorCol, 250);
+    EXPECT_EQ(view->m_nCursorLine, 203);
+    EXPECT_EQ(view->m_dDbHigh, 80.0);
+    EXPECT_TRUE(window.Surface() == before);
+    EXPECT_FALSE(window.NeedsPaint());
+}
+
+TEST_F(Cursor, WithoutDataKeysMoveTheCursorButDrawNothing)
+{
+    PaintAll();
+    const platform::Bitmap before = window.Surface();
+    view->OnKeyDown(platform::kKeyPrior, 1, 0);
+    view->OnKeyDown(platform::kKeyPrior, 1, 0);
+    EXPECT_EQ(view->m_nCursorCol, 252);
+    EXPECT_EQ(view->m_nCursorLine, 205);
+    EXPECT_TRUE(window.Surface() == before);
+}
+
+TEST_F(Cursor, OnlyAColumnChangeRedrawsTheTimePanel)
+{
+    view->m_bShowTimeDomain = 1;
+    FillPattern();
+    FillSamples();
+    PaintAll();
+    platform::DrawContext client = window.ClientContext();
+    client.SetPixel(300, 450, 0x123456);
+
+    view->OnKeyDown(platform::kKeyUp, 1, 0);
+    view->OnKeyDown(platform::kKeyDown, 1, 0);
+    EXPECT_EQ(At(300, 450), 0x123456u);
+    view->OnKeyDown(platform::kKeyRight, 1, 0);
+    EXPECT_NE(At(300, 450), 0x123456u);
+}
+
+TEST_F(Cursor, SamePositionRedrawsInPlace)
+{
+    FillPattern();
+    PaintAll();
+    const platform::Bitmap painted = window.Surface();
+    view->DrawCursor(250, 203, 250, 203);
+    EXPECT_TRUE(window.Surface() == painted);
+}
+
+// A panel of odd height (53 at 620 x 512): the redraw hangs the trace on the
+// centre line Q.top + 26, the full paint on Q.bottom - 26, one row lower.
+class OddPanelCursor : public DisplayTest {
+protected:
+    OddPanelCursor() : DisplayTest(620, 512) {}
+};
+
+TEST_F(OddPanelCursor, TheRedrawnTraceSitsOneRowHigher)
+{
+    view->m_bShowTimeDomain = 1;
+    FillPattern();
+    FillSamples();
+    const display::Layout l = ScreenLayout();
+    ASSERT_EQ(l.hq, 53);
+    PaintAll();
+    view->OnKeyDown(platform::kKeyRight, 1, 0);
+    const platform::Bitmap moved = window.Surface();
+    const platform::Bitmap painted = FreshPaint();
+
+    // Inside the panel (its left and right edges included, where the trace
+    // may start and end) every pixel is the trace, the centre line or the
+    // panel colour; the trace pixels are those of the full paint moved up one row.
+    const platform::Rect& q = l.panel;
+    auto traceOf = [&](const platform::Bitmap& b, int dy) {
+        PointSet out;
+        for (int y = q.top + 1; y < q.bottom; ++y)
+            for (int x = q.left; x < q.right; ++x)
+                if (b.ColorAt(x, y) == kTrace)
+                    out.insert({x, y + dy});
+        return out;
+    };
+    const PointSet movedTrace = traceOf(moved, 0);
+    ASSERT_GT(movedTrace.size(), 500u);
+    EXPECT_EQ(movedTrace, traceOf(painted, -1));
+    const int centre = display::CentreLineY(l);
+    for (int y = q.top + 1; y < q.bottom; ++y)
+        for (int x = q.left; x < q.right; ++x) {
+            if (movedTrace.count({x, y}))
+                continue;
+            const bool edge = x == q.left || x == q.right - 1 || y == centre;
+            ASSERT_EQ(moved.ColorAt(x, y), edge ? kGrid : kBackground) << x << "," << y;
+        }
+
+    // Outside the panel only the two top pixels of the crosshair differ.
+    PointSet outside;
+    for (const Point& p : Differences(moved, painted))
+        if (!(p.x >= q.left && p.x < q.right && p.y > q.top && p.y < q.bottom))
+            outside.insert(p);
+    EXPECT_EQ(outside, (PointSet{{310, l.plot.top}, {311, l.plot.top}}));
+}
+
+struct FitCase {
+    double largest;
+    double high, low;
+};
+
+class FitRange : public DisplayTest, public testing::WithParamInterface<FitCase> {};
+
+TEST_P(FitRange, HeadroomOfThreeAndSixtyFiveBelow)
+{
+    std::fill_n(view->m_dSpectrogram, kColumns * kLines, -100.0);
+    if (GetParam().largest > -100.0)
+        view->m_dSpectrogram[123 * kLines + 321] = GetParam().largest;
+    view->m_dSpectrogram[kColumns * kLines] = 500.0;   // a spare column does not count
+    view->m_nDataState = DATA_READY;
+    window.ValidateAll();
+
+    view->OnKeyDown(platform::kKeyF9, 1, 0);
+    EXPECT_EQ(view->m_dDbHigh, GetParam().high);
+    EXPECT_EQ(view->m_dDbLow, GetParam().low);
+    EXPECT_EQ(view->m_nCursorCol, 250);
+    EXPECT_EQ(view->m_nCursorLine, 203);
+    EXPECT_EQ(window.InvalidRegion(), platform::Region(window.GetClientRect()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FitRange,
+                         testing::Values(FitCase{57.9, 60.0, -5.0}, FitCase{-20.7, -17.0, -82.0},
+                                         FitCase{-100.0, -97.0, -162.0}, FitCase{0.4, 3.0, -62.0}));
+
+TEST_F(Cursor, FitWithoutDataDoesNothing)
+{
+    view->m_dSpectrogram[0] = 50.0;
+    window.ValidateAll();
+    view->OnKeyDown(platform::kKeyF9, 1, 0);
+    EXPECT_EQ(view->m_dDbHigh, 80.0);
+    EXPECT_EQ(view->m_dDbLow, 20.0);
+    EXPECT_FALSE(window.NeedsPaint());
+}
+
+} // namespace
