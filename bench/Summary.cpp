@@ -38,10 +38,20 @@ std::map<std::string, double>& BestSeconds()
     return best;
 }
 
+std::map<std::string, double>& MedianSeconds()
+{
+    static std::map<std::string, double> median;
+    return median;
+}
+
 const double* Seconds(const std::string& name)
 {
-    const auto it = BestSeconds().find(name);
-    return it == BestSeconds().end() ? nullptr : &it->second;
+    for (const auto* times : {&BestSeconds(), &MedianSeconds()}) {
+        const auto it = times->find(name);
+        if (it != times->end())
+            return &it->second;
+    }
+    return nullptr;
 }
 
 // A time with a unit that keeps three or four significant digits.
@@ -74,12 +84,17 @@ bool SetGoal(const std::string& label, const std::string& name, double limitSeco
 void RecordingReporter::ReportRuns(const std::vector<Run>& runs)
 {
     for (const Run& run : runs) {
-        if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+        if (run.error_occurred || run.iterations == 0)
             continue;
         const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-        auto [it, inserted] = BestSeconds().emplace(run.run_name.function_name, seconds);
-        if (!inserted)
-            it->second = std::min(it->second, seconds);
+        const std::string& name = run.run_name.function_name;
+        if (run.run_type == Run::RT_Iteration) {
+            auto [it, inserted] = BestSeconds().emplace(name, seconds);
+            if (!inserted)
+                it->second = std::min(it->second, seconds);
+        } else if (run.aggregate_name == "median" && run.aggregate_unit == benchmark::kTime) {
+            MedianSeconds()[name] = seconds;
+        }
     }
     ConsoleReporter::ReportRuns(runs);
 }

@@ -16,10 +16,12 @@ bool CompareWith(const std::string& label, const std::string& ours, const std::s
 // `name` should take at most `limitSeconds` of real time per iteration.
 bool SetGoal(const std::string& label, const std::string& name, double limitSeconds);
 
-// A console reporter that also keeps each benchmark's best real time per
-// iteration (the fastest repetition), for PrintSummary.
+// A console reporter that also keeps each benchmark's real time per
+// iteration for PrintSummary: the fastest repetition, or the median when
+// only aggregates are reported.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    using ConsoleReporter::ConsoleReporter;
     void ReportRuns(const std::vector<Run>& runs) override;
 };
 

@@ -1,12 +1,10 @@
 // The spectral analysis: one 1024-point transform, one live column, the full
 // recompute of a loaded record; each beside the same work done with FFTW.
 
+#include "ScratchView.h"
 #include "Summary.h"
 
 #include "analysis/FFT.h"
-#include "drivers/SimulatedCard.h"
-#include "drivers/SimulatedKit.h"
-#include "host/HostApp.h"
 #include "state/PELView.h"
 
 #include <benchmark/benchmark.h>
@@ -52,46 +50,6 @@ std::vector<double> Signal(int length)
     return s;
 }
 
-// A view in a scratch current directory, where its settings file lands;
-// the directory goes when the view has been closed.
-class AnalysisView {
-public:
-    AnalysisView()
-        : m_previous(std::filesystem::current_path()),
-          m_directory(MakeScratchDirectory()),
-          m_card(m_directory.string())
-    {
-        std::filesystem::current_path(m_directory);
-        m_view = std::make_unique<CPELView>(m_host, m_card, m_kit);
-    }
-    ~AnalysisView()
-    {
-        m_view.reset();
-        std::filesystem::current_path(m_previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_directory, ignored);
-    }
-    AnalysisView(const AnalysisView&) = delete;
-    AnalysisView& operator=(const AnalysisView&) = delete;
-
-    CPELView& View() { return *m_view; }
-
-private:
-    static std::filesystem::path MakeScratchDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pel-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return pattern;
-    }
-
-    std::filesystem::path m_previous;
-    std::filesystem::path m_directory;
-    host::HostApp m_host;
-    drivers::SimulatedCard m_card;
-    drivers::SimulatedKit m_kit;
-    std::unique_ptr<CPELView> m_view;
-};
 
 // The column computation done with FFTW: a measured real-to-complex plan on
 // its own frame buffer, then the same scaling, magnitudes and dB as ours.
@@ -194,7 +152,7 @@ BENCHMARK(BM_Fft1024_FftwR2c)->Unit(benchmark::kMicrosecond);
 void BM_LiveColumn(benchmark::State& state)
 {
     const std::vector<double> block = Signal(kFrame);
-    AnalysisView fixture;
+    bench::ScratchView fixture;
     CPELView& view = fixture.View();
     for (auto _ : state) {
         std::copy(block.begin(), block.end(), view.m_dBlock);   // as a source delivers it
@@ -212,24 +170,25 @@ void BM_LiveColumn_Fftw(benchmark::State& state)
     const std::vector<double> block = Signal(kFrame);
     std::vector<double> ring(kSampleCapacity);
     std::vector<double> column(kLines);
-    double highest = 0.0, lowest = 0.0;
+    std::vector<double> columnMax(kColumns), columnMin(kColumns);
     int slot = 0;
     FftwColumn fftw;
     for (auto _ : state) {
         double* frame = fftw.Frame();
         std::copy(block.begin(), block.end(), frame);
         double* filed = ring.data() + slot * kFrame;
-        highest = lowest = frame[0];
+        double highest = frame[0];
+        double lowest = frame[0];
         for (int i = 0; i < kFrame; ++i) {
             filed[i] = frame[i];
             highest = std::max(highest, frame[i]);
             lowest = std::min(lowest, frame[i]);
         }
+        columnMax[slot] = highest;
+        columnMin[slot] = lowest;
         fftw.Compute(kRef, column.data());
         slot = (slot + 1) % kColumns;
         benchmark::DoNotOptimize(column.data());
-        benchmark::DoNotOptimize(highest);
-        benchmark::DoNotOptimize(lowest);
         benchmark::ClobberMemory();
     }
 }
@@ -240,7 +199,7 @@ BENCHMARK(BM_LiveColumn_Fftw)->Unit(benchmark::kMicrosecond);
 void BM_Recompute(benchmark::State& state)
 {
     const std::vector<double> samples = Signal(kSampleCapacity);
-    AnalysisView fixture;
+    bench::ScratchView fixture;
     CPELView& view = fixture.View();
     std::copy(samples.begin(), samples.end(), view.m_dSamples);
     for (auto _ : state) {
@@ -274,7 +233,7 @@ void BM_Recompute_Fftw(benchmark::State& state)
 
     // Both must compute the same picture, or the comparison means nothing.
     recompute();
-    AnalysisView fixture;
+    bench::ScratchView fixture;
     std::copy(samples.begin(), samples.end(), fixture.View().m_dSamples);
     fixture.View().RecomputeSpectrogram(kSampleCapacity, kRef);
     if (LargestDifferenceDb(fixture.View(), matrix) > 1e-9) {

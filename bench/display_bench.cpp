@@ -1,85 +1,75 @@
 // The picture: a full paint of the window, the export picture, a cursor move.
 
-#include "drivers/SimulatedCard.h"
-#include "drivers/SimulatedKit.h"
-#include "host/HostApp.h"
+#include "ScratchView.h"
+#include "Summary.h"
+
 #include "platform/Window.h"
-#include "state/PELView.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
 namespace {
 
-// A view with a full picture to draw, in a scratch directory so that its
-// settings file lands there.
-struct PictureFixture {
-    PictureFixture()
-        : directory(std::filesystem::temp_directory_path() / "pel-bench"),
-          previous((std::filesystem::create_directories(directory), std::filesystem::current_path())),
-          card(directory.string())
+[[maybe_unused]] const bool kSummary =
+    bench::SetGoal("full paint of the 620 x 507 window", "BM_FullPaint", 5e-3) &&
+    bench::SetGoal("export picture 1280 x 900", "BM_ExportPicture", 15e-3) &&
+    bench::SetGoal("cursor move by one column", "BM_CursorMove", 0.5e-3);
+
+// A view with a full picture to draw, time panel on, in a 620 x 507 window.
+struct Picture {
+    Picture()
     {
-        std::filesystem::current_path(directory);
-        view = std::make_unique<CPELView>(hostApp, card, kit);
-        view->AttachWindow(&window);
-        view->OnInitialUpdate();
+        CPELView& v = scratch.View();
+        v.AttachWindow(&window);
+        v.OnInitialUpdate();
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kLines; ++r)
-                view->m_dSpectrogram[c * kLines + r] = 20.0 + 60.0 * ((c * 7 + r * 3) % 101) / 100.0;
-        view->m_bShowTimeDomain = 1;
-        view->m_nDataState = DATA_READY;
-    }
-    ~PictureFixture()
-    {
-        view.reset();
-        std::filesystem::current_path(previous);
+                v.m_dSpectrogram[c * kLines + r] = 20.0 + 60.0 * ((c * 7 + r * 3) % 101) / 100.0;
+        for (int i = 0; i < kSampleCapacity; ++i)
+            v.m_dSamples[i] = 100.0 * ((i * 37) % 200 - 100) / 100.0;
+        v.m_bShowTimeDomain = 1;
+        v.m_nDataState = DATA_READY;
     }
 
-    std::filesystem::path directory;
-    std::filesystem::path previous;
-    host::HostApp hostApp;
-    drivers::SimulatedCard card;
-    drivers::SimulatedKit kit;
+    bench::ScratchView scratch;
     platform::Window window{620, 507};
-    std::unique_ptr<CPELView> view;
 };
 
 void BM_FullPaint(benchmark::State& state)
 {
-    PictureFixture f;
+    Picture p;
     for (auto _ : state) {
-        f.window.Invalidate();
-        f.view->OnPaint();
+        p.window.Invalidate();
+        p.scratch.View().OnPaint();
     }
 }
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond);
 
 void BM_ExportPicture(benchmark::State& state)
 {
-    PictureFixture f;
+    Picture p;
+    CPELView& v = p.scratch.View();
     platform::Bitmap bitmap(1280, 900);
     platform::DrawContext memory(&bitmap);
     for (auto _ : state) {
-        f.view->m_bExportDraw = 1;
-        f.view->OnDraw(&memory);
-        f.view->m_bExportDraw = 0;
+        v.m_bExportDraw = 1;
+        v.OnDraw(&memory);
+        v.m_bExportDraw = 0;
     }
 }
 BENCHMARK(BM_ExportPicture)->Unit(benchmark::kMillisecond);
 
+// Right and Left in turn: each move restores a column and redraws the
+// crosshair, readout, profile strip and time panel.
 void BM_CursorMove(benchmark::State& state)
 {
-    PictureFixture f;
-    f.window.Invalidate();
-    f.view->OnPaint();
-    int col = 100;
+    Picture p;
+    CPELView& v = p.scratch.View();
+    p.window.Invalidate();
+    v.OnPaint();
     for (auto _ : state) {
-        const int next = col == 100 ? 101 : 100;
-        f.view->m_nCursorCol = next;
-        f.view->DrawCursor(col, 200, next, 200);
-        col = next;
+        const int old = v.m_nCursorCol;
+        v.m_nCursorCol = old == 250 ? 251 : 250;
+        v.DrawCursor(old, v.m_nCursorLine, v.m_nCursorCol, v.m_nCursorLine);
     }
 }
 BENCHMARK(BM_CursorMove)->Unit(benchmark::kMicrosecond);

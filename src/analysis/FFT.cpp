@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
-// Split-radix decimation in frequency in the three-loop form (Sorensen,
-// Heideman and Burrus, 1986), then bit reversal and scaling. Twiddles are
-// evaluated afresh per group, so there is neither a table nor a recurrence
-// whose rounding would grow along a stage.
+// Split-radix decimation in frequency in its classic three-loop form (L-shaped
+// butterflies, then the leftover length-2 ones), then bit reversal and
+// scaling. Twiddles are evaluated afresh per group, so there is neither a
+// table nor a recurrence whose rounding would grow along a stage.
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr int kMaxLog2 = 16;
 int Log2OfLength(int n)
 {
     for (int m = 1; m <= kMaxLog2; ++m) {
-        if (n == static_cast<int>(std::pow(2.0, m)))
+        if (n == static_cast<int>(std::ldexp(1.0, m)))
             return m;
     }
     return 0;

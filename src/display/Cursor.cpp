@@ -29,6 +29,26 @@ void FitDisplayRange(CPELView& v)
     v.m_dDbLow = v.m_dDbHigh - 65.0;
 }
 
+// The samples of the new column's frame. The trace hangs on the centre line,
+// one row above the full paint's zero line when the panel height is odd.
+void RedrawTimePanel(const CPELView& v, platform::DrawContext& dc, const display::Layout& l,
+                     const display::PenSet& pens, const platform::Brush& panel, int column)
+{
+    // The fill also clears the min/max line above the panel.
+    const platform::Rect& q = l.panel;
+    dc.FillRect({q.left, q.top - 30, q.right, q.bottom}, panel);
+    dc.SelectPen(pens.frame);
+    dc.Rectangle(q.left, q.top, q.right, q.bottom + 1);
+    const int m = display::CentreLineY(l);
+    dc.MoveTo(q.left, m);
+    dc.LineTo(q.right, m);
+
+    dc.SelectPen(pens.trace);
+    const double* frame = v.m_dSamples + display::FrameStart(v.m_nHop, v.m_nBlockIndex, column);
+    display::DrawTimeTrace(dc, l, frame, m, v.m_nTraceRangeMv);
+    display::WriteMinMaxLine(dc, l, display::FindTraceExtremes(frame));
+}
+
 } // namespace
 
 void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
@@ -82,21 +102,8 @@ void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
     dc.SelectPen(pens.trace);
     display::DrawProfile(dc, l, m_dSpectrogram, newCol, newLine, range, pens.trace, pens.marker);
 
-    if (m_bShowTimeDomain && oldCol != newCol) {
-        // The fill also clears the min/max line above the panel.
-        const platform::Rect& q = l.panel;
-        dc.FillRect({q.left, q.top - 30, q.right, q.bottom}, panel);
-        dc.SelectPen(pens.frame);
-        dc.Rectangle(q.left, q.top, q.right, q.bottom + 1);
-        const int m = display::CentreLineY(l);
-        dc.MoveTo(q.left, m);
-        dc.LineTo(q.right, m);
-
-        dc.SelectPen(pens.trace);
-        const double* frame = m_dSamples + display::FrameStart(m_nHop, m_nBlockIndex, newCol);
-        display::DrawTimeTrace(dc, l, frame, m, m_nTraceRangeMv);
-        display::WriteMinMaxLine(dc, l, display::FindTraceExtremes(frame));
-    }
+    if (m_bShowTimeDomain && oldCol != newCol)
+        RedrawTimePanel(*this, dc, l, pens, panel, newCol);
 
     dc.SelectPen(previousPen);
     dc.SelectFont(previousFont);

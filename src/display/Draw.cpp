@@ -76,6 +76,70 @@ void DrawPlotScales(DrawContext& dc, const display::Layout& l, int hop, double f
     }
 }
 
+// While a run goes only the five columns below the live column are painted;
+// the run scrolls the rest of the picture itself.
+void DrawNewestColumns(const CPELView& v, DrawContext& dc, const display::Layout& l)
+{
+    const display::DisplayRange range{v.m_dDbLow, v.m_dDbHigh, v.m_nColorMode};
+    for (int c = v.m_nLiveColumn - 5; c < v.m_nLiveColumn; ++c) {
+        display::PaintRasterColumn(dc, l, v.m_dSpectrogram, c, range);
+        if (v.m_bShowTimeDomain)
+            display::DrawEnvelope(dc, l, c, v.m_dColMin[c], v.m_dColMax[c], v.m_nTraceRangeMv);
+    }
+}
+
+// The raster, then what shows the cursor cell: its column's spectrum and
+// samples, the crosshair, the readout and the samples' extremes.
+void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layout& l,
+                         const display::PenSet& pens)
+{
+    const display::DisplayRange range{v.m_dDbLow, v.m_dDbHigh, v.m_nColorMode};
+    for (int c = 0; c < kColumns; ++c)
+        display::PaintRasterColumn(dc, l, v.m_dSpectrogram, c, range);
+    const int k = v.m_nCursorCol;
+    const int j = v.m_nCursorLine;
+    display::DrawProfile(dc, l, v.m_dSpectrogram, k, j, range, pens.trace, pens.marker);
+
+    display::TraceExtremes extremes;
+    if (v.m_bShowTimeDomain) {
+        const double* frame = v.m_dSamples + display::FrameStart(v.m_nHop, v.m_nBlockIndex, k);
+        display::DrawTimeTrace(dc, l, frame, display::PaintZeroY(l), v.m_nTraceRangeMv);
+        extremes = display::FindTraceExtremes(frame);
+    }
+
+    dc.SelectPen(pens.crosshair);
+    const platform::Rect& p = l.plot;
+    const int xk = l.ColumnX(k);
+    const int yj = l.LineY(j);
+    dc.MoveTo(xk, p.top);
+    dc.LineTo(xk, p.bottom);
+    dc.MoveTo(p.left, yj);
+    dc.LineTo(p.right, yj);
+
+    const platform::Point at = l.ReadoutOrigin();
+    dc.TextOut(at.x, at.y,
+               display::ReadoutText(k, j, v.m_nHop, v.m_dSampleRate, v.m_dSpectrogram[k * kLines + j],
+                                    {v.m_szUnit, strnlen(v.m_szUnit, sizeof v.m_szUnit)}));
+    if (v.m_bShowTimeDomain)
+        display::WriteMinMaxLine(dc, l, extremes);
+}
+
+// Under the picture: the test's identification and, on paper and in the
+// export, the date and time, the title and the host's icon.
+void DrawTextLines(const CPELView& v, DrawContext& dc, const display::Layout& l, bool fixedLayout)
+{
+    const int left = l.plot.left + 4;
+    const int base = l.panel.bottom;
+    dc.TextOut(left, base + 2 * l.lh,
+               display::IdentificationText(v.m_strTestName, v.m_strTestNo, v.m_strPointNo));
+    if (!fixedLayout)
+        return;
+    dc.TextOut(left, base + 3 * l.lh, display::DateTimeText(display::CurrentLocalTime()));
+    dc.TextOut(l.plot.left + 50, base + 4 * l.lh, "KOVA 语图分析");
+    if (const platform::Bitmap* icon = v.m_pHostApp->Icon(130))
+        display::DrawIcon(dc, l.plot.left + 5, base + 4 * l.lh, *icon);
+}
+
 } // namespace
 
 void CPELView::OnDraw(platform::DrawContext* pDC)
@@ -128,57 +192,14 @@ void CPELView::OnDraw(platform::DrawContext* pDC)
                                     m_nDataState == DATA_NONE);
 
     dc.SelectPen(pens.trace);
-    const display::DisplayRange range{m_dDbLow, m_dDbHigh, m_nColorMode};
-    if (hasData && running) {
-        // Only the strip of new columns; the run scrolls the rest.
-        for (int c = m_nLiveColumn - 5; c < m_nLiveColumn; ++c) {
-            display::PaintRasterColumn(dc, l, m_dSpectrogram, c, range);
-            if (m_bShowTimeDomain)
-                display::DrawEnvelope(dc, l, c, m_dColMin[c], m_dColMax[c], m_nTraceRangeMv);
-        }
-    } else if (hasData) {
-        for (int c = 0; c < kColumns; ++c)
-            display::PaintRasterColumn(dc, l, m_dSpectrogram, c, range);
-        const int k = m_nCursorCol;
-        const int j = m_nCursorLine;
-        display::DrawProfile(dc, l, m_dSpectrogram, k, j, range, pens.trace, pens.marker);
-
-        display::TraceExtremes extremes;
-        if (m_bShowTimeDomain) {
-            const double* frame = m_dSamples + display::FrameStart(m_nHop, m_nBlockIndex, k);
-            display::DrawTimeTrace(dc, l, frame, display::PaintZeroY(l), m_nTraceRangeMv);
-            extremes = display::FindTraceExtremes(frame);
-        }
-
-        dc.SelectPen(pens.crosshair);
-        const int xk = l.ColumnX(k);
-        const int yj = l.LineY(j);
-        dc.MoveTo(xk, p.top);
-        dc.LineTo(xk, p.bottom);
-        dc.MoveTo(p.left, yj);
-        dc.LineTo(p.right, yj);
-
-        const platform::Point at = l.ReadoutOrigin();
-        dc.TextOut(at.x, at.y,
-                   display::ReadoutText(k, j, m_nHop, m_dSampleRate, m_dSpectrogram[k * kLines + j],
-                                        {m_szUnit, strnlen(m_szUnit, sizeof m_szUnit)}));
-        if (m_bShowTimeDomain)
-            display::WriteMinMaxLine(dc, l, extremes);
-    }
+    if (hasData && running)
+        DrawNewestColumns(*this, dc, l);
+    else if (hasData)
+        DrawCompletePicture(*this, dc, l, pens);
 
     dc.SelectPen(previousPen);
     dc.SelectBrush(previousBrush);
 
-    const int textLeft = p.left + 4;
-    const int base = l.panel.bottom;
-    dc.TextOut(textLeft, base + 2 * l.lh,
-               display::IdentificationText(m_strTestName, m_strTestNo, m_strPointNo));
-    if (fixedLayout) {
-        dc.TextOut(textLeft, base + 3 * l.lh, display::DateTimeText(display::CurrentLocalTime()));
-        dc.TextOut(p.left + 50, base + 4 * l.lh, "KOVA 语图分析");
-        if (const platform::Bitmap* icon = m_pHostApp->Icon(130))
-            display::DrawIcon(dc, p.left + 5, base + 4 * l.lh, *icon);
-    }
-
+    DrawTextLines(*this, dc, l, fixedLayout);
     dc.SelectFont(previousFont);
 }

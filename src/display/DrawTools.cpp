@@ -51,7 +51,8 @@ PrintViewport ComputePrintViewport(int deviceHeight)
 
 void DrawIcon(platform::DrawContext& dc, int x, int y, const platform::Bitmap& icon)
 {
-    // The icon keeps its own size on every device, as icons do.
+    // The icon keeps its own size on every device, as icons do. A context
+    // takes a writable bitmap, so the (small) icon is copied.
     platform::Bitmap pixels = icon;
     const platform::DrawContext source(&pixels);
     const platform::Point at = dc.LogicalToDevice(x, y);

@@ -93,6 +93,10 @@ std::string MinMaxText(double minimum, double maximum)
     return Format("min=%.2f max=%.2f", minimum, maximum);
 }
 
+std::string FullScaleLabel(int mv) { return Format("%dmv", mv); }
+
+std::string NegativeFullScaleLabel(int mv) { return Format("-%dmv", mv); }
+
 void SetLocalClock(LocalClock clock) { g_clock = clock ? clock : SystemLocalTime; }
 
 std::tm CurrentLocalTime() { return g_clock(); }

@@ -26,6 +26,9 @@ std::string IdentificationText(const std::string& testName, const std::string& t
                                const std::string& pointNo);
 std::string DateTimeText(const std::tm& now);
 std::string MinMaxText(double minimum, double maximum);
+// The time panel's full scale, "%dmv" at its top and "-%dmv" at its bottom.
+std::string FullScaleLabel(int mv);
+std::string NegativeFullScaleLabel(int mv);
 
 // The local time that printed and exported pictures carry. Tests install a
 // fixed clock; null puts the system clock back.

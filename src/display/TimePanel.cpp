@@ -2,7 +2,7 @@
 
 #include "display/Labels.h"
 
-#include <cstdio>
+#include <string>
 
 namespace display {
 
@@ -33,11 +33,10 @@ void DrawTimePanelFrame(platform::DrawContext& dc, const Layout& layout, int ful
         dc.LineTo(x, q.bottom + 10);
     }
 
-    char text[32];
-    std::snprintf(text, sizeof text, "-%dmv", fullScaleMv);
-    dc.TextOut(q.left - dc.GetTextWidth(text), q.bottom - layout.lh / 2, text);
-    std::snprintf(text, sizeof text, "%dmv", fullScaleMv);
-    dc.TextOut(q.left - dc.GetTextWidth(text), q.top - layout.lh / 2, text);
+    const std::string bottom = NegativeFullScaleLabel(fullScaleMv);
+    dc.TextOut(q.left - dc.GetTextWidth(bottom), q.bottom - layout.lh / 2, bottom);
+    const std::string top = FullScaleLabel(fullScaleMv);
+    dc.TextOut(q.left - dc.GetTextWidth(top), q.top - layout.lh / 2, top);
 
     dc.TextOut(q.left, q.bottom + 10, "0S");
     for (int i = 1; i <= 10; ++i) {

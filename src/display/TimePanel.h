@@ -3,8 +3,6 @@
 #include "display/Layout.h"
 #include "platform/DrawContext.h"
 
-#include <string>
-
 // The time-domain panel under the spectrogram: frame and scales, the
 // envelope of a column while a run paints it, and the 1024 samples of the
 // cursor column's frame with their extremes. The full scale F (mV) stands at

@@ -125,9 +125,13 @@ TEST_F(ScreenPicture, ProfileStripShowsTheCursorColumnsSpectrum)
     // Frame of the strip in the grid colour, the inside in the panel colour.
     for (int x = 565; x < 615; ++x) {
         ASSERT_EQ(At(x, 50), kGrid);
-        ASSERT_EQ(At(x, 456), kGrid);
+        if (x != 590) {   // where the curve starts
+            ASSERT_EQ(At(x, 456), kGrid);
+        }
     }
     for (int y = 50; y < 457; ++y) {
+        if (y == 254)   // the marker crosses both edges
+            continue;
         ASSERT_EQ(At(565, y), kGrid);
         if (y != 356) {   // where the curve reaches the right edge
             ASSERT_EQ(At(614, y), kGrid);

@@ -55,10 +55,17 @@ TEST_F(FixedLayout, ExportIsBlackOnWhiteWithTheTextLinesBelow)
     platform::Bitmap bitmap(1280, 900, 0x00FF00);
     DrawOnto(bitmap, false);
 
-    // Grey raster, black lines and text, white everywhere else: no colour at all.
+    // Grey raster, black lines and text, white everywhere else: no colour
+    // but the host's icon, left of the title.
+    const platform::Bitmap& icon = *host->Icon(130);
+    const platform::Rect iconBox{65, 822, 65 + icon.Width(), 822 + icon.Height()};
     for (int y = 0; y < 900; ++y)
         for (int x = 0; x < 1280; ++x) {
             const COLORREF c = bitmap.ColorAt(x, y);
+            if (iconBox.Contains(x, y)) {
+                ASSERT_EQ(bitmap.At(x, y), icon.At(x - iconBox.left, y - iconBox.top)) << x << "," << y;
+                continue;
+            }
             ASSERT_TRUE(platform::RedOf(c) == platform::GreenOf(c) && platform::GreenOf(c) == platform::BlueOf(c))
                 << x << "," << y;
         }
@@ -73,10 +80,12 @@ TEST_F(FixedLayout, ExportIsBlackOnWhiteWithTheTextLinesBelow)
     EXPECT_TRUE(HoldsText(bitmap, 64, 786, identification, kBlack, kWhite, font));
     EXPECT_TRUE(HoldsText(bitmap, 64, 804, dateLine, kBlack, kWhite, font));
     EXPECT_TRUE(HoldsText(bitmap, 110, 822, "KOVA 语图分析", kBlack, kWhite, font));
-    // No icon from this host: white under the title line.
+    // White under the title line, beside the icon.
     for (int y = 835; y < 900; ++y)
         for (int x = 0; x < 1280; ++x)
-            ASSERT_EQ(bitmap.ColorAt(x, y), kWhite) << x << "," << y;
+            if (!iconBox.Contains(x, y)) {
+                ASSERT_EQ(bitmap.ColorAt(x, y), kWhite) << x << "," << y;
+            }
 }
 
 TEST_F(FixedLayout, TheHostsIconStandsLeftOfTheTitle)

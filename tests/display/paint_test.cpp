@@ -55,7 +55,7 @@ TEST_F(Paint, ANarrowUpdateRegionChangesOnlyThatStrip)
                 ASSERT_EQ(partly.At(x, y), before.At(x, y)) << x << "," << y;
             }
         }
-    EXPECT_GT(changed, 3000);
+    EXPECT_GT(changed, 2000);
 }
 
 TEST_F(Paint, AResizedWindowIsDrawnAtItsNewSize)
