@@ -1,14 +1,13 @@
 #include "host/HostApp.h"
 
 #include "platform/Files.h"
-#include "platform/Ui.h"
+#include "platform/HeadlessUi.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 
 namespace {
@@ -222,32 +221,16 @@ TEST(HostFlags, ValuesReachTheContext)
     EXPECT_TRUE(error.empty());
 }
 
-class PaneUi : public platform::Ui {
-public:
-    platform::MessageAnswer MessageBox(std::string_view, std::string_view,
-                                       platform::MessageButtons) override
-    {
-        return platform::MessageAnswer::Ok;
-    }
-    std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override
-    {
-        return std::nullopt;
-    }
-    void PumpMessages() override {}
-    void SetStatusPaneText(int pane, std::string_view text) override { panes[pane] = text; }
-
-    std::map<int, std::string> panes;
-};
-
 TEST(HostStatusBar, PaneTextGoesToTheUiWhenThereIsOne)
 {
     host::HostApp app;
     app.SetStatusPaneText(1, "ignored");   // no Ui yet: nothing happens
-    PaneUi ui;
+    platform::HeadlessUi ui;
     app.SetUi(&ui);
     app.SetStatusPaneText(1, "语图分析");
     app.SetStatusPaneText(0, "示波");
-    EXPECT_EQ(ui.panes, (std::map<int, std::string>{{0, "示波"}, {1, "语图分析"}}));
+    EXPECT_EQ(ui.StatusPaneText(0), "示波");
+    EXPECT_EQ(ui.StatusPaneText(1), "语图分析");
 }
 
 } // namespace

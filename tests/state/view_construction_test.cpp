@@ -1,6 +1,6 @@
 #include "state/PELView.h"
 
-#include "platform/Ui.h"
+#include "platform/HeadlessUi.h"
 #include "support/FakeCard.h"
 #include "support/TempDir.h"
 
@@ -165,27 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Devices, KitOpening,
 
 TEST_F(ViewConstruction, StatusBarNamesTheAnalysis)
 {
-    struct PaneUi : platform::Ui {
-        std::string pane1;
-        platform::MessageAnswer MessageBox(std::string_view, std::string_view,
-                                           platform::MessageButtons) override
-        {
-            return platform::MessageAnswer::Ok;
-        }
-        std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override
-        {
-            return std::nullopt;
-        }
-        void PumpMessages() override {}
-        void SetStatusPaneText(int pane, std::string_view text) override
-        {
-            if (pane == 1)
-                pane1 = text;
-        }
-    } ui;
+    platform::HeadlessUi ui;
     host.SetUi(&ui);
     auto view = MakeView();
-    EXPECT_EQ(ui.pane1, "语图分析");
+    EXPECT_EQ(ui.StatusPaneText(1), "语图分析");
     host.SetUi(nullptr);
 }
 
