@@ -31,6 +31,10 @@ constexpr int kMaxPacerCount = 65535;   // 16-bit counter
 constexpr int kAdCardCaps = 200 * (0x04 | 0x08 | 0x10 | 0x20);
 // Nonzero and below 100: started without the channel table.
 constexpr int kGeneratorCaps = 1;
+// The generator plays the sensor signal 20 dB louder than the A/D card sees
+// it, so that its lines fill the default display range of 20 to 80 dB; the
+// A/D card keeps headroom for its gains.
+constexpr double kGeneratorLevel = 10.0;
 
 DeviceDescription Describe(int device)
 {
@@ -39,7 +43,7 @@ DeviceDescription Describe(int device)
         return {32, {1.0, 2.0, 4.0, 8.0, 16.0}, 12, 0x300, kAdCardCaps,
                 kPacerHz / kMinPacerCount, kPacerHz / kMaxPacerCount, 5000};
     case kDeviceGenerator:
-        return {32, {1.0}, 16, 0, kGeneratorCaps, 100000.0, 1.0, 1000};
+        return {32, {1.0}, 16, 0, kGeneratorCaps, 100000.0, 1.0, 5000};
     case kDeviceSoundCard:
         return {1, {1.0}, 16, 0, 0, 44100.0, 8000.0, 140};
     default:   // none, or a code this library does not know
@@ -205,7 +209,8 @@ int SimulatedCard::Start(int op, int* handle, int device, int clock, int gainFac
     a.setup = setup;
     a.start = m_clock->Now();
     m_acquisition = a;
-    m_signal.emplace(*rate, gainFactor, Describe(device).inputRangeMv);
+    const double level = device == kDeviceGenerator ? kGeneratorLevel : 1.0;
+    m_signal.emplace(*rate, level * gainFactor, Describe(device).inputRangeMv);
     *handle = a.handle;
     return 1;
 }

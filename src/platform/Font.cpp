@@ -106,10 +106,40 @@ std::optional<FaceFile> LocateFace(FcConfig* config, const std::string& family)
 
 int RoundPixels(FT_Pos value26_6) { return static_cast<int>((value26_6 + 32) >> 6); }
 
-int MetricsHeight(FT_Face face)
+// Ascent and descent of a face at its current size. The classic CJK screen
+// font has a cell exactly one em high (12 pixels at 9 points and 96 dpi),
+// with the ink of digits and letters in its first ten rows. The embedded
+// screen strikes of our face have the same glyphs in a box one row taller,
+// whose top row is blank; at those sizes the cell drops that row, so text
+// sits on the screen where the classic font puts it. Outline sizes keep the
+// face's own metrics, since their glyphs do fill them.
+struct CellMetrics {
+    int ascent;
+    int descent;
+};
+
+bool HasStrikeFor(FT_Face face, int em)
+{
+    for (int i = 0; i < face->num_fixed_sizes; ++i)
+        if (static_cast<int>((face->available_sizes[i].y_ppem + 32) >> 6) == em)
+            return true;
+    return false;
+}
+
+CellMetrics CellOf(FT_Face face)
 {
     const FT_Size_Metrics& m = face->size->metrics;
-    return RoundPixels(m.ascender) + RoundPixels(-m.descender);
+    CellMetrics cell{RoundPixels(m.ascender), RoundPixels(-m.descender)};
+    const int em = static_cast<int>(m.y_ppem);
+    if (cell.ascent + cell.descent > em && HasStrikeFor(face, em))
+        cell.ascent = em - cell.descent;
+    return cell;
+}
+
+int MetricsHeight(FT_Face face)
+{
+    const CellMetrics cell = CellOf(face);
+    return cell.ascent + cell.descent;
 }
 
 // Coverage 0..255 from a rendered bitmap. Embedded strikes arrive as 1-bit
@@ -177,8 +207,7 @@ public:
     // Takes over a face already set to its size.
     GlyphCache(std::shared_ptr<FreeType> freeType, FT_Face face, std::string fileName, int pixelSize)
         : m_freeType(std::move(freeType)), m_face(face), m_fileName(std::move(fileName)),
-          m_pixelSize(pixelSize), m_ascent(RoundPixels(face->size->metrics.ascender)),
-          m_descent(RoundPixels(-face->size->metrics.descender)) {}
+          m_pixelSize(pixelSize), m_ascent(CellOf(face).ascent), m_descent(CellOf(face).descent) {}
     ~GlyphCache()
     {
         std::lock_guard lock(m_freeType->mutex);

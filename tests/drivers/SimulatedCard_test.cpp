@@ -59,7 +59,7 @@ TEST_F(SimulatedCardTest, DescribesEachDevice)
 {
     const Description cases[] = {
         {kDeviceAdCard, {1, 2, 4, 8, 16}, 5000, 100000.0},
-        {kDeviceGenerator, {1}, 1000, 100000.0},
+        {kDeviceGenerator, {1}, 5000, 100000.0},
         {kDeviceSoundCard, {1}, 140, 44100.0},
         {kDeviceNone, {}, 0, 0.0},
         {4711, {}, 0, 0.0},
@@ -153,7 +153,7 @@ TEST_F(SimulatedCardTest, BlocksHoldTheGeneratorSignalChannelByChannel)
 {
     card.SetPacing(false);
     ASSERT_EQ(StartGenerator(20000.0, 256, 3), 1);
-    const SignalGenerator expected(20000.0, 1.0, 1000.0);
+    const SignalGenerator expected(20000.0, 10.0, 5000.0);   // 20 dB up
     std::vector<double> out;
     for (int block = 0; block < 2; ++block) {
         ASSERT_EQ(Read(out, 256, 3), 1);

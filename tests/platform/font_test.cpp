@@ -67,6 +67,14 @@ TEST(Font, WidthsAreSumsOfWholePixelAdvances)
     EXPECT_EQ(font->TextWidth("0Hz语图分析"), 18 + 48);
 }
 
+int CountRowCoverage(const Font::Glyph& glyph, int row)
+{
+    int inked = 0;
+    for (int x = 0; x < glyph.width; ++x)
+        inked += glyph.coverage[row * glyph.width + x] != 0;
+    return inked;
+}
+
 TEST(Font, ScreenSizeUsesTheCrispEmbeddedBitmaps)
 {
     const auto font = MakeFont(kFallbackFace, -12);
@@ -78,9 +86,15 @@ TEST(Font, ScreenSizeUsesTheCrispEmbeddedBitmaps)
         const int solid = CountCoverage(glyph, 255);
         EXPECT_GT(solid, 5);
         EXPECT_EQ(solid + CountCoverage(glyph, 0), glyph.width * glyph.rows) << "gray pixel in a strike glyph";
+        // The ink, not necessarily the glyph's box, lies inside the 12-pixel cell.
+        int firstInkRow = 0;
+        while (firstInkRow < glyph.rows && CountRowCoverage(glyph, firstInkRow) == 0)
+            ++firstInkRow;
         EXPECT_GT(glyph.top, 0);
-        EXPECT_LE(glyph.top, font->Ascent());
+        EXPECT_LE(glyph.top - firstInkRow, font->Ascent());
+        EXPECT_LE(glyph.rows - glyph.top, font->Descent());
     }
+    EXPECT_EQ(font->Height(), 12);
 }
 
 TEST(Font, PositiveHeightIsTheLargestCellThatFits)
