@@ -59,25 +59,8 @@ class FieldReader {
 public:
     explicit FieldReader(std::string_view text) : m_text(text) {}
 
-    std::optional<double> Double()
-    {
-        std::string_view token = Token();
-        if (!token.empty() && token.front() == '+')
-            token.remove_prefix(1);
-        double value = 0.0;
-        auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-        return Accept(token, end, error, value);
-    }
-
-    std::optional<int> Int()
-    {
-        std::string_view token = Token();
-        if (!token.empty() && token.front() == '+')
-            token.remove_prefix(1);
-        int value = 0;
-        auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-        return Accept(token, end, error, value);
-    }
+    std::optional<double> Double() { return Number<double>(); }
+    std::optional<int> Int() { return Number<int>(); }
 
     std::optional<std::string> Word()
     {
@@ -120,8 +103,13 @@ private:
 
     // A number must fill its whole word: "12abc" is not a number.
     template <typename T>
-    std::optional<T> Accept(std::string_view token, const char* end, std::errc error, T value)
+    std::optional<T> Number()
     {
+        std::string_view token = Token();
+        if (!token.empty() && token.front() == '+')
+            token.remove_prefix(1);
+        T value{};
+        auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
         if (token.empty() || error != std::errc() || end != token.data() + token.size())
             return std::nullopt;
         m_pos = static_cast<std::size_t>(end - m_text.data());
