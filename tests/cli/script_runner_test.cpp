@@ -4,6 +4,7 @@
 #include "platform/Window.h"
 #include "state/PELView.h"
 #include "support/FakeCard.h"
+#include "support/ImageTool.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +129,16 @@ TEST_F(Runner, BadLinesAreErrorsWithAReason)
 
 TEST_F(Runner, SnapshotWritesWhatTheWindowShows)
 {
-    RunAll({"snapshot shot.bmp"});
+    for (int c = 0; c < 500; ++c)
+        for (int r = 0; r < 407; ++r)
+            view->m_dSpectrogram[c * 407 + r] = 10.0 * (c % 9) + 0.1 * r;
+    view->m_nDataState = DATA_READY;
+    window.Invalidate();
+    RunAll({"key Left", "snapshot shot.bmp"});
     EXPECT_EQ(std::filesystem::file_size(dir.Path() / "shot.bmp"), 54u + 620u * 4 * 507);
+    const std::optional<platform::Bitmap> decoded = DecodeWithImageTool((dir.Path() / "shot.bmp").string());
+    ASSERT_TRUE(decoded) << "bmptopnm (netpbm, installed by scripts/setup) could not read the file";
+    EXPECT_TRUE(*decoded == window.Surface());
 }
 
 } // namespace

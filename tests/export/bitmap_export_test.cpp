@@ -1,9 +1,11 @@
 #include "export/Dib.h"
 #include "state/PELView.h"
 
+#include "display/Labels.h"
 #include "platform/HeadlessUi.h"
 #include "platform/Window.h"
 #include "support/FakeCard.h"
+#include "support/ImageTool.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,42 @@ TEST_F(BitmapExport, WritesA32BitBitmapOfTheExportPicture)
     for (std::size_t x = 0; x < 1280; ++x)
         ASSERT_EQ(U32(file, 54 + 4 * x), 0x00FFFFFFu) << "x " << x;
     EXPECT_EQ(view->m_bExportDraw, 0);
+}
+
+std::tm FixedTime()
+{
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 11;
+    t.tm_mday = 22;
+    t.tm_hour = 9;
+    t.tm_min = 30;
+    return t;
+}
+
+// Another program reads the file as exactly the picture that was drawn.
+TEST_F(BitmapExport, AnOrdinaryImageToolReadsTheExportPicture)
+{
+    display::SetLocalClock(FixedTime);
+    for (int c = 0; c < 500; ++c)
+        for (int r = 0; r < 407; ++r)
+            view->m_dSpectrogram[c * 407 + r] = 20.0 + 0.15 * r + 0.05 * c;
+    view->m_nDataState = DATA_READY;
+    view->m_nColorMode = 5;
+    const auto path = dir.Path() / "pic.bmp";
+    ui.QueueFile(path.string());
+    view->OnSaveBitmap();
+
+    platform::Bitmap drawn(1280, 900);
+    platform::DrawContext dc(&drawn);
+    view->m_bExportDraw = 1;
+    view->OnDraw(&dc);
+    view->m_bExportDraw = 0;
+    display::SetLocalClock(nullptr);
+
+    const std::optional<platform::Bitmap> decoded = DecodeWithImageTool(path.string());
+    ASSERT_TRUE(decoded) << "bmptopnm (netpbm, installed by scripts/setup) could not read the file";
+    EXPECT_TRUE(*decoded == drawn);
 }
 
 TEST_F(BitmapExport, TheLastCharacterOfTheChosenPathBecomesP)
