@@ -1,11 +1,7 @@
 #include "cli/ScriptRunner.h"
 
-#include "platform/HeadlessUi.h"
-#include "platform/Window.h"
-#include "state/PELView.h"
-#include "support/FakeCard.h"
 #include "support/ImageTool.h"
-#include "support/TempDir.h"
+#include "support/WindowedView.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +10,13 @@
 
 namespace {
 
-class Runner : public ::testing::Test {
+class Runner : public ::testing::Test, protected WindowedView {
 protected:
     Runner()
     {
-        host.SetUi(&ui);
-        view = std::make_unique<CPELView>(host, card, kit);
-        view->AttachWindow(&window);
+        Open();
         runner = std::make_unique<ScriptRunner>(*view, window, ui, out);
         ui.SetPump([this] { runner->Pump(); });
-        view->OnInitialUpdate();
         runner->Pump();
     }
 
@@ -47,13 +40,6 @@ protected:
         return "(missing)";
     }
 
-    TempCurrentDir dir;
-    platform::HeadlessUi ui;
-    host::HostApp host;
-    FakeCard card;
-    FakeKit kit;
-    platform::Window window{620, 507};
-    std::unique_ptr<CPELView> view;
     std::ostringstream out;
     std::unique_ptr<ScriptRunner> runner;
 };
@@ -75,11 +61,7 @@ TEST_F(Runner, StatePrintsTheNamedMembers)
 
 TEST_F(Runner, KeysMoveTheCrosshairToWhereTheStateSays)
 {
-    for (int c = 0; c < 500; ++c)
-        for (int r = 0; r < 407; ++r)
-            view->m_dSpectrogram[c * 407 + r] = 20.0 + 0.1 * r;
-    view->m_nDataState = DATA_READY;
-    window.Invalidate();
+    Fill([](int, int r) { return 20.0 + 0.1 * r; });
     RunAll({"pump", "key Right", "key Right", "key Right", "key Up", "key PageUp", "key Down"});
     EXPECT_EQ(StateValue("m_nCursorCol"), "254");
     EXPECT_EQ(StateValue("m_nCursorLine"), "204");
@@ -129,11 +111,7 @@ TEST_F(Runner, BadLinesAreErrorsWithAReason)
 
 TEST_F(Runner, SnapshotWritesWhatTheWindowShows)
 {
-    for (int c = 0; c < 500; ++c)
-        for (int r = 0; r < 407; ++r)
-            view->m_dSpectrogram[c * 407 + r] = 10.0 * (c % 9) + 0.1 * r;
-    view->m_nDataState = DATA_READY;
-    window.Invalidate();
+    Fill([](int c, int r) { return 10.0 * (c % 9) + 0.1 * r; });
     RunAll({"key Left", "snapshot shot.bmp"});
     EXPECT_EQ(std::filesystem::file_size(dir.Path() / "shot.bmp"), 54u + 620u * 4 * 507);
     const std::optional<platform::Bitmap> decoded = DecodeWithImageTool((dir.Path() / "shot.bmp").string());

@@ -1,12 +1,8 @@
 #include "export/Dib.h"
-#include "state/PELView.h"
 
 #include "display/Labels.h"
-#include "platform/HeadlessUi.h"
-#include "platform/Window.h"
-#include "support/FakeCard.h"
 #include "support/ImageTool.h"
-#include "support/TempDir.h"
+#include "support/WindowedView.h"
 
 #include <gtest/gtest.h>
 
@@ -35,24 +31,13 @@ std::uint16_t U16(const std::vector<unsigned char>& b, std::size_t at)
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-class BitmapExport : public ::testing::Test {
+class BitmapExport : public ::testing::Test, protected WindowedView {
 protected:
     BitmapExport()
     {
-        host.SetUi(&ui);
         host.Context().hostDir = "/pictures";
-        view = std::make_unique<CPELView>(host, card, kit);
-        view->AttachWindow(&window);
-        view->OnInitialUpdate();
+        Open();
     }
-
-    TempCurrentDir dir;
-    platform::HeadlessUi ui;
-    host::HostApp host;
-    FakeCard card;
-    FakeKit kit;
-    platform::Window window{620, 507};
-    std::unique_ptr<CPELView> view;
 };
 
 TEST_F(BitmapExport, WritesA32BitBitmapOfTheExportPicture)
@@ -106,10 +91,7 @@ std::tm FixedTime()
 TEST_F(BitmapExport, AnOrdinaryImageToolReadsTheExportPicture)
 {
     display::SetLocalClock(FixedTime);
-    for (int c = 0; c < 500; ++c)
-        for (int r = 0; r < 407; ++r)
-            view->m_dSpectrogram[c * 407 + r] = 20.0 + 0.15 * r + 0.05 * c;
-    view->m_nDataState = DATA_READY;
+    Fill([](int c, int r) { return 20.0 + 0.15 * r + 0.05 * c; });
     view->m_nColorMode = 5;
     const auto path = dir.Path() / "pic.bmp";
     ui.QueueFile(path.string());

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/HeadlessUi.h"
+#include "platform/Window.h"
+#include "state/PELView.h"
+#include "support/FakeCard.h"
+#include "support/TempDir.h"
+
+#include <functional>
+#include <memory>
+
+// An analysis window as a front end holds it: the view on a fake card, in a
+// 620 x 507 window, with a headless Ui, in a temporary current directory
+// where its settings file lands.
+struct WindowedView {
+    TempCurrentDir dir;
+    platform::HeadlessUi ui;
+    host::HostApp host;
+    FakeCard card;
+    FakeKit kit;
+    platform::Window window{620, 507};
+    std::unique_ptr<CPELView> view;
+
+    // Makes the view and gives it its initial update; what was set on the
+    // host before applies to it.
+    CPELView& Open()
+    {
+        host.SetUi(&ui);
+        view = std::make_unique<CPELView>(host, card, kit);
+        view->AttachWindow(&window);
+        view->OnInitialUpdate();
+        return *view;
+    }
+
+    // A picture to draw: every cell's level from db(column, line).
+    void Fill(const std::function<double(int, int)>& db)
+    {
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kLines; ++r)
+                view->m_dSpectrogram[c * kLines + r] = db(c, r);
+        view->m_nDataState = DATA_READY;
+        window.Invalidate();
+    }
+};
