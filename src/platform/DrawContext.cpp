@@ -160,43 +160,40 @@ inline bool DrawContext::IsVisible(int x, int y) const
     return m_clipBox.Contains(x, y) && (m_clipIsRect || m_clip->Contains(x, y));
 }
 
+// Calls work(part) for each part of r that the clip region lets through.
+template <typename Work>
+void DrawContext::ForEachClipped(const Rect& r, Work work) const
+{
+    if (!m_clip) {
+        work(r);
+        return;
+    }
+    for (const Rect& clip : m_clip->Rects()) {
+        const Rect part = r.Intersected(clip);
+        if (!part.IsEmpty())
+            work(part);
+    }
+}
+
 void DrawContext::FillDevice(const Rect& r, Pixel p)
 {
     const Rect inside = r.Intersected(m_target->Bounds());
     if (inside.IsEmpty())
         return;
-    auto fill = [this, p](const Rect& part) {
+    ForEachClipped(inside, [this, p](const Rect& part) {
         for (int y = part.top; y < part.bottom; ++y)
             std::fill_n(m_target->Row(y) + part.left, part.Width(), p);
-    };
-    if (!m_clip) {
-        fill(inside);
-        return;
-    }
-    for (const Rect& clip : m_clip->Rects()) {
-        const Rect part = inside.Intersected(clip);
-        if (!part.IsEmpty())
-            fill(part);
-    }
+    });
 }
 
 // Copies the pixels of `to` from `from`, pixel (x, y) taking from's (x + ox,
 // y + oy); `to` lies inside both bitmaps.
 void DrawContext::CopyDevice(const Bitmap& from, int ox, int oy, const Rect& to)
 {
-    auto copy = [&](const Rect& part) {
+    ForEachClipped(to, [&](const Rect& part) {
         for (int y = part.top; y < part.bottom; ++y)
             std::copy_n(from.Row(y + oy) + part.left + ox, part.Width(), m_target->Row(y) + part.left);
-    };
-    if (!m_clip) {
-        copy(to);
-        return;
-    }
-    for (const Rect& clip : m_clip->Rects()) {
-        const Rect part = to.Intersected(clip);
-        if (!part.IsEmpty())
-            copy(part);
-    }
+    });
 }
 
 void DrawContext::PutRun(int x, int y, bool vertical, int width, Pixel p)

@@ -138,6 +138,8 @@ public:
 
 private:
     bool IsVisible(int x, int y) const;
+    template <typename Work>
+    void ForEachClipped(const Rect& r, Work work) const;
     void FillDevice(const Rect& r, Pixel p);
     void CopyDevice(const Bitmap& from, int ox, int oy, const Rect& to);
     void DrawDeviceLine(Point from, Point to);

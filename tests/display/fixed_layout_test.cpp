@@ -2,23 +2,14 @@
 // printed page.
 
 #include "DisplayFixture.h"
+#include "support/LocalTime.h"
 
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
 
-std::tm FixedTime()
-{
-    std::tm t{};
-    t.tm_year = 2025 - 1900;
-    t.tm_mon = 10;
-    t.tm_mday = 30;
-    t.tm_hour = 23;
-    t.tm_min = 59;
-    t.tm_sec = 58;
-    return t;
-}
+std::tm FixedTime() { return LocalTime(2025, 11, 30, 23, 59, 58); }
 
 class FixedLayout : public DisplayTest {
 protected:

@@ -2,6 +2,7 @@
 #include "display/Labels.h"
 #include "display/Layout.h"
 #include "display/TimePanel.h"
+#include "support/LocalTime.h"
 
 #include <gtest/gtest.h>
 
@@ -79,14 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Texts, IdentificationDateAndExtremes)
 {
     EXPECT_EQ(display::IdentificationText("ABC", "1", "7"), "试验名: ABC  试验号: 1   测点号: 7");
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 5;
-    t.tm_hour = 9;
-    t.tm_min = 8;
-    t.tm_sec = 7;
-    EXPECT_EQ(display::DateTimeText(t), "日期：2024-03-05      时间：09:08:07");
+    EXPECT_EQ(display::DateTimeText(LocalTime(2024, 3, 5, 9, 8, 7)), "日期：2024-03-05      时间：09:08:07");
     EXPECT_EQ(display::MinMaxText(-12.345, 10000.0), "min=-12.35 max=10000.00");
 }
 

@@ -2,6 +2,7 @@
 
 #include "display/Labels.h"
 #include "support/ImageTool.h"
+#include "support/LocalTime.h"
 #include "support/WindowedView.h"
 
 #include <gtest/gtest.h>
@@ -76,16 +77,7 @@ TEST_F(BitmapExport, WritesA32BitBitmapOfTheExportPicture)
     EXPECT_EQ(view->m_bExportDraw, 0);
 }
 
-std::tm FixedTime()
-{
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 11;
-    t.tm_mday = 22;
-    t.tm_hour = 9;
-    t.tm_min = 30;
-    return t;
-}
+std::tm FixedTime() { return LocalTime(2026, 12, 22, 9, 30, 0); }
 
 // Another program reads the file as exactly the picture that was drawn.
 TEST_F(BitmapExport, AnOrdinaryImageToolReadsTheExportPicture)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <ctime>
+
+// A broken-down local time from its calendar fields, for clocks in tests.
+inline std::tm LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    return t;
+}
