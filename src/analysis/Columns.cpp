@@ -7,13 +7,6 @@
 // Spectrogram columns: 1024 samples in mV become 407 levels in dB, either one
 // live block at a time or all 500 columns of a loaded record.
 
-namespace {
-
-constexpr int kRingSlots = 500;
-constexpr double kNoSignalDb = -100.0;
-
-} // namespace
-
 void CPELView::ComputeSpectrumColumn(double ref, int column, double* imag)
 {
     FFT(m_dBlock, imag, kFrame, -1);
@@ -51,7 +44,7 @@ void CPELView::ProcessLiveBlock(double ref)
     ComputeSpectrumColumn(ref, column, imag);
 
     m_nLiveColumn = column + 1;
-    m_nBlockIndex = (m_nBlockIndex + 1) % kRingSlots;
+    m_nBlockIndex = (m_nBlockIndex + 1) % kRingFrames;
 }
 
 void CPELView::RecomputeSpectrogram(int t, double ref)

@@ -1,17 +1,12 @@
 // The view's message map: menu commands and accelerators by id.
 
+#include "resources/CommandIds.h"
 #include "state/PELView.h"
-
-namespace {
-
-constexpr int kCommandSaveBitmap = 32793;   // "存位图"
-
-} // namespace
 
 bool CPELView::OnCommand(int id)
 {
     switch (id) {
-    case kCommandSaveBitmap:
+    case cmd::kSaveBitmap:
         OnSaveBitmap();
         return true;
     default:

@@ -1,5 +1,7 @@
 #include "state/PELView.h"
 
+#include "host/HostApp.h"
+
 #include "support/FakeCard.h"
 #include "support/TempDir.h"
 
@@ -24,7 +26,11 @@ protected:
     }
     void TearDown() override { setenv("HOME", m_oldHome.c_str(), 1); }
 
-    std::unique_ptr<CPELView> MakeView() { return std::make_unique<CPELView>(host, card, kit); }
+    std::unique_ptr<CPELView> MakeView()
+    {
+        host.SetDevices(&card, &kit);
+        return std::make_unique<CPELView>(host);
+    }
 
     void WriteSettings(const std::string& text)
     {
