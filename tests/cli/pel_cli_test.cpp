@@ -91,7 +91,7 @@ TEST_F(PelCli, BadOptionsAreRefused)
 
 TEST_F(PelCli, AModuleThatCannotBeLoadedEndsWithStatusOneAndItsName)
 {
-    std::ofstream("not-a-library.so") << "text";
+    std::ofstream("not-a-library.so") << std::string(4096, 'x');
     const CliRun run = RunCli("state\n", "--module not-a-library.so");
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.empty());
