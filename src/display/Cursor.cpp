@@ -70,7 +70,7 @@ void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
     dc.SetBkMode(platform::BkMode::Transparent);
 
     // Only the pixels under the old crosshair go back to the raster.
-    const display::DisplayRange range{m_dDbLow, m_dDbHigh, m_nColorMode};
+    const display::DisplayRange range{m_dDbLow, m_dDbHigh, m_nColorMode, m_pBatchColors};
     if (oldLine != newLine)
         display::RestoreRasterRow(dc, l, m_dSpectrogram, oldLine, range);
     if (oldCol != newCol)
@@ -92,7 +92,7 @@ void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
     dc.TextOut(at.x, at.y,
                display::ReadoutText(newCol, newLine, m_nHop, m_dSampleRate,
                                     m_dSpectrogram[newCol * kLines + newLine],
-                                    {m_szUnit, strnlen(m_szUnit, sizeof m_szUnit)}));
+                                    {m_szUnit, strnlen(m_szUnit, sizeof m_szUnit)}, m_dStartSeconds));
 
     const platform::Rect strip = l.ProfileStrip();
     dc.FillRect(strip, panel);

@@ -49,8 +49,8 @@ int SetPrintMapping(DrawContext& dc, const platform::Rect& rc, int lh)
 
 // Ticks every fifth of the height and every tenth of the width; the
 // frequency labels end 10 units left of the frame, the time labels centre
-// under their ticks.
-void DrawPlotScales(DrawContext& dc, const display::Layout& l, int hop, double fs)
+// under their ticks. The time scale counts from start seconds.
+void DrawPlotScales(DrawContext& dc, const display::Layout& l, int hop, double fs, double start)
 {
     const platform::Rect& p = l.plot;
     for (int i = 0; i <= 5; ++i) {
@@ -69,9 +69,9 @@ void DrawPlotScales(DrawContext& dc, const display::Layout& l, int hop, double f
         dc.TextOut(p.left - dc.GetTextWidth(label) - 10, p.bottom - l.lh / 2 - (l.h * i) / 5, label);
     }
 
-    dc.TextOut(p.left, p.bottom + 10, "0S");
+    dc.TextOut(p.left, p.bottom + 10, display::ScaleStartLabel(start));
     for (int i = 1; i <= 10; ++i) {
-        const std::string label = display::SecondsLabel(display::ColumnScaleSeconds(hop, i, fs));
+        const std::string label = display::SecondsLabel(start + display::ColumnScaleSeconds(hop, i, fs));
         dc.TextOut((l.w * i) / 10 + p.left - dc.GetTextWidth(label) / 2, p.bottom + 10, label);
     }
 }
@@ -80,7 +80,7 @@ void DrawPlotScales(DrawContext& dc, const display::Layout& l, int hop, double f
 // the run scrolls the rest of the picture itself.
 void DrawNewestColumns(const CPELView& v, DrawContext& dc, const display::Layout& l)
 {
-    const display::DisplayRange range{v.m_dDbLow, v.m_dDbHigh, v.m_nColorMode};
+    const display::DisplayRange range{v.m_dDbLow, v.m_dDbHigh, v.m_nColorMode, v.m_pBatchColors};
     for (int c = v.m_nLiveColumn - 5; c < v.m_nLiveColumn; ++c) {
         display::PaintRasterColumn(dc, l, v.m_dSpectrogram, c, range);
         if (v.m_bShowTimeDomain)
@@ -93,7 +93,7 @@ void DrawNewestColumns(const CPELView& v, DrawContext& dc, const display::Layout
 void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layout& l,
                          const display::PenSet& pens)
 {
-    const display::DisplayRange range{v.m_dDbLow, v.m_dDbHigh, v.m_nColorMode};
+    const display::DisplayRange range{v.m_dDbLow, v.m_dDbHigh, v.m_nColorMode, v.m_pBatchColors};
     for (int c = 0; c < kColumns; ++c)
         display::PaintRasterColumn(dc, l, v.m_dSpectrogram, c, range);
     const int k = v.m_nCursorCol;
@@ -119,7 +119,8 @@ void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layo
     const platform::Point at = l.ReadoutOrigin();
     dc.TextOut(at.x, at.y,
                display::ReadoutText(k, j, v.m_nHop, v.m_dSampleRate, v.m_dSpectrogram[k * kLines + j],
-                                    {v.m_szUnit, strnlen(v.m_szUnit, sizeof v.m_szUnit)}));
+                                    {v.m_szUnit, strnlen(v.m_szUnit, sizeof v.m_szUnit)},
+                                    v.m_dStartSeconds));
     if (v.m_bShowTimeDomain)
         display::WriteMinMaxLine(dc, l, extremes);
 }
@@ -177,7 +178,7 @@ void CPELView::OnDraw(platform::DrawContext* pDC)
 
     dc.SelectPen(pens.frame);
     dc.Rectangle(p.left - 1, p.top, p.right + 1, p.bottom + 1);
-    DrawPlotScales(dc, l, m_nHop, m_dSampleRate);
+    DrawPlotScales(dc, l, m_nHop, m_dSampleRate, m_dStartSeconds);
 
     if (!fixedLayout)
         dc.SelectBrush(Brush::Solid(m_clrWaveBk));

@@ -59,13 +59,19 @@ std::string FrequencyLabel(int i, double fs)
 
 std::string SecondsLabel(double seconds) { return Format("%.3fS", seconds); }
 
+std::string ScaleStartLabel(double startSeconds)
+{
+    return startSeconds == 0.0 ? "0S" : SecondsLabel(startSeconds);
+}
+
 double ColumnScaleSeconds(int hop, int i, double fs) { return (hop * i * 50.0) / fs; }
 
 double TraceScaleSeconds(int i, double fs) { return (i * 102.4) / fs; }
 
-std::string ReadoutText(int k, int j, int hop, double fs, double db, std::string_view unitGbk)
+std::string ReadoutText(int k, int j, int hop, double fs, double db, std::string_view unitGbk,
+                        double startSeconds)
 {
-    const double t = static_cast<double>(hop * k) / fs;
+    const double t = startSeconds + static_cast<double>(hop * k) / fs;
     const double f = j * fs * 0.0009765625;
     if (unitGbk == kUnitMicroPascal)
         return Format("第%d条谱线      t =%.3fs      f =%.2fHz    A =%.2fdB", k + 1, t, f, db);

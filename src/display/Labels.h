@@ -13,14 +13,18 @@ std::string FrequencyLabel(int i, double fs);
 
 // "%.3fS" of a time in seconds; the time scales' labels.
 std::string SecondsLabel(double seconds);
+// The plot's time scale at its left end: "0S", or the start of a stretch
+// taken from later in a file.
+std::string ScaleStartLabel(double startSeconds);
 // Label i of the plot's time scale: one interval is 50 columns.
 double ColumnScaleSeconds(int hop, int i, double fs);
 // Label i of the time panel under the complete picture: 102.4 samples per interval.
 double TraceScaleSeconds(int i, double fs);
 
 // The readout of cell (k, j) holding a dB; unitGbk is the unit field's GBK
-// bytes, shown after "dB" unless it is "μPa".
-std::string ReadoutText(int k, int j, int hop, double fs, double db, std::string_view unitGbk);
+// bytes, shown after "dB" unless it is "μPa". Times count from start seconds.
+std::string ReadoutText(int k, int j, int hop, double fs, double db, std::string_view unitGbk,
+                        double startSeconds = 0.0);
 
 std::string IdentificationText(const std::string& testName, const std::string& testNo,
                                const std::string& pointNo);

@@ -16,7 +16,8 @@ const double* Column(const double* matrix, int c) { return matrix + c * kLines; 
 
 platform::ColorRef CellColor(double db, const DisplayRange& range)
 {
-    return LevelToColor(LevelFromDb(db, range.low, range.high, kColourSpan), range.colorMode);
+    const int level = LevelFromDb(db, range.low, range.high, kColourSpan);
+    return range.colors ? (*range.colors)[static_cast<std::size_t>(level)] : LevelToColor(level, range.colorMode);
 }
 
 void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,

@@ -4,6 +4,8 @@
 #include "platform/Color.h"
 #include "platform/DrawContext.h"
 
+#include <array>
+
 // The spectrogram raster and the profile strip, cell by cell from the matrix.
 // Every routine takes the matrix (column c, line r at c * 407 + r) and the
 // display range, so that the full paint and the cursor redraw give the same
@@ -14,6 +16,7 @@ struct DisplayRange {
     double low = 0.0;
     double high = 0.0;
     int colorMode = 0;
+    const std::array<platform::ColorRef, 256>* colors = nullptr;   // replaces the mode when set
 };
 
 platform::ColorRef CellColor(double db, const DisplayRange& range);

@@ -10,6 +10,7 @@
 #include "state/Globals.h"
 #include "state/PictureShape.h"
 
+#include <array>
 #include <string>
 
 using COLORREF = platform::ColorRef;
@@ -105,6 +106,14 @@ public:
     double m_dDbLow{};
     double m_dDbHigh{};
     double m_dCalibration{};
+
+    // --- beyond the analysis state -----------------------------------------
+    // Where the time scales start, in seconds: 0 except for a stretch of an
+    // audio file taken from later in the file.
+    double m_dStartSeconds{};
+    // Colours that replace the colour mode's in a batch picture (a
+    // perceptual map); null in every window, so the seven modes hold there.
+    const std::array<COLORREF, 256>* m_pBatchColors{};
 
     drivers::CardDriver& Driver() const { return m_driver; }
 

@@ -10,10 +10,12 @@
 
 // Reads a .bmp file with an ordinary image tool (netpbm's bmptopnm, which
 // scripts/setup installs), so that tests see a written file as other
-// programs see it, not as our own code reads it back.
-inline std::optional<platform::Bitmap> DecodeWithImageTool(const std::string& path)
+// programs see it, not as our own code reads it back. Another netpbm
+// reader that writes PPM may be named instead.
+inline std::optional<platform::Bitmap> DecodeWithImageTool(const std::string& path,
+                                                           const std::string& tool = "bmptopnm")
 {
-    const std::string command = "bmptopnm '" + path + "' 2>/dev/null";
+    const std::string command = tool + " '" + path + "' 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return std::nullopt;

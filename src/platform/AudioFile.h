@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What to take from an audio file: one channel (0-based), from a time in
+// seconds, at most maxFrames sample frames.
+struct AudioRequest {
+    int channel = 0;
+    double startSeconds = 0.0;
+    std::size_t maxFrames = 0;
+};
+
+// One channel of a stretch of an audio file, in the file's own scale: full
+// scale is 1.0 for every integer width; float files keep their values.
+struct AudioChannel {
+    std::vector<double> samples;
+    double sampleRate = 0.0;
+    int channels = 0;              // channels in the file
+    std::int64_t firstFrame = 0;   // frame of the file where samples begin
+    std::int64_t totalFrames = 0;  // frames in the file
+};
+
+// The channel, or why it cannot be had (error, a text for the user that
+// names the file; where the decoder refused the file, its own words).
+struct AudioRead {
+    std::optional<AudioChannel> audio;
+    std::string error;
+};
+
+// Reads a WAV, FLAC, AIFF, Ogg or any other file the sound-file library
+// knows. Refused: a path that is not a regular file, a file the library
+// cannot read, a channel or a start beyond the file, a file without
+// samples, a WAV whose data ends before its header says, a read that ends
+// early, and samples that are not finite numbers.
+AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request);
+
+} // namespace platform

@@ -1,0 +1,258 @@
+#include "platform/AudioFile.h"
+
+#include "support/AudioFiles.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kAll = 1000000;
+
+// A signal that differs per channel and per frame.
+double Wave(int channel, long frame)
+{
+    return 0.9 * std::sin(0.013 * static_cast<double>(frame) * (channel + 1) + channel);
+}
+
+struct FormatCase {
+    const char* name;
+    const char* file;
+    int format;
+    int rate;
+    int channels;
+    double tolerance;   // one step of the width
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+
+class AudioFormats : public ::testing::TestWithParam<FormatCase> {
+protected:
+    TempCurrentDir dir;
+};
+
+TEST_P(AudioFormats, ReadsTheChosenChannelInFullScaleUnits)
+{
+    const FormatCase& c = GetParam();
+    constexpr long kFrames = 3000;
+    WriteAudioFile(c.file, c.format, c.rate, c.channels, kFrames, Wave);
+
+    for (int channel = 0; channel < c.channels; ++channel) {
+        const AudioRead read = ReadAudioChannel(c.file, {channel, 0.0, kAll});
+        ASSERT_TRUE(read.audio) << read.error;
+        const AudioChannel& a = *read.audio;
+        EXPECT_EQ(a.sampleRate, c.rate);
+        EXPECT_EQ(a.channels, c.channels);
+        EXPECT_EQ(a.firstFrame, 0);
+        EXPECT_EQ(a.totalFrames, kFrames);
+        ASSERT_EQ(a.samples.size(), static_cast<std::size_t>(kFrames));
+        for (long f = 0; f < kFrames; ++f)
+            ASSERT_NEAR(a.samples[f], Wave(channel, f), c.tolerance) << "channel " << channel << ", frame " << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, AudioFormats,
+    ::testing::Values(
+        FormatCase{"Wav8BitMono8k", "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 8000, 1, 1.0 / 128},
+        FormatCase{"Wav16BitStereo44k1", "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0 / 32768},
+        FormatCase{"Wav24BitMono96k", "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 96000, 1, 1.0 / 8388608},
+        FormatCase{"Wav32BitStereo48k", "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 48000, 2, 1e-9},
+        FormatCase{"WavFloatFourChannels22k05", "a.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 22050, 4, 1e-7},
+        FormatCase{"WavDoubleMono32k", "a.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 32000, 1, 0.0},
+        FormatCase{"Flac16BitStereo48k", "a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 2, 1.0 / 32768},
+        FormatCase{"Flac24BitMono192k", "a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 192000, 1, 1.0 / 8388608},
+        FormatCase{"Aiff16BitMono11k025", "a.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 11025, 1, 1.0 / 32768}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Half of full scale and the most negative code read as 0.5 and -1.0 in
+// every integer width: full scale is the width's range, whatever it is.
+TEST(AudioFullScale, IsOneInEveryIntegerWidth)
+{
+    TempCurrentDir dir;
+    for (const int subtype : {SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24, SF_FORMAT_PCM_32}) {
+        WriteAudioCodes("codes.wav", SF_FORMAT_WAV | subtype, 8000, {0x40000000, INT_MIN, 0});
+        const AudioRead read = ReadAudioChannel("codes.wav", {0, 0.0, kAll});
+        ASSERT_TRUE(read.audio) << read.error;
+        EXPECT_EQ(read.audio->samples, (std::vector<double>{0.5, -1.0, 0.0})) << "subtype " << subtype;
+    }
+}
+
+TEST(AudioStretch, StartsAtTheFrameOfTheStartTimeAndStopsAtTheLimit)
+{
+    TempCurrentDir dir;
+    WriteAudioFile("ramp.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 8000, 1, 8000,
+                   [](int, long f) { return static_cast<double>(f) / 8000.0; });
+
+    const AudioRead read = ReadAudioChannel("ramp.wav", {0, 0.25, 100});
+    ASSERT_TRUE(read.audio) << read.error;
+    EXPECT_EQ(read.audio->firstFrame, 2000);
+    ASSERT_EQ(read.audio->samples.size(), 100u);
+    EXPECT_EQ(read.audio->samples.front(), 0.25);
+    EXPECT_EQ(read.audio->samples.back(), 2099 / 8000.0);
+
+    // Near the end the stretch is what is left.
+    const AudioRead tail = ReadAudioChannel("ramp.wav", {0, 0.999, kAll});
+    ASSERT_TRUE(tail.audio) << tail.error;
+    EXPECT_EQ(tail.audio->firstFrame, 7992);
+    EXPECT_EQ(tail.audio->samples.size(), 8u);
+}
+
+// Cuts a file to size bytes.
+void Truncate(const std::string& path, std::uintmax_t size) { fs::resize_file(path, size); }
+
+// Overwrites four bytes at offset.
+void Patch(const std::string& path, std::streamoff offset, std::uint32_t value)
+{
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(offset);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    file.write(reinterpret_cast<const char*>(bytes), 4);
+}
+
+void WriteSecondOfTone(const std::string& path, int format)
+{
+    WriteAudioFile(path, format, 8000, 2, 8000, Tone(1000.0, -6.0, 8000));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<std::string()> prepare;   // makes the file, gives its path
+    AudioRequest request;
+    std::vector<std::string> fragments;     // the message holds each
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class AudioRefusals : public ::testing::TestWithParam<RefusalCase> {
+protected:
+    TempCurrentDir dir;
+};
+
+TEST_P(AudioRefusals, GiveAMessageThatNamesTheFile)
+{
+    const RefusalCase& c = GetParam();
+    const std::string path = c.prepare();
+    const AudioRead read = ReadAudioChannel(path, c.request);
+    EXPECT_FALSE(read.audio);
+    EXPECT_NE(read.error.find(path), std::string::npos) << read.error;
+    for (const std::string& fragment : c.fragments)
+        EXPECT_NE(read.error.find(fragment), std::string::npos) << read.error;
+}
+
+// 44 bytes of header, then 8000 frames of two 16-bit samples.
+constexpr std::uintmax_t kToneWavBytes = 44 + 8000 * 4;
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, AudioRefusals,
+    ::testing::Values(
+        RefusalCase{"MissingFile", [] { return std::string("none.wav"); }, {0, 0.0, kAll}, {"找不到音频文件"}},
+        RefusalCase{"TextFile",
+                    [] {
+                        std::ofstream("notes.wav") << "not a sound at all, only some words of text\n";
+                        return std::string("notes.wav");
+                    },
+                    {0, 0.0, kAll},
+                    {"音频文件不能读", "Format not recognised"}},
+        RefusalCase{"Directory",
+                    [] {
+                        fs::create_directory("folder.wav");
+                        return std::string("folder.wav");
+                    },
+                    {0, 0.0, kAll},
+                    {"不是普通文件"}},
+        RefusalCase{"Fifo",
+                    [] {
+                        mkfifo("pipe.wav", 0600);
+                        return std::string("pipe.wav");
+                    },
+                    {0, 0.0, kAll},
+                    {"不是普通文件"}},
+        RefusalCase{"HeaderCutShort",
+                    [] {
+                        WriteSecondOfTone("head.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+                        Truncate("head.wav", 30);
+                        return std::string("head.wav");
+                    },
+                    {0, 0.0, kAll},
+                    {"音频文件不能读", "data"}},
+        RefusalCase{"DataCutShort",
+                    [] {
+                        WriteSecondOfTone("cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+                        Truncate("cut.wav", kToneWavBytes - 1000);
+                        return std::string("cut.wav");
+                    },
+                    {0, 0.0, kAll},
+                    {"音频文件不完整", "32000 字节", "31000 字节"}},
+        RefusalCase{"FlacCutShort",
+                    [] {
+                        WriteSecondOfTone("cut.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+                        Truncate("cut.flac", fs::file_size("cut.flac") / 2);
+                        return std::string("cut.flac");
+                    },
+                    {0, 0.0, kAll},
+                    {"就断了", "应有 8000 帧"}},
+        RefusalCase{"NoSamples",
+                    [] {
+                        WriteAudioFile("empty.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 0, Wave);
+                        return std::string("empty.wav");
+                    },
+                    {0, 0.0, kAll},
+                    {"没有样本"}},
+        RefusalCase{"ChannelBeyondTheFile",
+                    [] {
+                        WriteSecondOfTone("two.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+                        return std::string("two.wav");
+                    },
+                    {2, 0.0, kAll},
+                    {"只有 2 个声道", "第 3 声道"}},
+        RefusalCase{"StartAtTheEnd",
+                    [] {
+                        WriteSecondOfTone("two.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+                        return std::string("two.wav");
+                    },
+                    {0, 1.0, kAll},
+                    {"起始时间 1.000 秒", "1.000 秒）"}},
+        RefusalCase{"NegativeStart",
+                    [] {
+                        WriteSecondOfTone("two.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+                        return std::string("two.wav");
+                    },
+                    {0, -0.5, kAll},
+                    {"起始时间 -0.500 秒"}},
+        RefusalCase{"SampleNotANumber",
+                    [] {
+                        WriteAudioFile("nan.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 8000, 1, 100,
+                                       [](int, long f) { return f == 41 ? std::nan("") : 0.1; });
+                        return std::string("nan.wav");
+                    },
+                    {0, 0.0, kAll},
+                    {"第 42 帧", "不是有限的数"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Writers that cannot seek back leave the data size open; the samples that
+// are there are read.
+TEST(AudioStreamedWave, WithAnOpenDataSizeReadsWhatIsThere)
+{
+    TempCurrentDir dir;
+    WriteSecondOfTone("stream.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    Patch("stream.wav", 4, 0xFFFFFFFF);    // RIFF size
+    Patch("stream.wav", 40, 0xFFFFFFFF);   // data size
+    const AudioRead read = ReadAudioChannel("stream.wav", {1, 0.0, kAll});
+    ASSERT_TRUE(read.audio) << read.error;
+    EXPECT_EQ(read.audio->samples.size(), 8000u);
+}
+
+} // namespace
+} // namespace platform
