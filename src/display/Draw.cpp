@@ -69,7 +69,10 @@ void DrawPlotScales(DrawContext& dc, const display::Layout& l, int hop, double f
         dc.TextOut(p.left - dc.GetTextWidth(label) - 10, p.bottom - l.lh / 2 - (l.h * i) / 5, label);
     }
 
-    dc.TextOut(p.left, p.bottom + 10, display::ScaleStartLabel(start));
+    // "0S" starts at the frame; a later start is centred under its tick like
+    // the other labels, so that its longer text keeps clear of the next.
+    const std::string first = display::ScaleStartLabel(start);
+    dc.TextOut(start == 0.0 ? p.left : p.left - dc.GetTextWidth(first) / 2, p.bottom + 10, first);
     for (int i = 1; i <= 10; ++i) {
         const std::string label = display::SecondsLabel(start + display::ColumnScaleSeconds(hop, i, fs));
         dc.TextOut((l.w * i) / 10 + p.left - dc.GetTextWidth(label) / 2, p.bottom + 10, label);

@@ -41,6 +41,14 @@ TEST(TimeLabels, ColumnScaleIsFiftyColumnsPerInterval)
     EXPECT_EQ(display::SecondsLabel(display::ColumnScaleSeconds(510, 1, 50000)), "0.510S");
 }
 
+TEST(TimeLabels, ScaleOfAStretchFromLaterInAFileStartsAtItsStart)
+{
+    EXPECT_EQ(display::ScaleStartLabel(0.0), "0S");
+    EXPECT_EQ(display::ScaleStartLabel(12.5), "12.500S");
+    EXPECT_EQ(display::ReadoutText(100, 0, 1024, 51200, 1.0, "\xA6\xCC" "Pa", 12.5),
+              "第101条谱线      t =14.500s      f =0.00Hz    A =1.00dB");
+}
+
 TEST(TimeLabels, TraceScaleIsOneTenthOf1024Samples)
 {
     EXPECT_EQ(display::SecondsLabel(display::TraceScaleSeconds(1, 51200)), "0.002S");

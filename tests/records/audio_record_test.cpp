@@ -1,0 +1,151 @@
+#include "records/AudioRecord.h"
+
+#include "support/AudioFiles.h"
+#include "support/WindowedView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr int kToneRate = 32000;   // 1000 Hz is line 32 exactly: 32 x 32000 / 1024
+constexpr int kToneLine = 32;
+// 140 mV x 10^(-6/20) = 70.17 mV, 20 log10(70.17 / 1 mV) = 36.92 dB.
+constexpr double kToneDb = 36.9226;
+
+class AudioRecord : public ::testing::Test, protected WindowedView {
+protected:
+    AudioRecord() { Open(); }
+
+    double Level(int column, int line) const { return view->m_dSpectrogram[column * kLines + line]; }
+
+    std::vector<double> Matrix() const
+    {
+        return {view->m_dSpectrogram, view->m_dSpectrogram + kColumns * kLines};
+    }
+};
+
+TEST_F(AudioRecord, ToneAtMinus6DbfsShowsItsLineAtTheLevelOfTheCardScale)
+{
+    WriteAudioFile("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, 1, 2 * kToneRate,
+                   Tone(1000.0, -6.0, kToneRate));
+    view->OnPaint();
+
+    ASSERT_EQ(LoadAudioRecord(*view, "tone.wav"), "");
+
+    EXPECT_EQ(view->m_dSampleRate, kToneRate);
+    EXPECT_STREQ(view->m_szUnit, "mV");
+    EXPECT_EQ(view->m_dCalibration, 0.05);   // the settings' calibration stays
+    EXPECT_EQ(view->m_nDataState, DATA_READY);
+    EXPECT_EQ(view->m_nBlockIndex, 0);
+    EXPECT_EQ(view->m_nHop, (64000 - 1024) / 499);
+    EXPECT_EQ(view->m_dStartSeconds, 0.0);
+    for (int k = 0; k < kColumns; k += 37) {
+        EXPECT_NEAR(Level(k, kToneLine), kToneDb, 0.01) << "column " << k;
+        EXPECT_LT(Level(k, kToneLine - 1), kToneDb - 60.0) << "column " << k;
+        EXPECT_LT(Level(k, kToneLine + 1), kToneDb - 60.0) << "column " << k;
+    }
+    EXPECT_FALSE(window.InvalidRegion().IsEmpty());
+}
+
+TEST_F(AudioRecord, FlacOfTheSameSamplesGivesTheSamePicture)
+{
+    // The same 16-bit codes in both (the library's writers round doubles
+    // to codes differently).
+    const AudioSignal tone = Tone(1000.0, -6.0, kToneRate);
+    std::vector<int> codes(2 * kToneRate);
+    for (int f = 0; f < 2 * kToneRate; ++f)
+        codes[f] = static_cast<int>(std::lround(tone(0, f) * 32767.0)) * 65536;
+    WriteAudioCodes("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, codes);
+    WriteAudioCodes("tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kToneRate, codes);
+
+    ASSERT_EQ(LoadAudioRecord(*view, "tone.wav"), "");
+    view->OnPaint();
+    const std::vector<double> fromWav = Matrix();
+    const platform::Bitmap wavPicture = window.Surface();
+
+    ASSERT_EQ(LoadAudioRecord(*view, "tone.flac"), "");
+    view->OnPaint();
+    EXPECT_TRUE(Matrix() == fromWav);
+    EXPECT_TRUE(window.Surface() == wavPicture);
+}
+
+TEST_F(AudioRecord, FileCutShortGivesAMessageAndChangesNothing)
+{
+    WriteAudioFile("good.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 8000, 1, 20000, Tone(500.0, -20.0, 8000));
+    WriteAudioFile("cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 44100, Tone(1000.0, -6.0, 44100));
+    std::filesystem::resize_file("cut.wav", 44 + 44100 * 4 / 2);
+    ASSERT_EQ(LoadAudioRecord(*view, "good.wav", {0, 0.5}), "");
+    view->OnPaint();
+    const std::vector<double> matrix = Matrix();
+    const std::vector<double> samples(view->m_dSamples, view->m_dSamples + kSampleCapacity);
+    std::strcpy(view->m_szUnit, "Pa");
+
+    const std::string message = LoadAudioRecord(*view, "cut.wav", {1, 0.0});
+
+    EXPECT_NE(message.find("音频文件不完整"), std::string::npos) << message;
+    EXPECT_TRUE(Matrix() == matrix);
+    EXPECT_TRUE(std::vector<double>(view->m_dSamples, view->m_dSamples + kSampleCapacity) == samples);
+    EXPECT_EQ(view->m_dSampleRate, 8000.0);
+    EXPECT_STREQ(view->m_szUnit, "Pa");
+    EXPECT_EQ(view->m_dStartSeconds, 0.5);
+    EXPECT_TRUE(window.InvalidRegion().IsEmpty());
+}
+
+TEST_F(AudioRecord, StretchFromAStartTimeBeginsThereAndCountsTimeFromThere)
+{
+    const AudioSignal ramp = [](int, long f) { return static_cast<double>(f % 1000) / 1000.0; };
+    WriteAudioFile("long.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 8000, 1, 80000, ramp);
+
+    ASSERT_EQ(LoadAudioRecord(*view, "long.wav", {0, 2.5}), "");
+
+    EXPECT_EQ(view->m_dStartSeconds, 2.5);
+    EXPECT_EQ(view->m_nHop, (60000 - 1024) / 499);   // 60000 samples from 2.5 s on
+    EXPECT_DOUBLE_EQ(view->m_dSamples[0], 140.0 * ramp(0, 20000));
+    EXPECT_DOUBLE_EQ(view->m_dSamples[1], 140.0 * ramp(0, 20001));
+    EXPECT_EQ(view->m_dSamples[59999], 140.0 * ramp(0, 79999));
+    EXPECT_EQ(view->m_dSamples[60000], 0.0);
+}
+
+TEST_F(AudioRecord, LongFileGivesTheFirst512000SamplesFromTheStart)
+{
+    WriteAudioFile("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 600000, Tone(3000.0, -12.0, 48000));
+
+    ASSERT_EQ(LoadAudioRecord(*view, "long.wav", {0, 1.0}), "");
+
+    EXPECT_EQ(view->m_nHop, 1024);
+    EXPECT_EQ(view->m_dStartSeconds, 1.0);
+    EXPECT_EQ(view->m_dSampleRate, 48000.0);
+}
+
+TEST_F(AudioRecord, ChannelNamedIsTheOneShown)
+{
+    // Silence on the first channel, the tone on the second.
+    const AudioSignal tone = Tone(1000.0, -6.0, kToneRate);
+    WriteAudioFile("stereo.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, kToneRate, 2, kToneRate,
+                   [&](int c, long f) { return c == 1 ? tone(c, f) : 0.0; });
+
+    ASSERT_EQ(LoadAudioRecord(*view, "stereo.flac", {1, 0.0}), "");
+    EXPECT_NEAR(Level(250, kToneLine), kToneDb, 0.01);
+
+    ASSERT_EQ(LoadAudioRecord(*view, "stereo.flac", {0, 0.0}), "");
+    for (int j = 0; j < kLines; ++j)
+        ASSERT_EQ(Level(250, j), kNoSignalDb) << "line " << j;
+}
+
+TEST_F(AudioRecord, FileShorterThanAFrameCountsTheMissingSamplesAsZeros)
+{
+    WriteAudioFile("short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 500, Tone(1000.0, -6.0, 8000));
+
+    ASSERT_EQ(LoadAudioRecord(*view, "short.wav"), "");
+
+    EXPECT_EQ(view->m_nHop, 0);
+    EXPECT_EQ(view->m_nDataState, DATA_READY);
+    EXPECT_EQ(view->m_dSamples[500], 0.0);
+}
+
+} // namespace
