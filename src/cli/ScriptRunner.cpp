@@ -147,9 +147,9 @@ ScriptRunner::Result ScriptRunner::Params(const std::string& args, std::string* 
 
     bool opened = false;
     bool stepsDone = true;
-    m_ui.SetDialogHandler([&](platform::Dialog& dialog, const platform::DialogTemplate& dialogTemplate) {
+    m_ui.SetDialogHandler([&](platform::Dialog& dialog, const platform::DialogTemplate& shown) {
         opened = true;
-        cli::HeadlessDialog controls(dialog, dialogTemplate);
+        cli::HeadlessDialog controls(dialog, shown);
         controls.Open();
         stepsDone = script->Drive(controls, error);
         return controls.Result();
