@@ -14,6 +14,8 @@ struct TextCase {
     const char* expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.done << " of " << c.total; }
+
 class ProgressTexts : public testing::TestWithParam<TextCase> {};
 
 TEST_P(ProgressTexts, CountTimeSoFarAndTimeLeft)
