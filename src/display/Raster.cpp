@@ -47,19 +47,25 @@ platform::ColorRef CellColor(double db, const DisplayRange& range)
 void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
                        int c, const DisplayRange& range)
 {
+    // On a page, whose device pixels are finer than the logical ones, a cell
+    // fills the whole device area its pixels map to; one device pixel per
+    // logical pixel would print the raster as a sparse grid of dots.
+    const bool mapped = dc.GetMapMode() != platform::MapMode::Text;
     const double* values = Column(matrix, c);
     const int left = layout.ColumnX(c);
     const int right = layout.ColumnX(c + 1);
     int bottom = layout.LineY(0);
     for (int r = 0; r < kLines; ++r) {
         const int top = layout.LineY(r + 1);   // exclusive
-        // One filled rectangle per cell: on the screen exactly the cell's
-        // pixels; on a page, whose device pixels are finer than the logical
-        // ones, the whole device area those pixels map to, so the raster
-        // prints solid instead of as a sparse grid of dots.
-        if (bottom > top && right > left)
-            dc.FillRect({left, top + 1, right, bottom + 1},
-                        platform::Brush::Solid(CellColor(values[r], range)));
+        if (bottom > top && right > left) {
+            const platform::ColorRef colour = CellColor(values[r], range);
+            if (mapped)
+                dc.FillRect({left, top + 1, right, bottom + 1}, platform::Brush::Solid(colour));
+            else
+                for (int x = left; x < right; ++x)
+                    for (int y = bottom; y > top; --y)
+                        dc.SetPixel(x, y, colour);
+        }
         bottom = top;
     }
 }

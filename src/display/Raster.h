@@ -18,8 +18,10 @@ struct DisplayRange {
 
 platform::ColorRef CellColor(double db, const DisplayRange& range);
 
-// All pixels of column c's cells, cell by cell from line 0 upward. Under a
-// page mapping each cell fills the device rectangle its logical pixels map to.
+// All pixels of column c's cells, cell by cell from line 0 upward; within a
+// cell pixel column by pixel column from the left, each from the bottom up.
+// Under a page mapping each cell fills the device rectangle its logical
+// pixels map to.
 void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
                        int c, const DisplayRange& range);
 
