@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,19 @@ TEST_F(PelCli, PrintsAndPreviewsToTheAnsweredFile)
             ASSERT_EQ(pdfPage->At(x, y), bmpPage->At(x, y)) << x << "," << y;
     EXPECT_EQ(bmpPage->ColorAt(2000, 3000), 0xFFFFFFu);
     EXPECT_EQ(bmpPage->ColorAt(280 + 59 * 1870 / 1280, 140 + 400 * 1403 / 800), 0x000000u);   // the frame
+}
+
+TEST_F(PelCli, AModuleThatCannotBeLoadedEndsWithStatusOneAndItsName)
+{
+    std::ofstream("not-a-library.so") << std::string(4096, 'x');
+    const CliRun run = RunCli("state\n", "--module not-a-library.so");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty());
+    const std::string error = ReadText("stderr.txt");
+    EXPECT_EQ(error.rfind("pel-cli: cannot load the analysis module not-a-library.so: ", 0), 0u) << error;
+    EXPECT_NE(error.find("invalid ELF header"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_FALSE(std::filesystem::exists("pel.dat"));
 }
 
 TEST_F(PelCli, SizeSetsTheWindow)
