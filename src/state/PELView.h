@@ -14,6 +14,8 @@
 
 using COLORREF = platform::ColorRef;
 
+class CInputParamDlg;
+
 // Everything one analysis window knows, and the handlers of its commands.
 // Large (about 6.4 MB): always made on the heap. Constructed from the host
 // application it runs in, with that host's card driver and hardware-access kit.
@@ -54,6 +56,11 @@ public:
 
     // --- clipboard copy ---------------------------------------------------
     void OnCopyGraph();
+
+    // --- parameters -------------------------------------------------------
+    void OnSetParameter();
+    void FillParameterDialog(CInputParamDlg& dialog) const;
+    void ApplyParameterDialog(const CInputParamDlg& dialog);
 
     // --- bitmap export ----------------------------------------------------
     void OnSaveBitmap();
