@@ -274,6 +274,8 @@ struct KeyCase {
     int oks, cancels;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
 class DialogKeys : public TemplateDialogs, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(DialogKeys, EnterAndEscEndTheDialogThroughItsCode)

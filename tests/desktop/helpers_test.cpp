@@ -67,6 +67,8 @@ struct FilterCase {
     std::vector<std::string> filters;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+
 class FileFilters : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(FileFilters, BecomeQtFilters)
@@ -123,6 +125,8 @@ struct ScaleCase {
     double x, y;
     platform::Point point;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
 
 class WholePixelScale : public ::testing::TestWithParam<ScaleCase> {};
 

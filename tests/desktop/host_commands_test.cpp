@@ -79,6 +79,8 @@ struct MessageCase {
     QString desktop::HostTexts::*text;
 };
 
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
+
 class HostMessages : public Desktop, public ::testing::WithParamInterface<MessageCase> {};
 
 TEST_P(HostMessages, SayWhatTheHostDoesNotHave)

@@ -23,6 +23,8 @@ struct BoxCase {
     MessageAnswer answer;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
 class MessageBoxes : public Desktop, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(MessageBoxes, ShowTheButtonsAskedForAndAnswerWithThePressedOne)

@@ -83,6 +83,8 @@ struct KeyCase {
     int line;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
 class CursorKeys : public Desktop, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(CursorKeys, MoveTheViewsCursor)
