@@ -14,6 +14,8 @@
 
 using COLORREF = platform::ColorRef;
 
+class CInputParamDlg;
+
 // Everything one analysis window knows, and the handlers of its commands.
 // Large (about 6.4 MB): always made on the heap. Constructed from the host
 // application it runs in, with that host's card driver and hardware-access kit.
@@ -32,6 +34,7 @@ public:
     void Dump(std::ostream& out) const override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnLButtonDown(unsigned nFlags, platform::Point point) override;
+    bool OnPreparePrinting(platform::PrintInfo& info) override;
 
     // --- settings file "pel.dat" ------------------------------------------
     void LoadSettings();
@@ -42,8 +45,22 @@ public:
     void ProcessLiveBlock(double ref);
     void RecomputeSpectrogram(int t, double ref);
 
-    // --- cursor -----------------------------------------------------------
+    // --- cursor, click and playback ---------------------------------------
     void DrawCursor(int oldCol, int oldLine, int newCol, int newLine);
+    // Plays the signal from the column's frame on through the card's
+    // loudspeaker output, for the play length.
+    void PlayFromColumn(int column);
+
+    // --- colours ----------------------------------------------------------
+    void OnColorSet();
+
+    // --- clipboard copy ---------------------------------------------------
+    void OnCopyGraph();
+
+    // --- parameters -------------------------------------------------------
+    void OnSetParameter();
+    void FillParameterDialog(CInputParamDlg& dialog) const;
+    void ApplyParameterDialog(const CInputParamDlg& dialog);
 
     // --- bitmap export ----------------------------------------------------
     void OnSaveBitmap();
