@@ -75,9 +75,7 @@ void MainWindow::ShowAbout()
 // The page set up here is the one printing starts from.
 void MainWindow::ShowPageSetup()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>();
-    QPageSetupDialog dialog(m_printer.get(), this);
+    QPageSetupDialog dialog(&Printer(), this);
     dialog.exec();
 }
 

@@ -20,6 +20,10 @@ HostTexts ChineseTexts()
     t.handlerFailed = "命令未能完成：%1";
     t.saveFileCaption = "另存为";
     t.openFileCaption = "打开";
+    t.colourCaption = "颜色设置";
+    t.ok = "确定";
+    t.cancel = "取消";
+    t.printFailed = "打印失败：页面未能输出。";
     return t;
 }
 
@@ -40,6 +44,10 @@ HostTexts EnglishTexts()
     t.handlerFailed = "The command could not be completed: %1";
     t.saveFileCaption = "Save As";
     t.openFileCaption = "Open";
+    t.colourCaption = "Color Set";
+    t.ok = "OK";
+    t.cancel = "Cancel";
+    t.printFailed = "Printing failed: the pages could not be delivered.";
     return t;
 }
 

@@ -19,6 +19,10 @@ struct HostTexts {
     QString handlerFailed;     // %1: the reason
     QString saveFileCaption;
     QString openFileCaption;
+    QString colourCaption;     // the colour-settings dialog
+    QString ok;
+    QString cancel;
+    QString printFailed;       // pages that could not be delivered
 };
 
 const HostTexts& HostTextsFor(int interfaceLanguage);

@@ -228,6 +228,13 @@ platform::Ui& MainWindow::Ui() const
     return *m_ui;
 }
 
+QPrinter& MainWindow::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
 // Quitting closes every analysis window first; one inside a handler closes
 // when the handler returns, and the quit goes on then.
 void MainWindow::closeEvent(QCloseEvent* event)

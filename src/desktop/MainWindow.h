@@ -57,6 +57,9 @@ public:
     QToolBar& ControlBar() const { return *m_controlBar; }
     const HostTexts& Texts() const { return m_texts; }
     platform::Ui& Ui() const;
+    // The printer with the page set up through "打印设置", which printing
+    // and print preview start from; made when first needed.
+    QPrinter& Printer();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,14 +1,21 @@
 #include "desktop/QtUi.h"
 
+#include "desktop/ColourDialog.h"
 #include "desktop/FileFilter.h"
 #include "desktop/HostTexts.h"
+#include "desktop/Images.h"
 #include "desktop/MainWindow.h"
+#include "desktop/Printing.h"
 #include "desktop/TemplateDialog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace desktop {
 
@@ -117,6 +124,50 @@ int QtUi::RunModalDialog(platform::Dialog& dialog, const platform::DialogTemplat
 {
     TemplateDialog shown(dialog, dialogTemplate, ModalParent(m_main));
     return shown.Run();
+}
+
+bool QtUi::EditColours(std::vector<platform::ColourSetting>& settings)
+{
+    ColourDialog dialog(settings, m_main.Texts(), ModalParent(m_main));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// A copy: the picture is the module's and goes when the command ends.
+void QtUi::SetClipboardImage(const platform::Bitmap& picture)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(ImageOf(picture));
+}
+
+// A preview prints when the user prints from it. A print that the user did
+// not cancel but that could not be delivered is reported here.
+bool QtUi::RunPrintJob(platform::PrintJob& job, bool preview, bool direct)
+{
+    QPrinter& printer = m_main.Printer();
+    bool delivered = true;
+    if (preview) {
+        QPrintPreviewDialog dialog(&printer, ModalParent(m_main));
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                         [&](QPrinter* target) { delivered = PrintPages(job, *target); });
+        const bool printed = dialog.exec() == QDialog::Accepted;
+        if (!delivered)
+            Tell(m_main.Texts().printFailed);
+        return printed && delivered;
+    }
+    if (!direct) {
+        QPrintDialog dialog(&printer, ModalParent(m_main));
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    delivered = PrintPages(job, printer);
+    if (!delivered)
+        Tell(m_main.Texts().printFailed);
+    return delivered;
+}
+
+void QtUi::Tell(const QString& text)
+{
+    QMessageBox::warning(ModalParent(m_main), m_main.Texts().appTitle, text);
 }
 
 } // namespace desktop

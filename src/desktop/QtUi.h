@@ -2,14 +2,17 @@
 
 #include "platform/Ui.h"
 
+#include <QString>
+
 namespace desktop {
 
 class MainWindow;
 
-// The module's services as Qt shows them: message boxes, file dialogs and
-// template dialogs modal over the main window (or over the dialog that is
-// open), its status bar, and a message pump that also paints and presents
-// the analysis windows.
+// The module's services as Qt shows them: message boxes, file dialogs,
+// template dialogs and the colour settings modal over the main window (or
+// over the dialog that is open), its status bar, the system clipboard,
+// printing and print preview through the page set up in the main window,
+// and a message pump that also paints and presents the analysis windows.
 class QtUi : public platform::Ui {
 public:
     explicit QtUi(MainWindow& mainWindow) : m_main(mainWindow) {}
@@ -21,8 +24,13 @@ public:
     void SetStatusPaneText(int pane, std::string_view text) override;
     int RunModalDialog(platform::Dialog& dialog,
                        const platform::DialogTemplate& dialogTemplate) override;
+    bool EditColours(std::vector<platform::ColourSetting>& settings) override;
+    void SetClipboardImage(const platform::Bitmap& picture) override;
+    bool RunPrintJob(platform::PrintJob& job, bool preview, bool direct) override;
 
 private:
+    void Tell(const QString& text);
+
     MainWindow& m_main;
 };
 

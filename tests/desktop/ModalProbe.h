@@ -7,15 +7,17 @@
 
 #include <functional>
 
-// Acts on the next modal window as soon as it is open: the test arms the
-// probe, then starts what opens the window and waits in its modal loop.
+// Acts on the next modal window as soon as it is open (one other than
+// `besides`, a modal window already open): the test arms the probe, then
+// starts what opens the window and waits in its modal loop.
 // A window the action left open is closed after about two seconds, so that
 // a failing test ends instead of waiting for a user.
 class ModalProbe {
 public:
     using Action = std::function<void(QWidget& modal)>;
 
-    explicit ModalProbe(Action action) : m_action(std::move(action))
+    explicit ModalProbe(Action action, QWidget* besides = nullptr)
+        : m_action(std::move(action)), m_besides(besides)
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
@@ -38,7 +40,7 @@ private:
             }
             return;
         }
-        if (!modal || !modal->isVisible()) {
+        if (!modal || !modal->isVisible() || modal == m_besides) {
             if (++m_polls > kPatience)
                 m_timer.stop();
             return;
@@ -50,6 +52,7 @@ private:
     }
 
     Action m_action;
+    QPointer<QWidget> m_besides;
     QTimer m_timer;
     QPointer<QWidget> m_seen;
     int m_polls = 0;
