@@ -40,7 +40,6 @@ public:
     // Has the view paint the invalid region and shows the surface, which the
     // view may also have drawn on outside of paint.
     void Present();
-    bool IsBusy() const { return m_busy > 0; }
 
     platform::Rect MdiClientRect() const override;
     void MoveWindow(const platform::Rect& r, bool repaint) override;

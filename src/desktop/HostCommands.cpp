@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace desktop {
 
 void MainWindow::HandleHostCommand(int id)

@@ -28,14 +28,15 @@
 // directory where the windows' settings files land.
 class Desktop : public ::testing::Test {
 protected:
-    // Loads the module into a host of this language and device and opens
-    // the main window with its first analysis window.
+    // Loads the module into a host of this language and device, given as
+    // build/pel's flags --language and --device, and opens the main window
+    // with its first analysis window.
     void Start(int language = 0, int deviceCode = 123)
     {
-        host.SetInterfaceLanguage(language);
-        host.Context().deviceCode = deviceCode;
-        platform::SetCurrentApp(&host);
         std::string error;
+        ASSERT_TRUE(host.ApplyFlag("--language", std::to_string(language), &error)) << error;
+        ASSERT_TRUE(host.ApplyFlag("--device", std::to_string(deviceCode), &error)) << error;
+        platform::SetCurrentApp(&host);
         ASSERT_TRUE(loader.Load(PEL_MODULE_PATH, &error)) << error;
         ASSERT_EQ(host.DocTemplates().size(), 1u);
         StartWith(*host.DocTemplates().front());
