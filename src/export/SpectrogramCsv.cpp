@@ -1,30 +1,15 @@
 #include "export/SpectrogramCsv.h"
 
+#include "export/NumberText.h"
 #include "state/PELView.h"
-
-#include <charconv>
 
 namespace {
 
+using exporttext::AppendLevel;
+using exporttext::AppendNumber;
+
 constexpr char kCorner[] = "time (s) \\ frequency (Hz)";
 constexpr char kLineEnd[] = "\r\n";
-// Frequency of line j: j * rate / 1024, as the readout computes it.
-constexpr double kBinFraction = 0.0009765625;
-
-// The shortest text that reads back as the same double.
-void AppendNumber(std::string& out, double value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
-}
-
-void AppendLevel(std::string& out, double db)
-{
-    char text[400];   // fixed notation of any double fits
-    const auto result = std::to_chars(text, text + sizeof text, db, std::chars_format::fixed, 2);
-    out.append(text, result.ptr);
-}
 
 } // namespace
 
@@ -36,7 +21,7 @@ std::string SpectrogramCsv(const CPELView& view)
     csv += kCorner;
     for (int j = 0; j < kLines; ++j) {
         csv += ',';
-        AppendNumber(csv, j * view.m_dSampleRate * kBinFraction);
+        AppendNumber(csv, exporttext::LineFrequency(j, view.m_dSampleRate));
     }
     csv += kLineEnd;
 

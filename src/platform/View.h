@@ -6,6 +6,8 @@
 #include "platform/Window.h"
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +38,12 @@ public:
     virtual bool OnCommand(int id) = 0;
     virtual void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) = 0;
     virtual void OnLButtonDown(unsigned flags, Point point) = 0;
+    // Files dropped on the window, or opened for it through the host; false
+    // when the view takes none of them.
+    virtual bool OnDropFiles(const std::vector<std::string>& paths) { (void)paths; return false; }
+    // What the view's cursor marks, as text for the clipboard; empty when
+    // there is nothing.
+    virtual std::string SelectionText() const { return {}; }
     // The view's state for diagnostics, one "name=value" a line.
     virtual void Dump(std::ostream& out) const { (void)out; }
 

@@ -35,6 +35,8 @@ public:
     void Dump(std::ostream& out) const override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnLButtonDown(unsigned nFlags, platform::Point point) override;
+    bool OnDropFiles(const std::vector<std::string>& paths) override;   // an audio file
+    std::string SelectionText() const override;   // the cursor column's spectrum
     bool OnPreparePrinting(platform::PrintInfo& info) override;
 
     // --- settings file "pel.dat" ------------------------------------------

@@ -116,3 +116,36 @@ TEST_F(SpectrogramCsvTest, IsTheSameInAnyLocale)
 }
 
 } // namespace
+
+namespace {
+
+class CursorSpectrumText : public ::testing::Test, protected WindowedView {
+protected:
+    CursorSpectrumText() { Open(); }
+};
+
+TEST_F(CursorSpectrumText, IsTheCursorColumnAsFrequencyAndLevelPerLine)
+{
+    Fill([](int c, int r) { return c == 120 ? 10.0 + 0.25 * r : -100.0; });
+    view->m_dSampleRate = 51200.0;
+    view->m_nCursorCol = 120;
+
+    const std::string text = view->SelectionText();
+
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 408u);
+    EXPECT_EQ(lines[0], "frequency (Hz)\tlevel (dB)");
+    EXPECT_EQ(lines[1], "0\t10.00");
+    EXPECT_EQ(lines[2], "50\t10.25");          // 51200 / 1024 Hz per line
+    EXPECT_EQ(lines[407], "20300\t111.50");    // line 406
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(CursorSpectrumText, IsEmptyWithoutData)
+{
+    EXPECT_EQ(view->SelectionText(), "");
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -146,6 +147,51 @@ TEST_F(AudioRecord, FileShorterThanAFrameCountsTheMissingSamplesAsZeros)
     EXPECT_EQ(view->m_nHop, 0);
     EXPECT_EQ(view->m_nDataState, DATA_READY);
     EXPECT_EQ(view->m_dSamples[500], 0.0);
+}
+
+} // namespace
+
+namespace {
+
+class DroppedFile : public ::testing::Test, protected WindowedView {
+protected:
+    DroppedFile() { Open(); }
+    void TearDown() override { g_bRunning = 0; }
+};
+
+TEST_F(DroppedFile, LoadsAsAnAudioRecord)
+{
+    WriteAudioFile("tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kToneRate, 1, kToneRate,
+                   Tone(1000.0, -6.0, kToneRate));
+
+    EXPECT_TRUE(view->OnDropFiles({"tone.flac"}));
+
+    EXPECT_EQ(view->m_nDataState, DATA_READY);
+    EXPECT_NEAR(view->m_dSpectrogram[250 * kLines + kToneLine], kToneDb, 0.01);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(DroppedFile, ThatCannotBeReadShowsWhyAndChangesNothing)
+{
+    std::ofstream("notes.txt") << "some words, no sound\n";
+
+    EXPECT_TRUE(view->OnDropFiles({"notes.txt"}));
+
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages().front().text.find("Format not recognised"), std::string::npos);
+    EXPECT_EQ(view->m_nDataState, DATA_NONE);
+}
+
+TEST_F(DroppedFile, WhileARunGoesIsLeftAlone)
+{
+    WriteAudioFile("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, 1, kToneRate,
+                   Tone(1000.0, -6.0, kToneRate));
+    g_bRunning = 1;
+
+    EXPECT_FALSE(view->OnDropFiles({"tone.wav"}));
+
+    EXPECT_EQ(view->m_nDataState, DATA_NONE);
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 } // namespace

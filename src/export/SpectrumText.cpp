@@ -1,0 +1,20 @@
+// The cursor column's spectrum as text for the clipboard: a spreadsheet
+// pastes it as two columns, frequency and level.
+
+#include "export/NumberText.h"
+#include "state/PELView.h"
+
+std::string CPELView::SelectionText() const
+{
+    if (m_nDataState == DATA_NONE)
+        return {};
+    std::string text = "frequency (Hz)\tlevel (dB)\n";
+    const double* levels = m_dSpectrogram + m_nCursorCol * kLines;
+    for (int j = 0; j < kLines; ++j) {
+        exporttext::AppendNumber(text, exporttext::LineFrequency(j, m_dSampleRate));
+        text += '\t';
+        exporttext::AppendLevel(text, levels[j]);
+        text += '\n';
+    }
+    return text;
+}

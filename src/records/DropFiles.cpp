@@ -1,0 +1,19 @@
+// A file dropped on the analysis window, or opened for it through the
+// host, is loaded as an audio record.
+
+#include "records/AudioRecord.h"
+#include "platform/Ui.h"
+#include "state/PELView.h"
+
+bool CPELView::OnDropFiles(const std::vector<std::string>& paths)
+{
+    // A run owns the samples and the matrix until it ends.
+    if (paths.empty() || g_bRunning.load() != 0)
+        return false;
+    const std::string message = LoadAudioRecord(*this, paths.front());
+    if (!message.empty()) {
+        if (platform::Ui* ui = m_pHostApp->GetUi())
+            ui->MessageBox(message, "语图分析", platform::MessageButtons::Ok);
+    }
+    return true;
+}
