@@ -6,8 +6,12 @@
 #include "platform/Resources.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 
 #include <algorithm>
 #include <exception>
@@ -18,6 +22,18 @@ namespace {
 
 // A view that invalidates itself while it paints gets a few rounds, not a hang.
 constexpr int kPaintRounds = 4;
+
+// The local files among dragged data, in the order given.
+std::vector<std::string> LocalFiles(const QMimeData* data)
+{
+    std::vector<std::string> paths;
+    if (!data)
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    return paths;
+}
 
 } // namespace
 
@@ -42,6 +58,7 @@ AnalysisWindow::AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& are
       m_surface(new SurfaceWidget(m_window, *this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
     setWidget(m_surface);
 }
 
@@ -97,6 +114,32 @@ bool AnalysisWindow::Command(int id)
     bool handled = false;
     RunHandler([&] { handled = View().OnCommand(id); });
     return handled;
+}
+
+bool AnalysisWindow::OpenFiles(const std::vector<std::string>& paths)
+{
+    bool taken = false;
+    RunHandler([&] { taken = View().OnDropFiles(paths); });
+    return taken;
+}
+
+void AnalysisWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!LocalFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void AnalysisWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!LocalFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void AnalysisWindow::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::string> paths = LocalFiles(event->mimeData());
+    if (!paths.empty() && OpenFiles(paths))
+        event->acceptProposedAction();
 }
 
 void AnalysisWindow::Present()

@@ -8,6 +8,9 @@
 
 #include <QMdiSubWindow>
 
+#include <string>
+#include <vector>
+
 class QMdiArea;
 
 namespace desktop {
@@ -40,6 +43,9 @@ public:
     // Has the view paint the invalid region and shows the surface, which the
     // view may also have drawn on outside of paint.
     void Present();
+    // Hands files to the view as if dropped on it (an audio file loads into
+    // it); false when the view takes none.
+    bool OpenFiles(const std::vector<std::string>& paths);
 
     platform::Rect MdiClientRect() const override;
     void MoveWindow(const platform::Rect& r, bool repaint) override;
@@ -48,6 +54,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Local files dragged from a file manager are offered to the view.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& area, const HostTexts& texts);

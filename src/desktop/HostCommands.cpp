@@ -1,13 +1,17 @@
 // The commands the module leaves to its host: windows, bars, exit, about,
 // page setup, and the suite's main menu, other modules and help, which this
-// host does not have.
+// host does not have; and the host's own items: an audio file into the
+// active window, the cursor column's spectrum as text.
 
 #include "desktop/AnalysisWindow.h"
 #include "desktop/HostTexts.h"
 #include "desktop/MainWindow.h"
+#include "desktop/QtUi.h"
 
 #include "resources/CommandIds.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -26,7 +30,10 @@ void MainWindow::HandleHostCommand(int id)
     case cmd::kCascade: m_area->cascadeSubWindows(); break;
     case cmd::kTile: m_area->tileSubWindows(); break;
     case cmd::kArrangeIcons: ArrangeIcons(); break;
-    case cmd::kToolbar: ToggleBar(*m_controlBar, id); break;
+    case cmd::kToolbar:
+        ToggleBar(*m_controlBar, id);
+        m_hostBar->setVisible(!m_controlBar->isHidden());   // the host's bar goes with it
+        break;
     case cmd::kStatusBar: ToggleBar(*statusBar(), id); break;
     case cmd::kExit: close(); break;
     case cmd::kAbout: ShowAbout(); break;
@@ -79,6 +86,32 @@ void MainWindow::ShowPageSetup()
 {
     QPageSetupDialog dialog(&Printer(), this);
     dialog.exec();
+}
+
+void MainWindow::OpenAudioFile()
+{
+    platform::FileDialogRequest request;
+    request.save = false;
+    request.filter = m_texts.audioFileFilter.toStdString();
+    const std::optional<std::string> path = m_ui->FileDialog(request);
+    if (!path)
+        return;
+    AnalysisWindow* window = ActiveAnalysisWindow();
+    if (!window)
+        window = OpenAnalysisWindow();
+    if (window)
+        window->OpenFiles({*path});
+}
+
+void MainWindow::CopySpectrum()
+{
+    AnalysisWindow* window = ActiveAnalysisWindow();
+    const std::string text = window ? window->View().SelectionText() : std::string();
+    if (text.empty()) {
+        Tell(m_texts.noSpectrum);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void MainWindow::Tell(const QString& text)

@@ -4,6 +4,10 @@ namespace desktop {
 
 namespace {
 
+// The audio files the sound-file library reads, by their usual names.
+constexpr char kAudioPatterns[] =
+    "*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.aif;*.aiff;*.aifc;*.au;*.snd;*.caf;*.w64;*.rf64";
+
 HostTexts ChineseTexts()
 {
     HostTexts t;
@@ -24,6 +28,13 @@ HostTexts ChineseTexts()
     t.ok = "确定";
     t.cancel = "取消";
     t.printFailed = "打印失败：页面未能输出。";
+    t.hostToolbarTitle = "音频文件";
+    t.openAudioFile = "打开音频文件";
+    t.openAudioTip = "把 WAV、FLAC 等音频文件调入当前分析窗口";
+    t.audioFileFilter = "音频文件|" + QString(kAudioPatterns) + "|所有文件|*||";
+    t.copySpectrum = "复制频谱数据";
+    t.copySpectrumTip = "把光标所在列的频谱作为文本（频率和电平，制表符分隔）复制到剪贴板";
+    t.noSpectrum = "还没有语图，没有频谱可复制。";
     return t;
 }
 
@@ -48,6 +59,13 @@ HostTexts EnglishTexts()
     t.ok = "OK";
     t.cancel = "Cancel";
     t.printFailed = "Printing failed: the pages could not be delivered.";
+    t.hostToolbarTitle = "Audio files";
+    t.openAudioFile = "Open audio file";
+    t.openAudioTip = "Load a WAV, FLAC or other audio file into the active analysis window";
+    t.audioFileFilter = "Audio files|" + QString(kAudioPatterns) + "|All files|*||";
+    t.copySpectrum = "Copy spectrum data";
+    t.copySpectrumTip = "Copy the cursor column's spectrum as text (frequency and level, tab-separated)";
+    t.noSpectrum = "There is no spectrogram yet, so no spectrum to copy.";
     return t;
 }
 

@@ -23,6 +23,13 @@ struct HostTexts {
     QString ok;
     QString cancel;
     QString printFailed;       // pages that could not be delivered
+    QString hostToolbarTitle;  // the bar of the host's own items
+    QString openAudioFile;     // the button for an audio file
+    QString openAudioTip;
+    QString audioFileFilter;   // file dialog filter, "Description|*.a;*.b||"
+    QString copySpectrum;      // the item for the cursor column's spectrum as text
+    QString copySpectrumTip;
+    QString noSpectrum;        // nothing to copy yet
 };
 
 const HostTexts& HostTextsFor(int interfaceLanguage);

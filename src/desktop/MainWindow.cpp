@@ -51,6 +51,7 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildMenus(docTemplate.ResourceId());
     BuildAccelerators(docTemplate.ResourceId());
     BuildControlBar();
+    BuildHostItems();
     BuildStatusBar();
     resize(kInitialWidth, kInitialHeight);
     m_host.SetUi(m_ui.get());
@@ -105,6 +106,28 @@ void MainWindow::BuildAccelerators(int resourceId)
         connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
         m_accelerators.push_back(action);
     }
+}
+
+// The host's own items stay out of the module's menus and control bar,
+// which show the module's resources exactly: they have a bar of their own
+// and the analysis windows' context menu.
+void MainWindow::BuildHostItems()
+{
+    m_openAudio = new QAction(m_texts.openAudioFile, this);
+    m_openAudio->setStatusTip(m_texts.openAudioTip);
+    m_openAudio->setToolTip(m_texts.openAudioTip);
+    connect(m_openAudio, &QAction::triggered, this, [this] { OpenAudioFile(); });
+
+    m_copySpectrum = new QAction(m_texts.copySpectrum, this);
+    m_copySpectrum->setStatusTip(m_texts.copySpectrumTip);
+    m_copySpectrum->setToolTip(m_texts.copySpectrumTip);
+    connect(m_copySpectrum, &QAction::triggered, this, [this] { CopySpectrum(); });
+
+    m_hostBar = addToolBar(m_texts.hostToolbarTitle);
+    m_hostBar->setObjectName("hostBar");
+    m_hostBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_hostBar->addAction(m_openAudio);
+    m_hostBar->addAction(m_copySpectrum);
 }
 
 void MainWindow::BuildControlBar()
@@ -168,6 +191,9 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
         Tell(m_texts.windowNotOpened);
         return nullptr;
     }
+    window->Client().setContextMenuPolicy(Qt::ActionsContextMenu);
+    window->Client().addAction(m_openAudio);
+    window->Client().addAction(m_copySpectrum);
     connect(window, &QObject::destroyed, this, [this] {
         QTimer::singleShot(0, this, [this] { CloseWhenQuitting(); });
     });

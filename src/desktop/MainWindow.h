@@ -55,6 +55,12 @@ public:
     QAction* CommandAction(int id) const;
     const std::vector<QAction*>& AcceleratorActions() const { return m_accelerators; }
     QToolBar& ControlBar() const { return *m_controlBar; }
+    // The host's own items beside the module's commands, on a bar of their
+    // own and in every analysis window's context menu: "打开音频文件" and
+    // "复制频谱数据".
+    QToolBar& HostBar() const { return *m_hostBar; }
+    QAction& OpenAudioAction() const { return *m_openAudio; }
+    QAction& CopySpectrumAction() const { return *m_copySpectrum; }
     const HostTexts& Texts() const { return m_texts; }
     platform::Ui& Ui() const;
     // The printer with the page set up through "打印设置", which printing
@@ -68,6 +74,7 @@ private:
     void BuildMenus(int resourceId);
     void BuildAccelerators(int resourceId);
     void BuildControlBar();
+    void BuildHostItems();
     void BuildStatusBar();
     void ListWindows(QMenu& popup);
     void CloseWhenQuitting();
@@ -79,6 +86,11 @@ private:
     void ShowAbout();
     void ShowPageSetup();
     void Tell(const QString& text);
+    // An audio file chosen in a file dialog goes to the active analysis
+    // window (a new one when none is open).
+    void OpenAudioFile();
+    // The active window's cursor spectrum as text on the clipboard.
+    void CopySpectrum();
 
     host::HostApp& m_host;
     platform::DocTemplate& m_template;
@@ -86,6 +98,9 @@ private:
     std::unique_ptr<QtUi> m_ui;
     QMdiArea* m_area;
     QToolBar* m_controlBar = nullptr;
+    QToolBar* m_hostBar = nullptr;
+    QAction* m_openAudio = nullptr;
+    QAction* m_copySpectrum = nullptr;
     QLabel* m_panes[2] = {};
     BuiltMenu m_menu;
     std::vector<QAction*> m_accelerators;

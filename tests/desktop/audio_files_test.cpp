@@ -1,0 +1,134 @@
+// The host's own items for audio files: a file dropped on an analysis
+// window or opened with "打开音频文件" loads into it, and "复制频谱数据"
+// puts the cursor column's spectrum on the clipboard as text.
+
+#include "DesktopFixture.h"
+
+#include "desktop/HostTexts.h"
+#include "support/AudioFiles.h"
+
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+
+#include <fstream>
+
+namespace {
+
+class AudioFiles : public Desktop {
+protected:
+    // One second of 1000 Hz at -6 dBFS; at 32000 Hz it is line 32 exactly.
+    std::string WriteTone(const std::string& name)
+    {
+        const std::string path = (dir.Path() / name).string();
+        WriteAudioFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32000, 1, 32000, Tone(1000.0, -6.0, 32000));
+        return path;
+    }
+
+    // Drags the files over the window and drops them, as a file manager does.
+    bool Drop(const std::vector<std::string>& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        data.setUrls(urls);
+        const QPointF at(window->width() / 2.0, window->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        Settle();
+        return drop.isAccepted();
+    }
+};
+
+TEST_F(AudioFiles, ADroppedFileLoadsIntoTheWindow)
+{
+    Start();
+    ASSERT_TRUE(Drop({WriteTone("tone.wav")}));
+
+    const auto state = StateOf(*window);
+    EXPECT_EQ(state.at("m_nDataState"), "141");
+    EXPECT_EQ(state.at("m_dSampleRate"), "32000.000000");
+    EXPECT_EQ(state.at("m_szUnit"), "mV");
+}
+
+TEST_F(AudioFiles, DragsWithoutLocalFilesAreRefused)
+{
+    Start();
+    QMimeData data;
+    data.setText("not a file");
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(AudioFiles, AFileTheLibraryCannotReadIsReportedInABox)
+{
+    Start();
+    const std::string path = (dir.Path() / "notes.wav").string();
+    std::ofstream(path) << "words, not sound\n";
+    const QString text = TextOfBoxAfter([&] { Drop({path}); });
+    EXPECT_TRUE(text.contains("Format not recognised")) << text.toStdString();
+    EXPECT_EQ(StateOf(*window).at("m_nDataState"), "140");
+}
+
+TEST_F(AudioFiles, TheOpenButtonLoadsTheChosenFileIntoTheActiveWindow)
+{
+    Start();
+    const std::string path = WriteTone("chosen.wav");
+    ASSERT_TRUE(main->HostBar().actions().contains(&main->OpenAudioAction()));
+    QStringList filters;
+    ModalProbe probe([&](QWidget& modal) {
+        auto& dialog = dynamic_cast<QFileDialog&>(modal);
+        filters = dialog.nameFilters();
+        dialog.selectFile(QString::fromStdString(path));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    main->OpenAudioAction().trigger();
+    Settle();
+
+    ASSERT_TRUE(probe.Acted());
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_TRUE(filters.front().contains("*.flac")) << filters.front().toStdString();
+    EXPECT_EQ(StateOf(*window).at("m_dSampleRate"), "32000.000000");
+}
+
+TEST_F(AudioFiles, CopySpectrumPutsTheCursorColumnOnTheClipboardAsText)
+{
+    Start();
+    ASSERT_TRUE(Drop({WriteTone("tone.wav")}));
+    QGuiApplication::clipboard()->clear();
+
+    main->CopySpectrumAction().trigger();
+
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 408);
+    EXPECT_EQ(lines[0], "frequency (Hz)\tlevel (dB)");
+    EXPECT_EQ(lines[33], "1000\t36.92");   // line 32: 140 mV x 10^(-6/20) re 1 mV
+}
+
+TEST_F(AudioFiles, CopySpectrumWithoutAPictureSaysSo)
+{
+    Start();
+    const QString text = TextOfBoxAfter([&] { main->CopySpectrumAction().trigger(); });
+    EXPECT_EQ(text, desktop::HostTextsFor(0).noSpectrum);
+}
+
+TEST_F(AudioFiles, BothItemsAreInTheWindowsContextMenu)
+{
+    Start();
+    EXPECT_EQ(window->Client().contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_TRUE(window->Client().actions().contains(&main->OpenAudioAction()));
+    EXPECT_TRUE(window->Client().actions().contains(&main->CopySpectrumAction()));
+}
+
+} // namespace
