@@ -35,6 +35,7 @@ HostTexts ChineseTexts()
     t.copySpectrum = "复制频谱数据";
     t.copySpectrumTip = "把光标所在列的频谱作为文本（频率和电平，制表符分隔）复制到剪贴板";
     t.noSpectrum = "还没有语图，没有频谱可复制。";
+    t.pngNotWritten = "PNG 文件 %1 未能写入：%2";
     return t;
 }
 
@@ -66,6 +67,7 @@ HostTexts EnglishTexts()
     t.copySpectrum = "Copy spectrum data";
     t.copySpectrumTip = "Copy the cursor column's spectrum as text (frequency and level, tab-separated)";
     t.noSpectrum = "There is no spectrogram yet, so no spectrum to copy.";
+    t.pngNotWritten = "The PNG file %1 could not be written: %2";
     return t;
 }
 

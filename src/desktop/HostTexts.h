@@ -30,6 +30,7 @@ struct HostTexts {
     QString copySpectrum;      // the item for the cursor column's spectrum as text
     QString copySpectrumTip;
     QString noSpectrum;        // nothing to copy yet
+    QString pngNotWritten;     // %1: the file, %2: the reason
 };
 
 const HostTexts& HostTextsFor(int interfaceLanguage);

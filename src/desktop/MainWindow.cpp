@@ -217,9 +217,13 @@ AnalysisWindow* MainWindow::ActiveAnalysisWindow() const
 
 void MainWindow::DispatchCommand(int id)
 {
-    if (AnalysisWindow* active = ActiveAnalysisWindow(); active && active->Command(id))
-        return;
-    HandleHostCommand(id);
+    if (id == cmd::kSaveBitmap)
+        m_ui->OfferPngForNextBitmap();
+    AnalysisWindow* active = ActiveAnalysisWindow();
+    const bool handled = active && active->Command(id);
+    m_ui->FinishPngExport();
+    if (!handled)
+        HandleHostCommand(id);
 }
 
 void MainWindow::PresentAll()

@@ -11,15 +11,24 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <utility>
+
 namespace desktop {
 
 namespace {
+
+const QString kPngFilter = "PNG Files (*.png)";
+// The bitmap the module writes for a PNG, beside it; its name ends in 'p'.
+const QString kPngStageSuffix = ".staged.bmp";
 
 QString FromUtf8(std::string_view text)
 {
@@ -104,9 +113,40 @@ std::optional<std::string> QtUi::FileDialog(const platform::FileDialogRequest& r
             dialog.setDirectory(proposed.path());
         dialog.selectFile(proposed.fileName());
     }
+    const bool offerPng = m_offerPng && request.save && request.defaultExtension == "bmp";
+    m_offerPng = false;
+    if (offerPng) {
+        dialog.setNameFilters(filters << kPngFilter);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            dialog.setDefaultSuffix(filter == kPngFilter ? "png" : "bmp");
+        });
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    const QString chosen = dialog.selectedFiles().front();
+    if (offerPng && chosen.endsWith(".png", Qt::CaseInsensitive)) {
+        // The module puts 'p' in the last place of the name it is given,
+        // which this one has there already.
+        m_pngTarget = chosen;
+        return (chosen + kPngStageSuffix).toStdString();
+    }
+    return chosen.toStdString();
+}
+
+void QtUi::FinishPngExport()
+{
+    m_offerPng = false;
+    if (m_pngTarget.isEmpty())
+        return;
+    const QString target = std::exchange(m_pngTarget, QString());
+    const QString staged = target + kPngStageSuffix;
+    if (!QFileInfo::exists(staged))
+        return;   // the module wrote nothing (and said why, if it did)
+    const QImage picture(staged, "BMP");
+    QImageWriter writer(target, "png");
+    if (picture.isNull() || !writer.write(picture))
+        Tell(m_main.Texts().pngNotWritten.arg(target, writer.errorString()));
+    QFile::remove(staged);
 }
 
 void QtUi::PumpMessages()

@@ -28,10 +28,20 @@ public:
     void SetClipboardImage(const platform::Bitmap& picture) override;
     bool RunPrintJob(platform::PrintJob& job, bool preview, bool direct) override;
 
+    // "存位图" in the desktop also offers PNG: the next save dialog for a
+    // bitmap lists "PNG Files (*.png)" after the module's BMP type. When the
+    // user picks PNG, the module writes its bitmap to a file beside the
+    // chosen one, and FinishPngExport, after the command, turns it into the
+    // PNG file with Qt's image writer (and ends the offer either way).
+    void OfferPngForNextBitmap() { m_offerPng = true; }
+    void FinishPngExport();
+
 private:
     void Tell(const QString& text);
 
     MainWindow& m_main;
+    bool m_offerPng = false;
+    QString m_pngTarget;   // the PNG file chosen; empty when none is due
 };
 
 } // namespace desktop

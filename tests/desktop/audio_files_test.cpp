@@ -1,21 +1,25 @@
-// The host's own items for audio files: a file dropped on an analysis
-// window or opened with "打开音频文件" loads into it, and "复制频谱数据"
-// puts the cursor column's spectrum on the clipboard as text.
+// The host's own items: an audio file dropped on an analysis window or
+// opened with "打开音频文件" loads into it, "复制频谱数据" puts the cursor
+// column's spectrum on the clipboard as text, and "存位图" also offers PNG.
 
 #include "DesktopFixture.h"
 
 #include "desktop/HostTexts.h"
+#include "resources/CommandIds.h"
 #include "support/AudioFiles.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 #include <QToolBar>
 #include <QUrl>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -129,6 +133,51 @@ TEST_F(AudioFiles, BothItemsAreInTheWindowsContextMenu)
     EXPECT_EQ(window->Client().contextMenuPolicy(), Qt::ActionsContextMenu);
     EXPECT_TRUE(window->Client().actions().contains(&main->OpenAudioAction()));
     EXPECT_TRUE(window->Client().actions().contains(&main->CopySpectrumAction()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Desktop, SaveBitmapAlsoOffersPngAndWritesItWithQtsImageWriter)
+{
+    Start();
+    const QString target = QString::fromStdString((dir.Path() / "pic.png").string());
+    QStringList filters;
+    ModalProbe probe([&](QWidget& modal) {
+        auto& dialog = dynamic_cast<QFileDialog&>(modal);
+        filters = dialog.nameFilters();
+        dialog.selectNameFilter("PNG Files (*.png)");
+        dialog.selectFile(target);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    main->DispatchCommand(cmd::kSaveBitmap);
+    Settle();
+
+    ASSERT_TRUE(probe.Acted());
+    EXPECT_EQ(filters, (QStringList{"BMP Files (*.bmp)", "PNG Files (*.png)"}));
+    QImageReader reader(target);
+    EXPECT_EQ(reader.format(), "png");
+    const QImage picture = reader.read();
+    EXPECT_EQ(picture.size(), QSize(1280, 900));
+    EXPECT_EQ(picture.pixel(0, 899) & 0xFFFFFF, 0xFFFFFFu);   // white under the text lines
+    EXPECT_EQ(QDir(QString::fromStdString(dir.Path().string())).entryList({"*.bmp"}, QDir::Files), QStringList());
+}
+
+TEST_F(Desktop, SaveBitmapAsBmpStaysTheModulesBitmapFile)
+{
+    Start();
+    const QString target = QString::fromStdString((dir.Path() / "pic.bmp").string());
+    ModalProbe probe([&](QWidget& modal) {
+        auto& dialog = dynamic_cast<QFileDialog&>(modal);
+        dialog.selectFile(target);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    main->DispatchCommand(cmd::kSaveBitmap);
+    Settle();
+
+    ASSERT_TRUE(probe.Acted());
+    EXPECT_EQ(std::filesystem::file_size(target.toStdString()), 4608054u);   // 32-bit, 1280 x 900
 }
 
 } // namespace
