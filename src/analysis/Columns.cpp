@@ -44,6 +44,7 @@ void CPELView::ProcessLiveBlock(double ref)
     ComputeSpectrumColumn(ref, column, imag);
 
     m_nLiveColumn = column + 1;
+    m_dStartSeconds = 0.0;   // a run's time scale counts from the run's start
     m_nBlockIndex = (m_nBlockIndex + 1) % kRingFrames;
 }
 
@@ -54,6 +55,7 @@ void CPELView::RecomputeSpectrogram(int t, double ref)
     // as zeros, so no frame starts before the buffer or reads past the record.
     const int available = std::clamp(t, 0, kSampleCapacity);
     m_nHop = available >= kFrame ? (available - kFrame) / (kColumns - 1) : 0;
+    m_dStartSeconds = 0.0;   // from the first sample; an audio stretch sets its start after
 
     for (int k = 0; k < kColumns; ++k) {
         const int start = k * m_nHop;

@@ -29,8 +29,8 @@ std::string LoadAudioRecord(CPELView& view, const std::string& path, const Audio
     std::transform(audio.samples.begin(), audio.samples.end(), view.m_dSamples,
                    [](double x) { return x * kAudioFullScaleMv; });
     view.m_nBlockIndex = 0;
-    view.m_dStartSeconds = static_cast<double>(audio.firstFrame) / audio.sampleRate;
     view.RecomputeSpectrogram(static_cast<int>(audio.samples.size()), kReferenceMv);
+    view.m_dStartSeconds = static_cast<double>(audio.firstFrame) / audio.sampleRate;
 
     view.m_nDataState = DATA_READY;
     if (platform::Window* window = view.GetWindow())

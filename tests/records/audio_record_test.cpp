@@ -195,3 +195,29 @@ TEST_F(DroppedFile, WhileARunGoesIsLeftAlone)
 }
 
 } // namespace
+
+namespace {
+
+class StretchStart : public ::testing::Test, protected WindowedView {
+protected:
+    StretchStart()
+    {
+        Open();
+        WriteAudioFile("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 80000, Tone(1000.0, -6.0, 8000));
+    }
+};
+
+// Whatever comes after a stretch from later in a file counts from its own start.
+TEST_F(StretchStart, IsForgottenByTheNextRecomputeAndByALiveBlock)
+{
+    ASSERT_EQ(LoadAudioRecord(*view, "long.wav", {0, 2.5}), "");
+    view->RecomputeSpectrogram(kSampleCapacity, 1.0);
+    EXPECT_EQ(view->m_dStartSeconds, 0.0);
+
+    ASSERT_EQ(LoadAudioRecord(*view, "long.wav", {0, 2.5}), "");
+    view->m_nLiveColumn = kColumns;
+    view->ProcessLiveBlock(1.0);
+    EXPECT_EQ(view->m_dStartSeconds, 0.0);
+}
+
+} // namespace
