@@ -3,10 +3,10 @@
 #include "export/Dib.h"
 #include "state/PELView.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/DrawContext.h"
 #include "platform/Ui.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -89,26 +89,25 @@ unsigned char* CPELView::BitmapToDib(const platform::Bitmap& bitmap, int compres
     return block;
 }
 
+// The file is replaced whole or not at all: a write that fails (a full disk)
+// is reported and leaves an older file of that name as it was.
 int CPELView::WriteDibFile(const std::string& path, const unsigned char* dib)
 {
     if (!dib)
         return 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    platform::AtomicFile file(path);
+    if (!file.Open())
         return 0;
 
     const DibInfoHeader header = ReadDibInfoHeader(dib);
     unsigned char fileHeader[kDibFileHeaderSize];
     WriteBmpFileHeader(header, fileHeader);
-    const std::size_t blockSize = DibBlockSize(header);
-    bool written = std::fwrite(fileHeader, 1, sizeof fileHeader, file) == sizeof fileHeader
-        && std::fwrite(dib, 1, blockSize, file) == blockSize;
-    written = std::fclose(file) == 0 && written;
-
-    // A write that fails once the file exists is reported; what was written stays.
+    const bool written = file.Write(fileHeader, sizeof fileHeader)
+        && file.Write(dib, DibBlockSize(header)) && file.Commit();
     if (!written) {
         if (platform::Ui* ui = m_pHostApp->Ui())
-            ui->MessageBox("写入文件出错: " + path, "语图分析", platform::MessageButtons::Ok);
+            ui->MessageBox("写入文件出错（" + file.Error() + "）: " + path, "语图分析",
+                           platform::MessageButtons::Ok);
         return 0;
     }
     return 1;

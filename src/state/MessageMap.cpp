@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int kCommandSaveBitmap = 32793;   // "存位图"
+constexpr int kCommandLoadRecord = 57601;   // "调入"
+constexpr int kCommandSaveRecord = 57603;   // "保存"
 
 } // namespace
 
@@ -13,6 +15,12 @@ bool CPELView::OnCommand(int id)
     switch (id) {
     case kCommandSaveBitmap:
         OnSaveBitmap();
+        return true;
+    case kCommandLoadRecord:
+        OnLoadRecord();
+        return true;
+    case kCommandSaveRecord:
+        OnSaveRecord();
         return true;
     default:
         return false;
