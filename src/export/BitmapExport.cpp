@@ -1,6 +1,7 @@
 // "存位图": the picture in the fixed export layout, written as a .bmp file.
 
 #include "export/Dib.h"
+#include "export/ExportPicture.h"
 #include "state/PELView.h"
 
 #include "platform/AtomicFile.h"
@@ -16,6 +17,19 @@ constexpr int kExportWidth = 1280;
 constexpr int kExportHeight = 900;
 
 } // namespace
+
+platform::Bitmap DrawExportPicture(CPELView& view)
+{
+    platform::Bitmap bitmap(kExportWidth, kExportHeight);
+    platform::DrawContext memory;
+    memory.AttachDevice();
+    platform::Bitmap* previous = memory.SelectBitmap(&bitmap);
+    view.m_bExportDraw = 1;
+    view.OnDraw(&memory);
+    view.m_bExportDraw = 0;
+    memory.SelectBitmap(previous);
+    return bitmap;
+}
 
 void CPELView::OnSaveBitmap()
 {
@@ -37,14 +51,7 @@ void CPELView::OnSaveBitmap()
     std::string path = *chosen;
     path.back() = 'p';
 
-    platform::Bitmap bitmap(kExportWidth, kExportHeight);
-    platform::DrawContext memory;
-    memory.AttachDevice();
-    platform::Bitmap* previous = memory.SelectBitmap(&bitmap);
-    m_bExportDraw = 1;
-    OnDraw(&memory);
-    m_bExportDraw = 0;
-    memory.SelectBitmap(previous);
+    const platform::Bitmap bitmap = DrawExportPicture(*this);
 
     // The display here is never a palette device, so no palette is built.
     unsigned char* dib = BitmapToDib(bitmap, kCompressionRgb, nullptr);

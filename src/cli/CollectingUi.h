@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Ui.h"
+
+#include <string>
+#include <vector>
+
+// The Ui of a view that nobody watches: message boxes are kept to be
+// printed later and answer with their first button, file dialogs are
+// cancelled.
+class CollectingUi : public platform::Ui {
+public:
+    platform::MessageAnswer MessageBox(std::string_view text, std::string_view caption,
+                                       platform::MessageButtons buttons) override;
+    std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
+    void PumpMessages() override {}
+    void SetStatusPaneText(int, std::string_view) override {}
+
+    const std::vector<std::string>& Messages() const { return m_messages; }
+
+private:
+    std::vector<std::string> m_messages;
+};
