@@ -52,7 +52,7 @@ int CPELView::CheckSameNameFile(std::uint32_t* existingBytes)
 int CPELView::CheckDiskSpace(std::uint32_t existingBytes)
 {
     const std::optional<std::uint64_t> free = m_pFileSystem->FreeBytes(m_strDataPath);
-    if (free && *free + existingBytes >= kRecordBytesNeeded)
+    if (free && (*free >= kRecordBytesNeeded || *free + existingBytes >= kRecordBytesNeeded))
         return 0;
     ShowMessage(*this, "数据路径所在硬盘空间不够！");
     return 1;
