@@ -23,7 +23,8 @@ public:
           m_card(m_directory.string())
     {
         std::filesystem::current_path(m_directory);
-        m_view = std::make_unique<CPELView>(m_host, m_card, m_kit);
+        m_host.SetDevices(&m_card, &m_kit);
+        m_view = std::make_unique<CPELView>(m_host);
     }
     ~ScratchView()
     {

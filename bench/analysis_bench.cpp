@@ -23,7 +23,6 @@
 namespace {
 
 constexpr double kRef = 1.0;   // mV that reads 0 dB
-constexpr double kNoSignalDb = -100.0;
 
 [[maybe_unused]] const bool kSummary =
     bench::CompareWith("FFT 1024, ours vs FFTW c2c", "BM_Fft1024", "BM_Fft1024_FftwC2c") &&

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kRingSlots = 500;
-constexpr double kNoSignalDb = -100.0;
-
 // The frame in re (imag all zero) becomes the 407 levels; the magnitudes
 // stay in re.
 void ColumnLevels(double* re, double* imag, double ref, double* levels)
@@ -67,7 +64,7 @@ void CPELView::ProcessLiveBlock(double ref)
     ComputeSpectrumColumn(ref, column, imag);
 
     m_nLiveColumn = column + 1;
-    m_nBlockIndex = (m_nBlockIndex + 1) % kRingSlots;
+    m_nBlockIndex = (m_nBlockIndex + 1) % kRingFrames;
 }
 
 void CPELView::RecomputeSpectrogram(int t, double ref)

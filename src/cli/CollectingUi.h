@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/Dialog.h"
 #include "platform/Ui.h"
 
 #include <string>
 #include <vector>
 
 // The Ui of a view that nobody watches: message boxes are kept to be
-// printed later and answer with their first button, file dialogs are
-// cancelled.
+// printed later and answer with their first button, file dialogs and
+// modal dialogs are cancelled.
 class CollectingUi : public platform::Ui {
 public:
     platform::MessageAnswer MessageBox(std::string_view text, std::string_view caption,
@@ -15,6 +16,7 @@ public:
     std::optional<std::string> FileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
     void PumpMessages() override {}
     void SetStatusPaneText(int, std::string_view) override {}
+    int RunModalDialog(platform::Dialog&, const platform::DialogTemplate&) override { return platform::kIdCancel; }
 
     const std::vector<std::string>& Messages() const { return m_messages; }
 

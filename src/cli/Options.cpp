@@ -4,7 +4,7 @@
 
 const char kCliUsage[] =
     "usage: pel-cli [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
-    "               [--host-dir DIR] [--language N] [--size WxH] [SCRIPT]\n"
+    "               [--host-dir DIR] [--language N] [--size WxH] [--module FILE] [SCRIPT]\n"
     "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n"
     "       pel-cli render RECORD.tsp... [options]: pictures of records (pel-cli render --help)\n";
 
@@ -41,6 +41,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
         const std::string& value = args[++i];
         if (arg == "--host") {
             options.hostConfig = value;
+        } else if (arg == "--module") {
+            options.modulePath = value;
         } else if (arg == "--size") {
             if (!ParseSize(value, &options.width, &options.height)) {
                 *error = "--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value;

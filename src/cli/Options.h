@@ -10,6 +10,7 @@ struct CliOptions {
     std::vector<std::pair<std::string, std::string>> hostFlags;  // --device CODE, ...
     int width = 620;                 // --size WxH: the client area
     int height = 507;
+    std::string modulePath;          // --module FILE; empty: libpel.so beside the program
     std::string script;              // last argument; empty: standard input
 };
 

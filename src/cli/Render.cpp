@@ -6,9 +6,9 @@
 #include "analysis/ParallelParts.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
-#include "export/Dib.h"
 #include "export/ExportPicture.h"
 #include "host/HostApp.h"
+#include "platform/Dib.h"
 #include "platform/FileAccess.h"
 #include "platform/View.h"
 #include "platform/Window.h"
@@ -57,10 +57,14 @@ struct StartValues {
 // card driver without a channel table, kit, and a Ui that keeps messages.
 struct Surroundings {
     CollectingUi ui;
-    host::HostApp host;
     drivers::SimulatedCard card{std::string()};
     drivers::SimulatedKit kit;
-    Surroundings() { host.SetUi(&ui); }
+    host::HostApp host;
+    Surroundings()
+    {
+        host.SetUi(&ui);
+        host.SetDevices(&card, &kit);
+    }
 };
 
 bool IsDirectory(const std::string& path)
@@ -113,7 +117,7 @@ StartValues ReadStartValues()
 {
     Surroundings around;
     SetSettingsFileInUse(true);
-    auto view = std::make_unique<CPELView>(around.host, around.card, around.kit);
+    auto view = std::make_unique<CPELView>(around.host);
     SetSettingsFileInUse(false);
     return {view->m_dDbLow, view->m_dDbHigh, view->m_nColorMode, view->m_bShowTimeDomain};
 }
@@ -137,7 +141,7 @@ Outcome RenderRecord(const Job& job, const RenderOptions& options, const StartVa
         return {false, {job.refusal}};
 
     Surroundings around;
-    auto view = std::make_unique<CPELView>(around.host, around.card, around.kit);
+    auto view = std::make_unique<CPELView>(around.host);
     std::unique_ptr<platform::Window> window;
     if (options.width > 0) {
         window = std::make_unique<platform::Window>(options.width, options.height);
@@ -166,7 +170,7 @@ Outcome RenderRecord(const Job& job, const RenderOptions& options, const StartVa
     } else {
         picture = DrawExportPicture(*view);
     }
-    unsigned char* dib = view->BitmapToDib(picture, kCompressionRgb, nullptr);
+    unsigned char* dib = view->BitmapToDib(picture, platform::kCompressionRgb, nullptr);
     const bool written = view->WriteDibFile(job.output, dib) == 1;
     std::free(dib);
     if (!written && around.ui.Messages().empty())

@@ -1,13 +1,11 @@
 #include "cli/ScriptRunner.h"
 
-#include "platform/HeadlessUi.h"
-#include "platform/Text.h"
+#include "cli/HeadlessUi.h"
+#include "platform/Dib.h"
 #include "platform/View.h"
 #include "platform/Window.h"
-#include "state/PELView.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -43,16 +41,9 @@ bool ParseInt(const std::string& text, int* value)
     return err == std::errc() && end == text.data() + text.size();
 }
 
-std::string Fixed(double v)
-{
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%f", v);
-    return buffer;
-}
-
 } // namespace
 
-ScriptRunner::ScriptRunner(CPELView& view, platform::Window& window, platform::HeadlessUi& ui,
+ScriptRunner::ScriptRunner(platform::View& view, platform::Window& window, cli::HeadlessUi& ui,
                            std::ostream& out)
     : m_view(view), m_window(window), m_ui(ui), m_out(out)
 {
@@ -175,10 +166,10 @@ ScriptRunner::Result ScriptRunner::Snapshot(const std::string& path, std::string
         return Result::Error;
     }
     Pump();
-    unsigned char* dib = m_view.BitmapToDib(m_window.Surface(), 0, nullptr);
-    const int written = m_view.WriteDibFile(path, dib);
+    unsigned char* dib = platform::MakeDib(m_window.Surface(), platform::kCompressionRgb);
+    const platform::FileWrite written = platform::WriteBmpFile(path, dib);
     std::free(dib);
-    if (!written) {
+    if (written != platform::FileWrite::Written) {
         *error = "snapshot: cannot write " + path;
         return Result::Error;
     }
@@ -187,27 +178,6 @@ ScriptRunner::Result ScriptRunner::Snapshot(const std::string& path, std::string
 
 void ScriptRunner::State()
 {
-    const CPELView& v = m_view;
-    m_out << "m_dSampleRate=" << Fixed(v.m_dSampleRate) << '\n'
-          << "m_nHop=" << v.m_nHop << '\n'
-          << "m_nBlockIndex=" << v.m_nBlockIndex << '\n'
-          << "m_nDataState=" << v.m_nDataState << '\n'
-          << "m_nCursorCol=" << v.m_nCursorCol << '\n'
-          << "m_nCursorLine=" << v.m_nCursorLine << '\n'
-          << "m_dDbLow=" << Fixed(v.m_dDbLow) << '\n'
-          << "m_dDbHigh=" << Fixed(v.m_dDbHigh) << '\n'
-          << "m_nColorMode=" << v.m_nColorMode << '\n'
-          << "m_bShowTimeDomain=" << v.m_bShowTimeDomain << '\n'
-          << "m_szUnit=" << platform::GbkToUtf8(v.m_szUnit) << '\n'
-          << "m_strDataPath=" << v.m_strDataPath << '\n'
-          << "m_strTestName=" << v.m_strTestName << '\n'
-          << "m_strTestNo=" << v.m_strTestNo << '\n'
-          << "m_strPointNo=" << v.m_strPointNo << '\n'
-          << "m_dCalibration=" << Fixed(v.m_dCalibration) << '\n'
-          << "m_nRateIndex=" << v.m_nRateIndex << '\n'
-          << "m_nGainIndex=" << v.m_nGainIndex << '\n'
-          << "m_nChannel=" << v.m_nChannel << '\n'
-          << "m_bPlayback=" << v.m_bPlayback << '\n'
-          << "m_nPlaySeconds=" << v.m_nPlaySeconds << '\n';
+    m_view.Dump(m_out);
     m_out.flush();
 }

@@ -3,15 +3,15 @@
 #include <iosfwd>
 #include <string>
 
-class CPELView;
-namespace platform { class HeadlessUi; class Window; }
+namespace cli { class HeadlessUi; }
+namespace platform { class View; class Window; }
 
 // Runs the commands of a script against one analysis window, a line at a
 // time, as a user would at the desktop: keys, clicks, menu commands and the
 // answers for the dialogs they open.
 class ScriptRunner {
 public:
-    ScriptRunner(CPELView& view, platform::Window& window, platform::HeadlessUi& ui,
+    ScriptRunner(platform::View& view, platform::Window& window, cli::HeadlessUi& ui,
                  std::ostream& out);
 
     // Paints what is invalid, as the message loop would.
@@ -30,8 +30,8 @@ private:
     Result Snapshot(const std::string& path, std::string* error);
     void State();
 
-    CPELView& m_view;
+    platform::View& m_view;
     platform::Window& m_window;
-    platform::HeadlessUi& m_ui;
+    cli::HeadlessUi& m_ui;
     std::ostream& m_out;
 };

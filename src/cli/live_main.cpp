@@ -2,8 +2,6 @@
 // of 1024 samples becomes a line with the column's strongest spectral line
 // and its level, until the time asked for has passed.
 
-#include "drivers/SimulatedCard.h"
-#include "drivers/SimulatedKit.h"
 #include "host/HostApp.h"
 #include "state/PELView.h"
 
@@ -54,9 +52,8 @@ int main(int argc, char** argv)
         }
     }
 
-    drivers::SimulatedCard card(hostApp.ConfigDirectory());
-    drivers::SimulatedKit kit;
-    auto view = std::make_unique<CPELView>(hostApp, card, kit);
+    drivers::CardDriver& card = hostApp.CardDriver();
+    auto view = std::make_unique<CPELView>(hostApp);
     CPELView& v = *view;
 
     int clock = 0;

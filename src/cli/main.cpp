@@ -1,25 +1,24 @@
-// pel-cli: the headless host. It opens one analysis window in the current
-// directory and runs a script of commands against it, printing every
-// message box it meets. See ScriptRunner for the commands. "pel-cli render"
-// instead makes pictures of records (Render.h).
+// pel-cli: the headless host. It loads the analysis module as the desktop
+// does, opens one analysis window in the current directory and runs a
+// script of commands against it, printing every message box it meets. See
+// ScriptRunner for the commands. "pel-cli render" instead makes pictures of
+// records (Render.h).
 
+#include "cli/HeadlessUi.h"
+#include "cli/HeadlessWindow.h"
 #include "cli/Options.h"
 #include "cli/Render.h"
 #include "cli/ScriptRunner.h"
 
-#include "drivers/SimulatedCard.h"
-#include "drivers/SimulatedKit.h"
 #include "host/HostApp.h"
-#include "platform/HeadlessUi.h"
-#include "platform/Window.h"
-#include "state/PELView.h"
+#include "host/ModuleLoader.h"
 
 #include <fstream>
 #include <iostream>
-#include <memory>
 
 namespace {
 
+constexpr int kExitFailure = 1;
 constexpr int kExitBadUsage = 2;
 
 } // namespace
@@ -47,25 +46,36 @@ int main(int argc, char** argv)
     }
     std::istream& script = options->script.empty() ? std::cin : scriptFile;
 
-    host::HostApp hostApp = options->hostConfig.empty() ? host::HostApp()
-                                                        : host::HostApp(options->hostConfig);
+    host::ModuleLoader module;   // outlives the host, which owns the module's template
+    host::HostApp hostApp(options->hostConfig);
     for (const auto& [flag, value] : options->hostFlags) {
         if (!hostApp.ApplyFlag(flag, value, &error)) {
             std::cerr << "pel-cli: " << error << '\n';
             return kExitBadUsage;
         }
     }
-    platform::HeadlessUi ui(&std::cout);
+    cli::HeadlessUi ui(&std::cout);
     hostApp.SetUi(&ui);
-    drivers::SimulatedCard card(hostApp.ConfigDirectory());
-    drivers::SimulatedKit kit;
+    platform::SetCurrentApp(&hostApp);
 
-    platform::Window window(options->width, options->height);
-    auto view = std::make_unique<CPELView>(hostApp, card, kit);
-    view->AttachWindow(&window);
-    ScriptRunner runner(*view, window, ui, std::cout);
+    const std::string modulePath =
+        options->modulePath.empty() ? host::ModuleLoader::DefaultModulePath() : options->modulePath;
+    if (!module.Load(modulePath, &error)) {
+        std::cerr << "pel-cli: " << error << '\n';
+        return kExitFailure;
+    }
+    if (hostApp.DocTemplates().empty()) {
+        std::cerr << "pel-cli: the analysis module " << modulePath << " offers no window\n";
+        return kExitFailure;
+    }
+    cli::HeadlessWindow window(*hostApp.DocTemplates().front(), options->width, options->height);
+    if (!window.IsOpen()) {
+        std::cerr << "pel-cli: the analysis window could not be opened\n";
+        return kExitFailure;
+    }
+
+    ScriptRunner runner(window.View(), window.Window(), ui, std::cout);
     ui.SetPump([&runner] { runner.Pump(); });
-    view->OnInitialUpdate();
     runner.Pump();
 
     int status = 0;
@@ -80,6 +90,6 @@ int main(int argc, char** argv)
             break;
         }
     }
-    view.reset();   // closing the window writes the settings back
+    window.Close();   // closing the window writes the settings back
     return status;
 }

@@ -20,7 +20,7 @@ using platform::DrawContext;
 // at the next paint; the run and the cursor redraw use them as read here.
 void ReadViewColors(CPELView& v)
 {
-    const host::HostApp& host = *v.m_pHostApp;
+    const host::HostApplication& host = *v.m_pHostApp;
     auto read = [&](const char* key, int fallback) {
         return static_cast<COLORREF>(host.GetProfileInt("settings", key, fallback));
     };

@@ -1,17 +1,16 @@
 #include "display/Raster.h"
 
 #include "display/ColorMap.h"
+#include "state/PictureShape.h"
 
 namespace display {
 
 namespace {
 
-constexpr int kLinesShown = 407;
-constexpr int kColumnsShown = 500;
 constexpr int kColourSpan = 255;
 constexpr int kProfileSpan = 50;
 
-const double* Column(const double* matrix, int c) { return matrix + c * kLinesShown; }
+const double* Column(const double* matrix, int c) { return matrix + c * kLines; }
 
 } // namespace
 
@@ -27,7 +26,7 @@ void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const do
     const int left = layout.ColumnX(c);
     const int right = layout.ColumnX(c + 1);
     int bottom = layout.LineY(0);
-    for (int r = 0; r < kLinesShown; ++r) {
+    for (int r = 0; r < kLines; ++r) {
         const int top = layout.LineY(r + 1);   // exclusive
         if (bottom > top && right > left) {
             const platform::ColorRef colour = CellColor(values[r], range);
@@ -43,7 +42,7 @@ void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout, const dou
                       int r, const DisplayRange& range)
 {
     const int y = layout.LineY(r);
-    for (int u = 0; u < kColumnsShown; ++u) {
+    for (int u = 0; u < kColumns; ++u) {
         const int left = layout.ColumnX(u);
         const int right = layout.ColumnX(u + 1);
         if (right <= left)
@@ -60,7 +59,7 @@ void RestoreRasterColumn(platform::DrawContext& dc, const Layout& layout, const 
     const double* values = Column(matrix, c);
     const int x = layout.ColumnX(c);
     int bottom = layout.LineY(0);
-    for (int r = 0; r < kLinesShown; ++r) {
+    for (int r = 0; r < kLines; ++r) {
         const int top = layout.LineY(r + 1);
         if (bottom > top) {
             const platform::ColorRef colour = CellColor(values[r], range);
@@ -79,7 +78,7 @@ void DrawProfile(platform::DrawContext& dc, const Layout& layout, const double* 
     const int base = layout.plot.right + 5;
     auto levelX = [&](int r) { return base + LevelFromDb(values[r], range.low, range.high, kProfileSpan); };
     dc.MoveTo(levelX(0), layout.plot.bottom - 1);
-    for (int r = 1; r < kLinesShown; ++r)
+    for (int r = 1; r < kLines; ++r)
         dc.LineTo(levelX(r), layout.LineY(r) - 1);
 
     dc.SelectPen(marker);

@@ -3,6 +3,7 @@
 #include "drivers/ChannelSetupBlock.h"
 
 #include <cstdint>
+#include <ostream>
 
 namespace drivers {
 
@@ -15,6 +16,31 @@ inline constexpr int kDeviceSoundCard = 800;
 // Status word of ReadBlock on failure.
 inline constexpr int kStatusRateTooHigh = 0;
 inline constexpr int kStatusCardFault = 1;
+
+// The card driver library's operations, by their numbers in the library.
+enum class CardOp : int {
+    ConvertRecordSamples = 1,
+    AdjustRate = 2,
+    StartAcquisition = 10,
+    ReadBlock = 11,
+    StopAcquisition = 13,
+    QueryCard = 18,
+    StartAcquisitionWithTable = 30,
+    RecordSampleWidth = 43,
+    LoadCoupling = 45,
+    StoreCoupling = 46,
+    LoadInputTypes = 47,
+    StoreInputTypes = 48,
+    OpenSpeaker = 68,
+    TransSpeakerData = 69,
+    CloseSpeaker = 70,
+};
+
+// Operations print as their numbers, as the library's documentation names them.
+inline std::ostream& operator<<(std::ostream& out, CardOp op)
+{
+    return out << static_cast<int>(op);
+}
 
 // The card driver library, one virtual per operation the module calls, with
 // the arguments in the library's order. The comment names the operation.

@@ -76,7 +76,7 @@ SimulatedCard::SimulatedCard(const std::string& tableDirectory)
 {
 }
 
-bool SimulatedCard::Called(int op, int* status)
+bool SimulatedCard::Called(CardOp op, int* status)
 {
     m_callLog.push_back(op);
     for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
@@ -90,7 +90,7 @@ bool SimulatedCard::Called(int op, int* status)
     return false;
 }
 
-void SimulatedCard::InjectFailure(int op, int nth, int status)
+void SimulatedCard::InjectFailure(CardOp op, int nth, int status)
 {
     m_failures.push_back({op, std::max(nth, 1), status});
 }
@@ -99,7 +99,7 @@ int SimulatedCard::QueryCard(int device, int* info1, double gains[20], int* gain
                              int* info2, int* info3, int* caps, double* maxRate, double* info4,
                              int* inputRangeMv)
 {
-    Called(18);
+    Called(CardOp::QueryCard);
     const DeviceDescription d = Describe(device);
     *info1 = d.channels;
     std::fill(gains, gains + 20, 0.0);
@@ -116,27 +116,27 @@ int SimulatedCard::QueryCard(int device, int* info1, double gains[20], int* gain
 
 int SimulatedCard::LoadCoupling(ChannelSetupBlock* setup)
 {
-    Called(45);
+    Called(CardOp::LoadCoupling);
     m_table.Load("coupling", setup->m_dCoupling);
     return 1;
 }
 
 int SimulatedCard::LoadInputTypes(ChannelSetupBlock* setup)
 {
-    Called(47);
+    Called(CardOp::LoadInputTypes);
     m_table.Load("input_type", setup->m_dInputType);
     return 1;
 }
 
 int SimulatedCard::StoreCoupling(const ChannelSetupBlock* setup)
 {
-    Called(46);
+    Called(CardOp::StoreCoupling);
     return m_table.Store("coupling", setup->m_dCoupling) ? 1 : 0;
 }
 
 int SimulatedCard::StoreInputTypes(const ChannelSetupBlock* setup)
 {
-    Called(48);
+    Called(CardOp::StoreInputTypes);
     return m_table.Store("input_type", setup->m_dInputType) ? 1 : 0;
 }
 
@@ -145,7 +145,7 @@ int SimulatedCard::AdjustRate(int device, double /*rate*/, int* clock, double* r
 {
     // The rate by value is the same as *rateInOut in every call the module
     // makes; the in/out one is what gets adjusted.
-    Called(2);
+    Called(CardOp::AdjustRate);
     switch (device) {
     case kDeviceAdCard: {
         const int count = PacerCount(*rateInOut);
@@ -169,7 +169,7 @@ int SimulatedCard::AdjustRate(int device, double /*rate*/, int* clock, double* r
 int SimulatedCard::StartAcquisition(int* handle, int device, int clock, int gainFactor,
                                     std::int16_t channels, int blockSize)
 {
-    return Start(10, handle, device, clock, gainFactor, channels, blockSize, nullptr);
+    return Start(CardOp::StartAcquisition, handle, device, clock, gainFactor, channels, blockSize, nullptr);
 }
 
 int SimulatedCard::StartAcquisitionWithTable(int* handle, int device, int clock, int gainFactor,
@@ -177,7 +177,7 @@ int SimulatedCard::StartAcquisitionWithTable(int* handle, int device, int clock,
                                              ChannelSetupBlock* setup, int /*reserved1*/,
                                              int /*reserved2*/)
 {
-    return Start(30, handle, device, clock, gainFactor, channels, blockSize, setup);
+    return Start(CardOp::StartAcquisitionWithTable, handle, device, clock, gainFactor, channels, blockSize, setup);
 }
 
 std::optional<double> SimulatedCard::StartRate(int device, int clock) const
@@ -189,7 +189,7 @@ std::optional<double> SimulatedCard::StartRate(int device, int clock) const
     return std::nullopt;   // the sound card and "none" are not acquired through here
 }
 
-int SimulatedCard::Start(int op, int* handle, int device, int clock, int gainFactor,
+int SimulatedCard::Start(CardOp op, int* handle, int device, int clock, int gainFactor,
                          std::int16_t channels, int blockSize, const ChannelSetupBlock* setup)
 {
     m_acquisition.reset();
@@ -231,7 +231,7 @@ int SimulatedCard::ReadBlock(int* handle, int /*device*/, int blockSize, std::in
 {
     // Channels lie blockSize apart in out, as the module expects; it passes
     // blockSize as the stride too.
-    if (Called(11, status))
+    if (Called(CardOp::ReadBlock, status))
         return 0;
     Acquisition* a = m_acquisition ? &*m_acquisition : nullptr;
     if (!a || *handle != a->handle || blockSize != a->blockSize || channels < 1
@@ -257,7 +257,7 @@ int SimulatedCard::ReadBlock(int* handle, int /*device*/, int blockSize, std::in
 int SimulatedCard::StopAcquisition(int* /*handle*/, int /*device*/)
 {
     // Accepts any handle: the module stops also after a failed start.
-    Called(13);
+    Called(CardOp::StopAcquisition);
     m_acquisition.reset();
     m_signal.reset();
     return 1;
@@ -266,7 +266,7 @@ int SimulatedCard::StopAcquisition(int* /*handle*/, int /*device*/)
 int SimulatedCard::RecordSampleWidth(int /*formatCode*/, int* bytes)
 {
     // Both known formats (668, 718) are 16-bit; unknown codes are read as 668.
-    Called(43);
+    Called(CardOp::RecordSampleWidth);
     *bytes = 2;
     return 1;
 }
@@ -276,7 +276,7 @@ int SimulatedCard::ConvertRecordSamples(int formatCode, double* out, const void*
 {
     // Signed 16-bit little-endian counts; the factor is the one the module
     // scales by when it saves: 3.2768 counts per mV for 718, 6.5536 otherwise.
-    Called(1);
+    Called(CardOp::ConvertRecordSamples);
     const double countsPerMv = formatCode == 718 ? 3.2768 : 6.5536;
     const auto* bytes = static_cast<const unsigned char*>(raw);
     for (int i = 0; i < count; ++i) {
@@ -290,7 +290,7 @@ int SimulatedCard::ConvertRecordSamples(int formatCode, double* out, const void*
 
 int SimulatedCard::OpenSpeaker(double rate, int one, int mask, double peak)
 {
-    if (Called(68))
+    if (Called(CardOp::OpenSpeaker))
         return 0;
     m_speakerOpenings.push_back({rate, one, mask, peak});
     return 1;
@@ -299,7 +299,7 @@ int SimulatedCard::OpenSpeaker(double rate, int one, int mask, double peak)
 int SimulatedCard::TransSpeakerData(int blockSize, int offset, int length, const double* samples,
                                     int zero)
 {
-    if (Called(69))
+    if (Called(CardOp::TransSpeakerData))
         return 0;
     m_speakerBlocks.push_back({blockSize, offset, length, samples, zero});
     return 1;
@@ -307,7 +307,7 @@ int SimulatedCard::TransSpeakerData(int blockSize, int offset, int length, const
 
 int SimulatedCard::CloseSpeaker()
 {
-    if (Called(70))
+    if (Called(CardOp::CloseSpeaker))
         return 0;
     ++m_speakerClosings;
     return 1;

@@ -74,9 +74,9 @@ public:
     void SetClock(PaceClock* clock) { m_clock = clock ? clock : &m_steadyClock; }
     // The nth call from now (1: the next) of operation op fails: 10 and 30
     // return 0, 11 returns 0 with *status = status, 68 to 70 return 0.
-    void InjectFailure(int op, int nth = 1, int status = kStatusCardFault);
+    void InjectFailure(CardOp op, int nth = 1, int status = kStatusCardFault);
 
-    const std::vector<int>& CallLog() const { return m_callLog; }
+    const std::vector<CardOp>& CallLog() const { return m_callLog; }
     std::string ChannelTablePath() const { return m_table.Path(); }
 
     // The acquisition in progress, as it was started.
@@ -114,14 +114,14 @@ public:
     int SpeakerClosings() const { return m_speakerClosings; }
 
 private:
-    int Start(int op, int* handle, int device, int clock, int gainFactor, std::int16_t channels,
+    int Start(CardOp op, int* handle, int device, int clock, int gainFactor, std::int16_t channels,
               int blockSize, const ChannelSetupBlock* setup);
     std::optional<double> StartRate(int device, int clock) const;
     // Logs the call and tells whether an injected failure is due now.
-    bool Called(int op, int* status = nullptr);
+    bool Called(CardOp op, int* status = nullptr);
 
     struct Failure {
-        int op;
+        CardOp op;
         int remaining;
         int status;
     };
@@ -135,7 +135,7 @@ private:
     std::optional<Acquisition> m_acquisition;
     std::optional<SignalGenerator> m_signal;
     std::vector<Failure> m_failures;
-    std::vector<int> m_callLog;
+    std::vector<CardOp> m_callLog;
     std::vector<SpeakerOpening> m_speakerOpenings;
     std::vector<SpeakerBlock> m_speakerBlocks;
     int m_speakerClosings = 0;

@@ -2,6 +2,8 @@
 
 #include "host/HostIcon.h"
 
+#include "drivers/SimulatedCard.h"
+#include "drivers/SimulatedKit.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
 
@@ -70,6 +72,14 @@ HostApp::HostApp(const std::string& configPath)
         ReadContext();
 }
 
+HostApp::~HostApp()
+{
+    if (platform::CurrentApp() == this)
+        platform::SetCurrentApp(nullptr);
+    // The templates' windows are closed by now; the devices go last.
+    m_templates.clear();
+}
+
 void HostApp::ReadContext()
 {
     m_context.accessMode = m_ini.GetInt(kHostSection, "access_mode", m_context.accessMode);
@@ -110,6 +120,30 @@ void HostApp::SetStatusPaneText(int pane, const std::string& text)
 {
     if (m_ui)
         m_ui->SetStatusPaneText(pane, text);
+}
+
+drivers::CardDriver& HostApp::CardDriver()
+{
+    if (!m_driver) {
+        m_ownDriver = std::make_unique<drivers::SimulatedCard>(ConfigDirectory());
+        m_driver = m_ownDriver.get();
+    }
+    return *m_driver;
+}
+
+drivers::HardwareKit& HostApp::HardwareKit()
+{
+    if (!m_kit) {
+        m_ownKit = std::make_unique<drivers::SimulatedKit>();
+        m_kit = m_ownKit.get();
+    }
+    return *m_kit;
+}
+
+void HostApp::AddDocTemplate(platform::DocTemplate* docTemplate)
+{
+    if (docTemplate)
+        m_templates.emplace_back(docTemplate);
 }
 
 bool HostApp::ApplyFlag(const std::string& name, const std::string& value, std::string* error)

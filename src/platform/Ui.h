@@ -6,6 +6,9 @@
 
 namespace platform {
 
+class Dialog;
+struct DialogTemplate;
+
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
@@ -32,6 +35,9 @@ public:
     // loop would between two steps of a long command.
     virtual void PumpMessages() = 0;
     virtual void SetStatusPaneText(int pane, std::string_view text) = 0;
+    // Shows the template, attaches the dialog to its controls, runs it until
+    // it ends and returns its result (kIdOk, kIdCancel).
+    virtual int RunModalDialog(Dialog& dialog, const DialogTemplate& dialogTemplate) = 0;
 };
 
 } // namespace platform

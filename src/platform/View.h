@@ -4,6 +4,8 @@
 #include "platform/Geometry.h"
 #include "platform/Window.h"
 
+#include <iosfwd>
+
 namespace platform {
 
 // Key codes of key-down messages.
@@ -33,6 +35,8 @@ public:
     virtual bool OnCommand(int id) = 0;
     virtual void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) = 0;
     virtual void OnLButtonDown(unsigned flags, Point point) = 0;
+    // The view's state for diagnostics, one "name=value" a line.
+    virtual void Dump(std::ostream& out) const { (void)out; }
 
 private:
     Window* m_window = nullptr;

@@ -1,25 +1,18 @@
 // The view's message map: menu commands and accelerators by id.
 
+#include "resources/CommandIds.h"
 #include "state/PELView.h"
-
-namespace {
-
-constexpr int kCommandSaveBitmap = 32793;   // "存位图"
-constexpr int kCommandLoadRecord = 57601;   // "调入"
-constexpr int kCommandSaveRecord = 57603;   // "保存"
-
-} // namespace
 
 bool CPELView::OnCommand(int id)
 {
     switch (id) {
-    case kCommandSaveBitmap:
+    case cmd::kSaveBitmap:
         OnSaveBitmap();
         return true;
-    case kCommandLoadRecord:
+    case cmd::kLoadRecord:
         OnLoadRecord();
         return true;
-    case kCommandSaveRecord:
+    case cmd::kSaveRecord:
         OnSaveRecord();
         return true;
     default:

@@ -11,7 +11,6 @@ namespace {
 // shown columns and the first line of the spare ones.
 constexpr int kClearedMatrixElements = 203501;
 constexpr int kClearedColumnExtremes = 521;
-constexpr double kNoSignalDb = -100.0;
 
 // Capability code: per-channel coupling and input type are selectable.
 bool HasCoupling(int caps) { return ((caps / 200) & 4) != 0; }
@@ -19,8 +18,8 @@ bool HasInputTypes(int caps) { return ((caps / 200) & 0xF8) != 0; }
 
 } // namespace
 
-CPELView::CPELView(host::HostApp& hostApp, drivers::CardDriver& driver, drivers::HardwareKit& kit)
-    : m_driver(driver), m_kit(kit)
+CPELView::CPELView(host::HostApplication& hostApp)
+    : m_driver(hostApp.CardDriver()), m_kit(hostApp.HardwareKit())
 {
     m_bPlayback = 1;
     m_nPlaySeconds = 2;

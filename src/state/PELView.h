@@ -2,34 +2,26 @@
 
 #include "drivers/CardDriver.h"
 #include "drivers/ChannelSetupBlock.h"
-#include "host/HostApp.h"
+#include "host/HostApplication.h"
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
 #include "platform/DrawContext.h"
 #include "platform/FileSystem.h"
 #include "platform/View.h"
 #include "state/Globals.h"
+#include "state/PictureShape.h"
 
 #include <cstdint>
 #include <string>
 
 using COLORREF = platform::ColorRef;
 
-// The text "μPa" as the unit field holds it (GBK bytes).
-inline constexpr char kUnitMicroPascal[] = "\xA6\xCC" "Pa";
-
-// Shape of the picture data.
-inline constexpr int kColumns = 500;            // shown spectrogram columns
-inline constexpr int kLines = 407;              // spectral lines per column
-inline constexpr int kFrame = 1024;             // samples per column's frame
-inline constexpr int kSampleCapacity = 512000;  // samples held
-
 // Everything one analysis window knows, and the handlers of its commands.
 // Large (about 6.4 MB): always made on the heap. Constructed from the host
-// application, the card driver and the hardware-access kit it runs with.
+// application it runs in, with that host's card driver and hardware-access kit.
 class CPELView : public platform::View {
 public:
-    CPELView(host::HostApp& hostApp, drivers::CardDriver& driver, drivers::HardwareKit& kit);
+    explicit CPELView(host::HostApplication& hostApp);
     ~CPELView() override;
     CPELView(const CPELView&) = delete;
     CPELView& operator=(const CPELView&) = delete;
@@ -39,6 +31,7 @@ public:
     void OnDraw(platform::DrawContext* pDC) override;
     void OnPaint() override;
     bool OnCommand(int id) override;
+    void Dump(std::ostream& out) const override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnLButtonDown(unsigned nFlags, platform::Point point) override;
 
@@ -73,7 +66,7 @@ public:
     int m_bPlayback{};
     int m_nPlaySeconds{};
     int m_nCardType{};
-    host::HostApp* m_pHostApp{};
+    host::HostApplication* m_pHostApp{};
     COLORREF m_clrBk{}, m_clrWaveBk{}, m_clrWaveLine{}, m_clrGrid{}, m_clrText{}, m_clrCursor{};
     COLORREF m_clrWaveFill{}, m_clrAxis{};
     int m_nCardInfo1{};

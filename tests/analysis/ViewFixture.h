@@ -20,5 +20,8 @@ private:
     host::HostApp m_host;
     FakeCard m_card;
     FakeKit m_kit;
-    std::unique_ptr<CPELView> m_view = std::make_unique<CPELView>(m_host, m_card, m_kit);
+    std::unique_ptr<CPELView> m_view = [this] {
+        m_host.SetDevices(&m_card, &m_kit);
+        return std::make_unique<CPELView>(m_host);
+    }();
 };

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kNoSignalDb = -100.0;
-
 // A cosine of the given peak amplitude, centred on FFT bin `bin` of a frame.
 double Tone(int i, int bin, double amplitude, double phase = 0.0)
 {

@@ -13,7 +13,8 @@ TEST(CliOptions, DefaultsAndAll)
     EXPECT_EQ(none->height, 507);
     EXPECT_TRUE(none->script.empty());
 
-    auto all = ParseCliOptions({"--host", "h.ini", "--device", "653", "--size", "800x600", "run.txt"},
+    auto all = ParseCliOptions({"--host", "h.ini", "--device", "653", "--size", "800x600",
+                                "--module", "/opt/m.so", "run.txt"},
                                &error);
     ASSERT_TRUE(all) << error;
     EXPECT_EQ(all->hostConfig, "h.ini");
@@ -21,6 +22,7 @@ TEST(CliOptions, DefaultsAndAll)
     EXPECT_EQ(all->hostFlags[0].second, "653");
     EXPECT_EQ(all->width, 800);
     EXPECT_EQ(all->height, 600);
+    EXPECT_EQ(all->modulePath, "/opt/m.so");
     EXPECT_EQ(all->script, "run.txt");
 }
 

@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,19 @@ TEST_F(PelCli, BadOptionsAreRefused)
     EXPECT_EQ(RunCli("", "--size 0x0").status, 2);
     EXPECT_EQ(RunCli("", "--device abc").status, 2);
     EXPECT_FALSE(ReadText("stderr.txt").empty());
+}
+
+TEST_F(PelCli, AModuleThatCannotBeLoadedEndsWithStatusOneAndItsName)
+{
+    std::ofstream("not-a-library.so") << std::string(4096, 'x');
+    const CliRun run = RunCli("state\n", "--module not-a-library.so");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty());
+    const std::string error = ReadText("stderr.txt");
+    EXPECT_EQ(error.rfind("pel-cli: cannot load the analysis module not-a-library.so: ", 0), 0u) << error;
+    EXPECT_NE(error.find("invalid ELF header"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_FALSE(std::filesystem::exists("pel.dat"));
 }
 
 TEST_F(PelCli, SizeSetsTheWindow)

@@ -40,7 +40,8 @@ protected:
     {
         host = std::make_unique<host::HostApp>((dir.Path() / "host.ini").string());
         card = std::make_unique<drivers::SimulatedCard>(dir.Path().string());
-        view = std::make_unique<CPELView>(*host, *card, kit);
+        host->SetDevices(card.get(), &kit);
+        view = std::make_unique<CPELView>(*host);
         view->AttachWindow(&window);
         view->OnInitialUpdate();
     }

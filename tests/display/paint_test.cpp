@@ -9,7 +9,8 @@ class Paint : public DisplayTest {};
 
 TEST_F(Paint, InitialUpdateGivesTheMemoryContextItsDevice)
 {
-    CPELView second(*host, *card, kit);
+    auto secondView = std::make_unique<CPELView>(*host);
+    CPELView& second = *secondView;
     platform::Window other(200, 100);
     second.AttachWindow(&other);
     other.ValidateAll();

@@ -240,14 +240,14 @@ TEST_F(SimulatedCardTest, InjectedReadFailureHitsTheNthBlockWithItsStatus)
 {
     card.SetPacing(false);
     ASSERT_EQ(StartGenerator(50000.0, 1024), 1);
-    card.InjectFailure(11, 2, kStatusRateTooHigh);
+    card.InjectFailure(CardOp::ReadBlock, 2, kStatusRateTooHigh);
     std::vector<double> out;
     EXPECT_EQ(Read(out, 1024), 1);
     EXPECT_EQ(Read(out, 1024), 0);
     EXPECT_EQ(status, kStatusRateTooHigh);
     EXPECT_EQ(Read(out, 1024), 1);   // only once
 
-    card.InjectFailure(11);
+    card.InjectFailure(CardOp::ReadBlock);
     status = -1;
     EXPECT_EQ(Read(out, 1024), 0);
     EXPECT_EQ(status, kStatusCardFault);
@@ -273,13 +273,13 @@ TEST_F(SimulatedCardTest, ReadingWithoutAnAcquisitionIsACardFault)
 
 TEST_F(SimulatedCardTest, StartFailsForInjectionAndForDevicesItDoesNotAcquire)
 {
-    card.InjectFailure(10);
+    card.InjectFailure(CardOp::StartAcquisition);
     EXPECT_EQ(StartGenerator(50000.0, 1024), 0);
     EXPECT_FALSE(card.CurrentAcquisition());
     EXPECT_EQ(StartGenerator(50000.0, 1024), 1);
 
     ChannelSetupBlock setup{};
-    card.InjectFailure(30);
+    card.InjectFailure(CardOp::StartAcquisitionWithTable);
     EXPECT_EQ(card.StartAcquisitionWithTable(&handle, kDeviceAdCard, 40, 1, 1, 1024, &setup, 0, 0), 0);
     for (int device : {kDeviceSoundCard, kDeviceNone, 4711})
         EXPECT_EQ(card.StartAcquisition(&handle, device, 40, 1, 1, 1024), 0) << device;
@@ -295,7 +295,7 @@ TEST_F(SimulatedCardTest, CallLogListsTheOperations)
     std::vector<double> out;
     Read(out, 64);
     card.StopAcquisition(&handle, kDeviceGenerator);
-    EXPECT_EQ(card.CallLog(), (std::vector<int>{45, 2, 10, 11, 13}));
+    EXPECT_EQ(card.CallLog(), (std::vector<CardOp>{CardOp::LoadCoupling, CardOp::AdjustRate, CardOp::StartAcquisition, CardOp::ReadBlock, CardOp::StopAcquisition}));
 }
 
 struct ConversionCase {
@@ -410,7 +410,7 @@ TEST_F(SimulatedCardTest, SpeakerRecordsWhatItIsGivenAndFailsOnRequest)
     const double samples[2048] = {};
     EXPECT_EQ(card.OpenSpeaker(50000.0, 1, 0xFFFF, 12.5), 1);
     EXPECT_EQ(card.TransSpeakerData(1024, 0, 100000, samples, 0), 1);
-    card.InjectFailure(69);
+    card.InjectFailure(CardOp::TransSpeakerData);
     EXPECT_EQ(card.TransSpeakerData(1024, 1024, 100000, samples, 0), 0);
     EXPECT_EQ(card.TransSpeakerData(1024, 2048, 100000, samples, 0), 1);
     EXPECT_EQ(card.CloseSpeaker(), 1);
@@ -427,11 +427,11 @@ TEST_F(SimulatedCardTest, SpeakerRecordsWhatItIsGivenAndFailsOnRequest)
     EXPECT_EQ(card.SpeakerBlocks()[1].samples, samples);
     EXPECT_EQ(card.SpeakerClosings(), 1);
 
-    card.InjectFailure(68);
-    card.InjectFailure(70);
+    card.InjectFailure(CardOp::OpenSpeaker);
+    card.InjectFailure(CardOp::CloseSpeaker);
     EXPECT_EQ(card.OpenSpeaker(50000.0, 1, 0xFFFF, 0.0), 0);
     EXPECT_EQ(card.CloseSpeaker(), 0);
-    EXPECT_EQ(card.CallLog(), (std::vector<int>{68, 69, 69, 69, 70, 68, 70}));
+    EXPECT_EQ(card.CallLog(), (std::vector<CardOp>{CardOp::OpenSpeaker, CardOp::TransSpeakerData, CardOp::TransSpeakerData, CardOp::TransSpeakerData, CardOp::CloseSpeaker, CardOp::OpenSpeaker, CardOp::CloseSpeaker}));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "export/Dib.h"
+#include "platform/Dib.h"
 
 #include "display/Labels.h"
 #include "support/ImageTool.h"
@@ -140,9 +140,9 @@ TEST_F(BitmapExport, DibRowsRunBottomUpInBlueGreenRedOrder)
     platform::Bitmap bitmap(3, 2, 0);
     bitmap.Set(0, 0, 0x00112233);   // top-left
     bitmap.Set(2, 1, 0x00A0B0C0);   // bottom-right
-    unsigned char* dib = view->BitmapToDib(bitmap, kCompressionRgb, nullptr);
+    unsigned char* dib = view->BitmapToDib(bitmap, platform::kCompressionRgb, nullptr);
     ASSERT_NE(dib, nullptr);
-    const DibInfoHeader h = ReadDibInfoHeader(dib);
+    const platform::DibInfoHeader h = platform::ReadDibInfoHeader(dib);
     EXPECT_EQ(h.biWidth, 3);
     EXPECT_EQ(h.biHeight, 2);
     EXPECT_EQ(h.biBitCount, 32);
@@ -158,30 +158,30 @@ TEST_F(BitmapExport, DibRowsRunBottomUpInBlueGreenRedOrder)
 TEST_F(BitmapExport, BitfieldsAndNullBlocksAreRefused)
 {
     platform::Bitmap bitmap(4, 4, 0);
-    EXPECT_EQ(view->BitmapToDib(bitmap, kCompressionBitfields, nullptr), nullptr);
+    EXPECT_EQ(view->BitmapToDib(bitmap, platform::kCompressionBitfields, nullptr), nullptr);
     EXPECT_EQ(view->WriteDibFile((dir.Path() / "x.bmp").string(), nullptr), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.bmp"));
 }
 
 TEST(DibLayout, RowStrideAndColourTable)
 {
-    EXPECT_EQ(DibRowStride(1280, 32), 5120u);
-    EXPECT_EQ(DibRowStride(1280, 24), 3840u);
-    EXPECT_EQ(DibRowStride(1280, 16), 2560u);
-    EXPECT_EQ(DibRowStride(1280, 8), 1280u);
-    EXPECT_EQ(DibRowStride(3, 24), 12u);
-    EXPECT_EQ(DibColorCount(8), 256);
-    EXPECT_EQ(DibColorCount(4), 16);
-    EXPECT_EQ(DibColorCount(1), 2);
-    EXPECT_EQ(DibColorCount(24), 0);
+    EXPECT_EQ(platform::DibRowStride(1280, 32), 5120u);
+    EXPECT_EQ(platform::DibRowStride(1280, 24), 3840u);
+    EXPECT_EQ(platform::DibRowStride(1280, 16), 2560u);
+    EXPECT_EQ(platform::DibRowStride(1280, 8), 1280u);
+    EXPECT_EQ(platform::DibRowStride(3, 24), 12u);
+    EXPECT_EQ(platform::DibColorCount(8), 256);
+    EXPECT_EQ(platform::DibColorCount(4), 16);
+    EXPECT_EQ(platform::DibColorCount(1), 2);
+    EXPECT_EQ(platform::DibColorCount(24), 0);
 
-    DibInfoHeader h;
+    platform::DibInfoHeader h;
     h.biWidth = 1280;
     h.biHeight = 900;
     h.biBitCount = 8;
-    h.biSizeImage = DibRowStride(1280, 8) * 900;
+    h.biSizeImage = platform::DibRowStride(1280, 8) * 900;
     unsigned char fileHeader[14];
-    WriteBmpFileHeader(h, fileHeader);
+    platform::WriteBmpFileHeader(h, fileHeader);
     const std::vector<unsigned char> b(fileHeader, fileHeader + 14);
     EXPECT_EQ(U32(b, 10), 1078u);
     EXPECT_EQ(U32(b, 2), 1153078u);

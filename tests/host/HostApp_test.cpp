@@ -1,7 +1,7 @@
 #include "host/HostApp.h"
 
 #include "platform/Files.h"
-#include "platform/HeadlessUi.h"
+#include "cli/HeadlessUi.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +227,7 @@ TEST(HostStatusBar, PaneTextGoesToTheUiWhenThereIsOne)
 {
     host::HostApp app;
     app.SetStatusPaneText(1, "ignored");   // no Ui yet: nothing happens
-    platform::HeadlessUi ui;
+    cli::HeadlessUi ui;
     app.SetUi(&ui);
     app.SetStatusPaneText(1, "语图分析");
     app.SetStatusPaneText(0, "示波");

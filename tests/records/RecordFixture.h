@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cli/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
 #include "host/HostApp.h"
-#include "platform/HeadlessUi.h"
 #include "platform/Window.h"
 #include "state/PELView.h"
 #include "support/FakeCard.h"
@@ -85,7 +85,8 @@ protected:
         host.SetUi(&ui);
         host.Context().deviceCode = device;
         card = std::make_unique<drivers::SimulatedCard>(dir.Path().string());
-        view = std::make_unique<CPELView>(host, *card, kit);
+        host.SetDevices(card.get(), &kit);
+        view = std::make_unique<CPELView>(host);
         view->AttachWindow(&window);
         view->OnInitialUpdate();
         view->SetFileSystem(disk);
@@ -114,7 +115,7 @@ protected:
     }
 
     TempCurrentDir dir;
-    platform::HeadlessUi ui;
+    cli::HeadlessUi ui;
     host::HostApp host;
     std::unique_ptr<drivers::SimulatedCard> card;
     FakeKit kit;

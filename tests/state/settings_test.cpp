@@ -1,5 +1,7 @@
 #include "state/PELView.h"
 
+#include "host/HostApp.h"
+
 #include "support/FakeCard.h"
 #include "support/SmallTmpfs.h"
 #include "support/TempDir.h"
@@ -30,7 +32,11 @@ protected:
     }
     void TearDown() override { setenv("HOME", m_oldHome.c_str(), 1); }
 
-    std::unique_ptr<CPELView> MakeView() { return std::make_unique<CPELView>(host, card, kit); }
+    std::unique_ptr<CPELView> MakeView()
+    {
+        host.SetDevices(&card, &kit);
+        return std::make_unique<CPELView>(host);
+    }
 
     void WriteSettings(const std::string& text)
     {
@@ -220,7 +226,8 @@ protected:
     }
     bool StoredTheChannelTable() const
     {
-        return std::find(card.calls.begin(), card.calls.end(), 46) != card.calls.end();
+        return std::find(card.calls.begin(), card.calls.end(), drivers::CardOp::StoreCoupling)
+            != card.calls.end();
     }
     void ExpectDefaults(const CPELView& view)
     {

@@ -1,6 +1,8 @@
 #include "state/PELView.h"
 
-#include "platform/HeadlessUi.h"
+#include "host/HostApp.h"
+
+#include "cli/HeadlessUi.h"
 #include "support/FakeCard.h"
 #include "support/TempDir.h"
 
@@ -13,11 +15,14 @@
 
 namespace {
 
+using drivers::CardOp;
+
 class ViewConstruction : public ::testing::Test {
 protected:
     std::unique_ptr<CPELView> MakeView()
     {
-        return std::make_unique<CPELView>(host, card, kit);
+        host.SetDevices(&card, &kit);
+        return std::make_unique<CPELView>(host);
     }
 
     TempCurrentDir dir;
@@ -93,8 +98,8 @@ TEST_F(ViewConstruction, TheCardDescriptionFillsTheMembers)
 // what the card offers, and only when the settings file could be written.
 struct ChannelTableCase {
     int caps;
-    std::vector<int> loads;
-    std::vector<int> stores;
+    std::vector<CardOp> loads;
+    std::vector<CardOp> stores;
 };
 
 class ChannelTable : public ViewConstruction, public ::testing::WithParamInterface<ChannelTableCase> {};
@@ -104,17 +109,17 @@ TEST_P(ChannelTable, FollowsTheCapabilities)
     const ChannelTableCase& c = GetParam();
     card.caps = c.caps;
     auto view = MakeView();
-    std::vector<int> loads;
-    for (int op : card.calls)
-        if (op == 45 || op == 47)
+    std::vector<CardOp> loads;
+    for (CardOp op : card.calls)
+        if (op == CardOp::LoadCoupling || op == CardOp::LoadInputTypes)
             loads.push_back(op);
     EXPECT_EQ(loads, c.loads);
 
     card.calls.clear();
     view.reset();
-    std::vector<int> stores;
-    for (int op : card.calls)
-        if (op == 46 || op == 48)
+    std::vector<CardOp> stores;
+    for (CardOp op : card.calls)
+        if (op == CardOp::StoreCoupling || op == CardOp::StoreInputTypes)
             stores.push_back(op);
     EXPECT_EQ(stores, c.stores);
 }
@@ -122,9 +127,11 @@ TEST_P(ChannelTable, FollowsTheCapabilities)
 INSTANTIATE_TEST_SUITE_P(Caps, ChannelTable,
                          ::testing::Values(ChannelTableCase{0, {}, {}},
                                            ChannelTableCase{50, {}, {}},
-                                           ChannelTableCase{200 * 4, {45}, {46}},
-                                           ChannelTableCase{200 * 8, {47}, {48}},
-                                           ChannelTableCase{200 * (4 | 0x20), {45, 47}, {46, 48}},
+                                           ChannelTableCase{200 * 4, {CardOp::LoadCoupling}, {CardOp::StoreCoupling}},
+                                           ChannelTableCase{200 * 8, {CardOp::LoadInputTypes}, {CardOp::StoreInputTypes}},
+                                           ChannelTableCase{200 * (4 | 0x20),
+                                                            {CardOp::LoadCoupling, CardOp::LoadInputTypes},
+                                                            {CardOp::StoreCoupling, CardOp::StoreInputTypes}},
                                            ChannelTableCase{200 * 3, {}, {}}));
 
 TEST_F(ViewConstruction, AnUnwritableSettingsFileKeepsTheStoredChannelTable)
@@ -165,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, KitOpening,
 
 TEST_F(ViewConstruction, StatusBarNamesTheAnalysis)
 {
-    platform::HeadlessUi ui;
+    cli::HeadlessUi ui;
     host.SetUi(&ui);
     auto view = MakeView();
     EXPECT_EQ(ui.StatusPaneText(1), "语图分析");

@@ -14,13 +14,13 @@ public:
     int inputRangeMv = 5000;
     std::vector<double> gains{1.0};
     double adjustedRate = 0.0;   // 0: keep the rate asked for
-    std::vector<int> calls;      // operation numbers in call order
+    std::vector<drivers::CardOp> calls;   // in call order
     ChannelSetupBlock stored{};  // the table as stored by 46 and 48
 
     int QueryCard(int, int* info1, double g[20], int* count, int* info2, int* info3, int* c,
                   double* maxRate, double* info4, int* range) override
     {
-        calls.push_back(18);
+        calls.push_back(drivers::CardOp::QueryCard);
         *info1 = 1;
         for (std::size_t i = 0; i < gains.size(); ++i)
             g[i] = gains[i];
@@ -35,31 +35,31 @@ public:
     }
     int LoadCoupling(ChannelSetupBlock* s) override
     {
-        calls.push_back(45);
+        calls.push_back(drivers::CardOp::LoadCoupling);
         s->m_dCoupling[0] = 1.0;
         return 1;
     }
     int LoadInputTypes(ChannelSetupBlock* s) override
     {
-        calls.push_back(47);
+        calls.push_back(drivers::CardOp::LoadInputTypes);
         s->m_dInputType[0] = 2.0;
         return 1;
     }
     int StoreCoupling(const ChannelSetupBlock* s) override
     {
-        calls.push_back(46);
+        calls.push_back(drivers::CardOp::StoreCoupling);
         std::copy(std::begin(s->m_dCoupling), std::end(s->m_dCoupling), stored.m_dCoupling);
         return 1;
     }
     int StoreInputTypes(const ChannelSetupBlock* s) override
     {
-        calls.push_back(48);
+        calls.push_back(drivers::CardOp::StoreInputTypes);
         std::copy(std::begin(s->m_dInputType), std::end(s->m_dInputType), stored.m_dInputType);
         return 1;
     }
     int AdjustRate(int, double, int* clock, double* rate, int) override
     {
-        calls.push_back(2);
+        calls.push_back(drivers::CardOp::AdjustRate);
         *clock = 40;
         if (adjustedRate != 0.0)
             *rate = adjustedRate;

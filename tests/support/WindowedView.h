@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/HeadlessUi.h"
+#include "cli/HeadlessUi.h"
+#include "host/HostApp.h"
 #include "platform/Window.h"
 #include "state/PELView.h"
 #include "support/FakeCard.h"
@@ -14,7 +15,7 @@
 // where its settings file lands.
 struct WindowedView {
     TempCurrentDir dir;
-    platform::HeadlessUi ui;
+    cli::HeadlessUi ui;
     host::HostApp host;
     FakeCard card;
     FakeKit kit;
@@ -26,7 +27,8 @@ struct WindowedView {
     CPELView& Open()
     {
         host.SetUi(&ui);
-        view = std::make_unique<CPELView>(host, card, kit);
+        host.SetDevices(&card, &kit);
+        view = std::make_unique<CPELView>(host);
         view->AttachWindow(&window);
         view->OnInitialUpdate();
         return *view;

@@ -1,4 +1,11 @@
-#include "export/Dib.h"
+#include "platform/Dib.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Bitmap.h"
+
+#include <cstdlib>
+
+namespace platform {
 
 namespace {
 
@@ -88,3 +95,55 @@ void WriteBmpFileHeader(const DibInfoHeader& h, unsigned char* out)
     Put16(out + 8, 0);
     Put32(out + 10, offBits);
 }
+
+unsigned char* MakeDib(const Bitmap& bitmap, int compression)
+{
+    if (compression == kCompressionBitfields || bitmap.IsNull())
+        return nullptr;
+
+    DibInfoHeader header;
+    header.biWidth = bitmap.Width();
+    header.biHeight = bitmap.Height();
+    header.biBitCount = static_cast<std::uint16_t>(bitmap.BitsPerPixel());
+    header.biCompression = static_cast<std::uint32_t>(compression);
+    const std::uint32_t stride = DibRowStride(bitmap.Width(), bitmap.BitsPerPixel());
+    header.biSizeImage = stride * static_cast<std::uint32_t>(bitmap.Height());
+
+    auto* block = static_cast<unsigned char*>(std::malloc(DibBlockSize(header)));
+    if (!block)
+        return nullptr;
+    WriteDibInfoHeader(header, block);
+
+    // 32-bit rows, bottom row first; a pixel 0x00RRGGBB is the bytes B, G, R, 0.
+    unsigned char* pixels = block + header.biSize;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const Pixel* row = bitmap.Row(bitmap.Height() - 1 - y);
+        unsigned char* out = pixels + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const Pixel p = row[x] & 0x00FFFFFF;
+            out[4 * x] = static_cast<unsigned char>(p);
+            out[4 * x + 1] = static_cast<unsigned char>(p >> 8);
+            out[4 * x + 2] = static_cast<unsigned char>(p >> 16);
+            out[4 * x + 3] = 0;
+        }
+    }
+    return block;
+}
+
+// Replaced whole or not at all: a write that fails (a full disk) leaves an
+// older file of that name as it was.
+FileWrite WriteBmpFile(const std::string& path, const unsigned char* dib)
+{
+    AtomicFile file(path);
+    if (!dib || !file.Open())
+        return FileWrite::NotCreated;
+
+    const DibInfoHeader header = ReadDibInfoHeader(dib);
+    unsigned char fileHeader[kDibFileHeaderSize];
+    WriteBmpFileHeader(header, fileHeader);
+    const bool written = file.Write(fileHeader, sizeof fileHeader)
+        && file.Write(dib, DibBlockSize(header)) && file.Commit();
+    return written ? FileWrite::Written : FileWrite::Incomplete;
+}
+
+} // namespace platform

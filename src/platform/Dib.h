@@ -1,6 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+namespace platform {
+
+class Bitmap;
 
 // Layout of a device-independent bitmap: the information header that starts
 // the block, and the file header that a .bmp file puts before it. All fields
@@ -38,3 +43,14 @@ void WriteDibInfoHeader(const DibInfoHeader& header, unsigned char* block);
 std::uint32_t DibBlockSize(const DibInfoHeader& header);
 // The 14-byte file header of a .bmp file that carries this block.
 void WriteBmpFileHeader(const DibInfoHeader& header, unsigned char* out);
+
+// The bitmap as a DIB block of 32-bit rows, bottom row first, in memory from
+// malloc (free() it). Null for a null bitmap, for bit-field compression, or
+// when memory runs out.
+unsigned char* MakeDib(const Bitmap& bitmap, int compression);
+// Writes a .bmp file that carries the block, replacing an older one whole or
+// not at all. Incomplete: the write failed and the older file is untouched.
+enum class FileWrite { Written, NotCreated, Incomplete };
+FileWrite WriteBmpFile(const std::string& path, const unsigned char* dib);
+
+} // namespace platform

@@ -8,12 +8,16 @@
 #include <ostream>
 #include <string>
 
-namespace platform {
+namespace cli {
+
+using platform::FileDialogRequest;
+using platform::MessageAnswer;
+using platform::MessageButtons;
 
 // The Ui of the headless host and of tests: message boxes take queued
 // answers (or their first button), file dialogs take queued paths (or are
 // cancelled), and every message box is reported on a stream.
-class HeadlessUi : public Ui {
+class HeadlessUi : public platform::Ui {
 public:
     explicit HeadlessUi(std::ostream* report = nullptr) : m_report(report) {}
 
@@ -36,6 +40,12 @@ public:
     std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
     void PumpMessages() override;
     void SetStatusPaneText(int pane, std::string_view text) override;
+    // Runs the dialog through the handler set; without one the dialog is
+    // cancelled as soon as it has opened.
+    int RunModalDialog(platform::Dialog& dialog,
+                       const platform::DialogTemplate& dialogTemplate) override;
+    using DialogHandler = std::function<int(platform::Dialog&, const platform::DialogTemplate&)>;
+    void SetDialogHandler(DialogHandler handler) { m_dialogHandler = std::move(handler); }
 
     static const char* AnswerName(MessageAnswer answer);  // "ok", "yes", ...
 
@@ -44,9 +54,10 @@ private:
     std::deque<MessageAnswer> m_answers;
     std::deque<std::optional<std::string>> m_files;
     std::function<void()> m_pump;
+    DialogHandler m_dialogHandler;
     std::deque<Shown> m_shown;
     std::deque<FileDialogRequest> m_fileDialogs;
     std::map<int, std::string> m_panes;
 };
 
-} // namespace platform
+} // namespace cli

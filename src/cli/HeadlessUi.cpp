@@ -1,9 +1,11 @@
-#include "platform/HeadlessUi.h"
+#include "cli/HeadlessUi.h"
+
+#include "platform/Dialog.h"
 
 #include <algorithm>
 #include <span>
 
-namespace platform {
+namespace cli {
 
 namespace {
 
@@ -85,6 +87,13 @@ std::string HeadlessUi::StatusPaneText(int pane) const
     return found == m_panes.end() ? std::string() : found->second;
 }
 
+int HeadlessUi::RunModalDialog(platform::Dialog& dialog, const platform::DialogTemplate& dialogTemplate)
+{
+    if (m_dialogHandler)
+        return m_dialogHandler(dialog, dialogTemplate);
+    return platform::kIdCancel;
+}
+
 const char* HeadlessUi::AnswerName(MessageAnswer answer)
 {
     switch (answer) {
@@ -96,4 +105,4 @@ const char* HeadlessUi::AnswerName(MessageAnswer answer)
     return "ok";
 }
 
-} // namespace platform
+} // namespace cli

@@ -1,4 +1,4 @@
-#include "platform/HeadlessUi.h"
+#include "cli/HeadlessUi.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +29,16 @@ TEST(HeadlessUi, AnswersFromTheQueueOrWithTheFirstButton)
         {MessageButtons::OkCancel, Yes, Ok},
     };
     for (const Case& c : cases) {
-        HeadlessUi ui;
+        cli::HeadlessUi ui;
         if (c.queued) ui.QueueAnswer(*c.queued);
         EXPECT_EQ(ui.MessageBox("text", "caption", c.buttons), c.expected)
-            << static_cast<int>(c.buttons) << ' ' << (c.queued ? HeadlessUi::AnswerName(*c.queued) : "none");
+            << static_cast<int>(c.buttons) << ' ' << (c.queued ? cli::HeadlessUi::AnswerName(*c.queued) : "none");
     }
 }
 
 TEST(HeadlessUi, EachBoxUsesUpOneQueuedAnswer)
 {
-    HeadlessUi ui;
+    cli::HeadlessUi ui;
     ui.QueueAnswer(Cancel);   // not offered by the first box, yet used up by it
     ui.QueueAnswer(No);
     EXPECT_EQ(ui.MessageBox("a", "c", MessageButtons::YesNo), Yes);
@@ -49,7 +49,7 @@ TEST(HeadlessUi, EachBoxUsesUpOneQueuedAnswer)
 TEST(HeadlessUi, ReportsEachBoxOnOneLineAndRecordsIt)
 {
     std::ostringstream report;
-    HeadlessUi ui(&report);
+    cli::HeadlessUi ui(&report);
     ui.QueueAnswer(No);
     ui.MessageBox("文件已存在!\r\n是否覆盖?", "语图分析", MessageButtons::YesNo);
     ui.MessageBox("声卡不能工作!", "", MessageButtons::Ok);
@@ -66,15 +66,15 @@ TEST(HeadlessUi, ReportsEachBoxOnOneLineAndRecordsIt)
 
 TEST(HeadlessUi, AnswerNames)
 {
-    EXPECT_STREQ(HeadlessUi::AnswerName(Ok), "ok");
-    EXPECT_STREQ(HeadlessUi::AnswerName(Cancel), "cancel");
-    EXPECT_STREQ(HeadlessUi::AnswerName(Yes), "yes");
-    EXPECT_STREQ(HeadlessUi::AnswerName(No), "no");
+    EXPECT_STREQ(cli::HeadlessUi::AnswerName(Ok), "ok");
+    EXPECT_STREQ(cli::HeadlessUi::AnswerName(Cancel), "cancel");
+    EXPECT_STREQ(cli::HeadlessUi::AnswerName(Yes), "yes");
+    EXPECT_STREQ(cli::HeadlessUi::AnswerName(No), "no");
 }
 
 TEST(HeadlessUi, FileDialogsTakeQueuedPathsThenCancel)
 {
-    HeadlessUi ui;
+    cli::HeadlessUi ui;
     ui.QueueFile("/tmp/a.bmp");
     ui.QueueFile(std::nullopt);
     FileDialogRequest request;
@@ -93,7 +93,7 @@ TEST(HeadlessUi, FileDialogsTakeQueuedPathsThenCancel)
 
 TEST(HeadlessUi, PumpAndStatusPanes)
 {
-    HeadlessUi ui;
+    cli::HeadlessUi ui;
     ui.PumpMessages();   // nothing to call yet
     int pumped = 0;
     ui.SetPump([&] { ++pumped; });

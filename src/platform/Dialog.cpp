@@ -1,0 +1,21 @@
+#include "platform/Dialog.h"
+
+#include "platform/App.h"
+#include "platform/Resources.h"
+#include "platform/Ui.h"
+
+namespace platform {
+
+// -1, as for a dialog that could not be created, when there is no front end
+// or no such template.
+int Dialog::DoModal()
+{
+    WinApp* app = CurrentApp();
+    Ui* ui = app ? app->GetUi() : nullptr;
+    const DialogTemplate* dialogTemplate = FindDialog(m_templateId);
+    if (!ui || !dialogTemplate)
+        return -1;
+    return ui->RunModalDialog(*this, *dialogTemplate);
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+// The view's state as text, for the headless host and for diagnostics.
+
+#include "state/PELView.h"
+
+#include "platform/Text.h"
+
+#include <cstdio>
+#include <ostream>
+
+namespace {
+
+std::string Fixed(double v)
+{
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%f", v);
+    return buffer;
+}
+
+} // namespace
+
+void CPELView::Dump(std::ostream& out) const
+{
+    out << "m_dSampleRate=" << Fixed(m_dSampleRate) << '\n'
+        << "m_nHop=" << m_nHop << '\n'
+        << "m_nBlockIndex=" << m_nBlockIndex << '\n'
+        << "m_nDataState=" << m_nDataState << '\n'
+        << "m_nCursorCol=" << m_nCursorCol << '\n'
+        << "m_nCursorLine=" << m_nCursorLine << '\n'
+        << "m_dDbLow=" << Fixed(m_dDbLow) << '\n'
+        << "m_dDbHigh=" << Fixed(m_dDbHigh) << '\n'
+        << "m_nColorMode=" << m_nColorMode << '\n'
+        << "m_bShowTimeDomain=" << m_bShowTimeDomain << '\n'
+        << "m_szUnit=" << platform::GbkToUtf8(m_szUnit) << '\n'
+        << "m_strDataPath=" << m_strDataPath << '\n'
+        << "m_strTestName=" << m_strTestName << '\n'
+        << "m_strTestNo=" << m_strTestNo << '\n'
+        << "m_strPointNo=" << m_strPointNo << '\n'
+        << "m_dCalibration=" << Fixed(m_dCalibration) << '\n'
+        << "m_nRateIndex=" << m_nRateIndex << '\n'
+        << "m_nGainIndex=" << m_nGainIndex << '\n'
+        << "m_nChannel=" << m_nChannel << '\n'
+        << "m_bPlayback=" << m_bPlayback << '\n'
+        << "m_nPlaySeconds=" << m_nPlaySeconds << '\n';
+}
