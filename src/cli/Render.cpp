@@ -9,6 +9,7 @@
 #include "export/ExportPicture.h"
 #include "host/HostApp.h"
 #include "platform/Dib.h"
+#include "platform/Directories.h"
 #include "platform/FileAccess.h"
 #include "platform/View.h"
 #include "platform/Window.h"
@@ -91,7 +92,7 @@ std::vector<Job> PlanJobs(const RenderOptions& options)
         || (!options.output.empty() && IsDirectory(options.output));
     std::string folderRefusal;
     if (intoFolder && !options.output.empty()
-        && platform::MakeDirectory(options.output) == platform::MakeDirectoryResult::Failed)
+        && platform::MakeDirectory(options.output) == platform::DirectoryMade::Failed)
         folderRefusal = "输出文件夹不能建立：" + options.output;
 
     std::vector<Job> jobs;

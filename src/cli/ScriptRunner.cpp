@@ -1,9 +1,12 @@
 #include "cli/ScriptRunner.h"
 
+#include "cli/HeadlessDialog.h"
 #include "cli/HeadlessUi.h"
+#include "cli/ParamsScript.h"
 #include "platform/Dib.h"
 #include "platform/View.h"
 #include "platform/Window.h"
+#include "resources/CommandIds.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -71,6 +74,8 @@ ScriptRunner::Result ScriptRunner::Run(const std::string& rawLine, std::string* 
         result = Click(args, error);
     else if (verb == "command")
         result = Command(args, error);
+    else if (verb == "params")
+        result = Params(args, error);
     else if (verb == "answer")
         result = Answer(args, error);
     else if (verb == "file")
@@ -130,6 +135,33 @@ ScriptRunner::Result ScriptRunner::Command(const std::string& args, std::string*
         return Result::Error;
     }
     return Result::Continue;
+}
+
+// "设参数" as a user runs it: the dialog it opens is worked through the
+// script's steps and then closed.
+ScriptRunner::Result ScriptRunner::Params(const std::string& args, std::string* error)
+{
+    const std::optional<cli::ParamsScript> script = cli::ParamsScript::Parse(args, error);
+    if (!script)
+        return Result::Error;
+
+    bool opened = false;
+    bool stepsDone = true;
+    m_ui.SetDialogHandler([&](platform::Dialog& dialog, const platform::DialogTemplate& shown) {
+        opened = true;
+        cli::HeadlessDialog controls(dialog, shown);
+        controls.Open();
+        stepsDone = script->Drive(controls, error);
+        return controls.Result();
+    });
+    const bool handled = m_view.OnCommand(cmd::kSetParameters);
+    m_ui.SetDialogHandler(nullptr);
+
+    if (!handled || !opened) {
+        *error = "params: the analysis window opened no parameter dialog";
+        return Result::Error;
+    }
+    return stepsDone ? Result::Continue : Result::Error;
 }
 
 ScriptRunner::Result ScriptRunner::Answer(const std::string& word, std::string* error)

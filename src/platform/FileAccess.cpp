@@ -83,13 +83,6 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes)
     return {std::move(content), ReadFailure::CannotOpen};
 }
 
-MakeDirectoryResult MakeDirectory(const std::string& path)
-{
-    if (mkdir(path.c_str(), 0777) == 0)
-        return MakeDirectoryResult::Created;
-    return errno == EEXIST ? MakeDirectoryResult::Exists : MakeDirectoryResult::Failed;
-}
-
 std::string SystemErrorText(int error)
 {
     switch (error) {

@@ -48,10 +48,6 @@ struct ReadResult {
 };
 ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
-enum class MakeDirectoryResult { Created, Exists, Failed };
-// Creates the last level of path only; its parents must exist.
-MakeDirectoryResult MakeDirectory(const std::string& path);
-
 // A short text for a system error number, for messages.
 std::string SystemErrorText(int error);
 

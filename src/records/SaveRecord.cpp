@@ -9,6 +9,7 @@
 #include "state/PELView.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Directories.h"
 #include "platform/FileAccess.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -55,7 +56,7 @@ void CPELView::OnSaveRecord()
                                + samplePath + "\r\n记录未保存。");
         return;
     }
-    if (platform::MakeDirectory(id.dataPath) == platform::MakeDirectoryResult::Failed) {
+    if (platform::MakeDirectory(id.dataPath) == platform::DirectoryMade::Failed) {
         ShowMessage(*this, "数据路径设置不对!");
         return;
     }

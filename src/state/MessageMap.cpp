@@ -6,6 +6,9 @@
 bool CPELView::OnCommand(int id)
 {
     switch (id) {
+    case cmd::kSetParameters:
+        OnSetParameter();
+        return true;
     case cmd::kSaveBitmap:
         OnSaveBitmap();
         return true;

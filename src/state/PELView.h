@@ -16,6 +16,8 @@
 
 using COLORREF = platform::ColorRef;
 
+class CInputParamDlg;
+
 // Everything one analysis window knows, and the handlers of its commands.
 // Large (about 6.4 MB): always made on the heap. Constructed from the host
 // application it runs in, with that host's card driver and hardware-access kit.
@@ -46,6 +48,11 @@ public:
 
     // --- cursor -----------------------------------------------------------
     void DrawCursor(int oldCol, int oldLine, int newCol, int newLine);
+
+    // --- parameters -------------------------------------------------------
+    void OnSetParameter();
+    void FillParameterDialog(CInputParamDlg& dialog) const;
+    void ApplyParameterDialog(const CInputParamDlg& dialog);
 
     // --- bitmap export ----------------------------------------------------
     void OnSaveBitmap();

@@ -9,6 +9,7 @@
 
 #include "state/PELView.h"
 #include "state/SettingsFile.h"
+#include "state/SampleRates.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/FileAccess.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr double kRates[] = {50000.0, 40000.0, 25000.0, 20000.0, 10000.0};
 constexpr std::size_t kMaxNameBytes = 49;   // fields 9 to 11
 // A settings line is short; anything longer is not a settings file.
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
@@ -45,9 +45,9 @@ std::optional<std::string> SettingsPath()
 
 double RateOfIndex(int index)
 {
-    if (index < 0 || index >= static_cast<int>(std::size(kRates)))
-        return kRates[0];
-    return kRates[index];
+    if (index < 0 || index >= kSampleRateCount)
+        return kSampleRates[0];
+    return kSampleRates[index];
 }
 
 // Cuts a GBK word to at most kMaxNameBytes bytes without splitting a

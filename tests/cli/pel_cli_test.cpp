@@ -102,6 +102,33 @@ TEST_F(PelCli, AModuleThatCannotBeLoadedEndsWithStatusOneAndItsName)
     EXPECT_FALSE(std::filesystem::exists("pel.dat"));
 }
 
+TEST_F(PelCli, ParamsSetsTheDialogAndTheSettingsKeepIt)
+{
+    std::ofstream("pel.dat") << "0.05 20 80 0 0 0 0 0 ABC 1 1 data";
+    const CliRun run = RunCli("params name=Fan rate=2 channel=3 coupling=1 inputtype=ICP\n"
+                              "params path=a/b/c name=Lost\n"
+                              "params cancel name=Lost\n"
+                              "state\n",
+                              "--device 653");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    EXPECT_EQ(run.out.rfind("message: 数据路径设置不对! -> ok\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("m_ChannelSetup.m_dCoupling[3]=1.000000\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("m_ChannelSetup.m_dInputType[3]=1.000000\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::is_directory("data"));
+    EXPECT_EQ(ReadText("pel.dat"), "0.050000 20.000000 80.000000 3 0 2 0 0 Fan 1 1 data");
+}
+
+TEST_F(PelCli, ParamsWithAnUnknownFieldEndsWithStatusTwo)
+{
+    std::ofstream("pel.dat") << "0.05 20 80 0 0 0 0 0 ABC 1 1 data";
+    const CliRun run = RunCli("params name=Fan loudness=3\nstate\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(ReadText("stderr.txt").find("pel-cli: params: unknown field 'loudness'"), std::string::npos)
+        << ReadText("stderr.txt");
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(ReadText("pel.dat"), "0.050000 20.000000 80.000000 0 0 0 0 0 ABC 1 1 data");
+}
+
 TEST_F(PelCli, SizeSetsTheWindow)
 {
     const CliRun run = RunCli("snapshot s.bmp\n", "--size 800x600");

@@ -81,15 +81,6 @@ TEST_F(FileAccess, OpenTellsTheLength)
     EXPECT_TRUE(file->fd.IsOpen());
 }
 
-TEST_F(FileAccess, MakesOneLevelOfFolder)
-{
-    EXPECT_EQ(MakeDirectory("new"), MakeDirectoryResult::Created);
-    EXPECT_EQ(MakeDirectory("new"), MakeDirectoryResult::Exists);
-    EXPECT_EQ(MakeDirectory("a/b"), MakeDirectoryResult::Failed);
-    EXPECT_EQ(MakeDirectory(""), MakeDirectoryResult::Failed);
-    EXPECT_TRUE(std::filesystem::is_directory("new"));
-}
-
 TEST_F(FileAccess, AMappingShowsTheFirstBytes)
 {
     const std::optional<RegularFile> file = OpenRegularFile(Write("a", "abcdef"));

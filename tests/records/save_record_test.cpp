@@ -206,9 +206,19 @@ TEST_F(SaveRecord, CharactersNotBytesCountTowardsThePathLimit)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
-TEST_F(SaveRecord, ASampleFileThatCannotBeCreatedIsReported)
+TEST_F(SaveRecord, AFileInPlaceOfTheFolderIsAWrongDataPath)
 {
     WriteBytes(Folder(), "a file where the folder should be");
+    view->OnSaveRecord();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, "数据路径设置不对!");
+    EXPECT_EQ(ReadBytes(Folder()), "a file where the folder should be");
+}
+
+// A folder that takes no files, even from root.
+TEST_F(SaveRecord, ASampleFileThatCannotBeCreatedIsReported)
+{
+    view->m_strDataPath = "/proc";
     view->OnSaveRecord();
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].text,
