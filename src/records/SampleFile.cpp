@@ -28,7 +28,7 @@ std::int16_t StoredSample(double mv, double scale)
 
 void EncodeFrame(const double* samples, double scale, unsigned char out[kSavedFrameBytes])
 {
-    for (int i = 0; i < kSavedFrameBytes / 2; ++i) {
+    for (int i = 0; i < kFrame; ++i) {
         const auto word = static_cast<std::uint16_t>(StoredSample(samples[i], scale));
         out[2 * i] = static_cast<unsigned char>(word);
         out[2 * i + 1] = static_cast<unsigned char>(word >> 8);

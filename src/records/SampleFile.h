@@ -1,13 +1,15 @@
 #pragma once
 
+#include "state/PictureShape.h"
+
 #include <cstdint>
 
 // The sample file (.sts) of a record: raw samples, no header. A save writes
 // 500 frames of 1024 signed 16-bit little-endian values, the samples in mV
 // times a scale factor; a load leaves the sample format to the card driver.
 inline constexpr int kRecordBlockSamples = 512;   // the parameter file counts blocks of these
-inline constexpr int kMaxLoadedBlocks = 1000;     // more are mapped, but not loaded
-inline constexpr int kSavedFrameBytes = 2 * 1024;
+inline constexpr int kMaxLoadedBlocks = kSampleCapacity / kRecordBlockSamples;   // more are mapped, not loaded
+inline constexpr int kSavedFrameBytes = 2 * kFrame;
 
 // Format code written for a device: 718 for the codes 718, 802 and 803, 668
 // for every other.

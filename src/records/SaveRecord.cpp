@@ -20,7 +20,6 @@ namespace {
 
 // The sample file's path once had to fit a buffer of 100 bytes.
 constexpr std::size_t kMaxSamplePathCharacters = 99;
-constexpr int kRingSlots = 500;
 constexpr std::string_view kSaving = " 正在存盘！    ";
 
 std::size_t CharacterCount(std::string_view utf8)
@@ -86,11 +85,11 @@ void CPELView::OnSaveRecord()
     }
     showStatus(samplePath, 0);
     const double scale = SavedScale(m_nCardType);
-    const int oldest = (m_nBlockIndex % kRingSlots + kRingSlots) % kRingSlots;
+    const int oldest = (m_nBlockIndex % kRingFrames + kRingFrames) % kRingFrames;
     unsigned char frame[kSavedFrameBytes];
     bool written = true;
-    for (int i = 0; i < kRingSlots && written; ++i) {
-        EncodeFrame(m_dSamples + ((oldest + i) % kRingSlots) * kFrame, scale, frame);
+    for (int i = 0; i < kRingFrames && written; ++i) {
+        EncodeFrame(m_dSamples + ((oldest + i) % kRingFrames) * kFrame, scale, frame);
         written = samples.Write(frame, sizeof frame);
     }
     if (!written || !samples.Finish()) {

@@ -8,8 +8,8 @@
 // hold blanks. The file is GBK text.
 
 #include "state/PELView.h"
-#include "state/SettingsFile.h"
 #include "state/SampleRates.h"
+#include "state/SettingsFile.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/FileAccess.h"
