@@ -4,6 +4,7 @@
 #include "cli/RenderOptions.h"
 
 #include "analysis/ParallelParts.h"
+#include "display/DrawTools.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "export/ExportPicture.h"
@@ -21,9 +22,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <system_error>
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitBadUsage = 2;
+constexpr int kScreenDpi = 96;   // the export picture's text is the screen font
 
 struct Job {
     std::string record;
@@ -171,12 +173,15 @@ Outcome RenderRecord(const Job& job, const RenderOptions& options, const StartVa
     } else {
         picture = DrawExportPicture(*view);
     }
-    unsigned char* dib = view->BitmapToDib(picture, platform::kCompressionRgb, nullptr);
-    const bool written = view->WriteDibFile(job.output, dib) == 1;
-    std::free(dib);
-    if (!written && around.ui.Messages().empty())
+    switch (platform::WriteBitmapFile(job.output, picture)) {
+    case platform::FileWrite::Written:
+        return {true, {}};
+    case platform::FileWrite::NotCreated:
         return {false, {"不能建立文件 " + job.output}};
-    return {written, around.ui.Messages()};
+    case platform::FileWrite::Incomplete:
+        break;
+    }
+    return {false, {"写入文件出错: " + job.output}};
 }
 
 Outcome RenderGuarded(const Job& job, const RenderOptions& options, const StartValues& start)
@@ -217,6 +222,23 @@ std::vector<Outcome> RenderAll(const std::vector<Job>& jobs, const RenderOptions
     return outcomes;
 }
 
+// The picture's font costs the first drawing as long as loading a record
+// does (finding the face, opening it, rendering the glyphs): it is made on
+// a thread of its own meanwhile, and kept in the font cache. Without a
+// thread to spare the first drawing makes it.
+std::optional<std::thread> PrepareFont()
+{
+    try {
+        return std::thread([] {
+            const auto font = display::MakePictureFont(display::ScreenFontHeight(kScreenDpi));
+            if (font)
+                font->TextWidth("0123456789.-=SkHzmv 第条谱线 试验名号测点 日期时间：KOVA 语图分析");
+        });
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
 // A message box's text on one line.
 std::string OneLine(std::string text)
 {
@@ -240,10 +262,13 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kExitBadUsage;
     }
 
+    std::optional<std::thread> font = PrepareFont();
     const StartValues start = options->settings ? ReadStartValues() : StartValues{};
     SetSettingsFileInUse(false);
     const std::vector<Job> jobs = PlanJobs(*options);
     const std::vector<Outcome> outcomes = RenderAll(jobs, *options, start);
+    if (font)
+        font->join();
 
     int status = 0;
     for (std::size_t i = 0; i < jobs.size(); ++i) {

@@ -19,20 +19,27 @@ platform::ColorRef CellColor(double db, const DisplayRange& range)
     return LevelToColor(LevelFromDb(db, range.low, range.high, kColourSpan), range.colorMode);
 }
 
+// Unmapped, the pixels of a cell are one rectangle, filled at once; under a
+// page mapping each pixel is placed on its own, as the cell's points map.
 void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
                        int c, const DisplayRange& range)
 {
     const double* values = Column(matrix, c);
     const int left = layout.ColumnX(c);
     const int right = layout.ColumnX(c + 1);
+    const bool unmapped = dc.GetMapMode() == platform::MapMode::Text;
     int bottom = layout.LineY(0);
     for (int r = 0; r < kLines; ++r) {
         const int top = layout.LineY(r + 1);   // exclusive
         if (bottom > top && right > left) {
             const platform::ColorRef colour = CellColor(values[r], range);
-            for (int x = left; x < right; ++x)
-                for (int y = bottom; y > top; --y)
-                    dc.SetPixel(x, y, colour);
+            if (unmapped) {
+                dc.FillRect({left, top + 1, right, bottom + 1}, platform::Brush::Solid(colour));
+            } else {
+                for (int x = left; x < right; ++x)
+                    for (int y = bottom; y > top; --y)
+                        dc.SetPixel(x, y, colour);
+            }
         }
         bottom = top;
     }

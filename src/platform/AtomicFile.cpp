@@ -50,8 +50,8 @@ std::string Resolved(const std::string& path)
 
 } // namespace
 
-AtomicFile::AtomicFile(std::string target, FileSystem& fileSystem)
-    : m_target(Resolved(target)), m_fileSystem(fileSystem)
+AtomicFile::AtomicFile(std::string target, FileSystem& fileSystem, Flush flush)
+    : m_target(Resolved(target)), m_fileSystem(fileSystem), m_flush(flush)
 {
 }
 
@@ -117,7 +117,7 @@ bool AtomicFile::Finish()
         return true;
     if (!m_fd.IsOpen())
         return Fail(EBADF);
-    if (fsync(m_fd.Get()) != 0)
+    if (m_flush == Flush::ToDisk && fsync(m_fd.Get()) != 0)
         return Fail(errno);
     if (!m_fd.Close())
         return Fail(errno);

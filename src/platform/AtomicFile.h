@@ -11,14 +11,21 @@ namespace platform {
 
 // A file replaced whole or not at all. The new content goes to a temporary
 // file beside the target (same folder, so the same file system); Commit
-// flushes it to the disk and renames it over the target. Until then the
+// flushes it to the disk (unless asked not to) and renames it over the
+// target. Until then the
 // target keeps its old content, and a temporary file that is not committed
 // is removed. A target that exists and is not a regular file (a directory,
 // a FIFO, a device) is never replaced. A symbolic link is followed: the
 // file it names is replaced.
 class AtomicFile {
 public:
-    explicit AtomicFile(std::string target, FileSystem& fileSystem = SystemFileSystem());
+    // ToDisk: the content is on the disk before it replaces the target, as
+    // data that cannot be made again needs. Complete: only complete, as
+    // pictures that can be drawn again need, which then cost no disk wait.
+    enum class Flush { ToDisk, Complete };
+
+    explicit AtomicFile(std::string target, FileSystem& fileSystem = SystemFileSystem(),
+                        Flush flush = Flush::ToDisk);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -27,7 +34,7 @@ public:
     bool Open();
     bool Write(const void* data, std::size_t size);
     bool Write(std::string_view text) { return Write(text.data(), text.size()); }
-    // Flushes and closes the temporary file; it then waits for Commit.
+    // Flushes (as asked) and closes the temporary file; it then waits for Commit.
     bool Finish();
     // Finish, then the rename over the target.
     bool Commit();
@@ -44,6 +51,7 @@ private:
 
     std::string m_target;
     FileSystem& m_fileSystem;
+    Flush m_flush;
     std::string m_temporary;
     FileDescriptor m_fd;
     bool m_finished = false;
@@ -55,7 +63,7 @@ private:
 // again if it did not exist), so that the pair stays as it was.
 bool CommitTogether(AtomicFile& first, AtomicFile& second);
 
-// Replaces the file at path by data, as AtomicFile does.
+// Replaces the file at path by data, as AtomicFile does, flushed to the disk.
 bool WriteFileAtomically(const std::string& path, std::string_view data,
                          FileSystem& fileSystem = SystemFileSystem());
 

@@ -52,5 +52,8 @@ unsigned char* MakeDib(const Bitmap& bitmap, int compression);
 // not at all. Incomplete: the write failed and the older file is untouched.
 enum class FileWrite { Written, NotCreated, Incomplete };
 FileWrite WriteBmpFile(const std::string& path, const unsigned char* dib);
+// The same file made straight from the bitmap's rows, in one pass and
+// without the block in between: as WriteBmpFile(path, MakeDib(bitmap, 0)).
+FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap);
 
 } // namespace platform
