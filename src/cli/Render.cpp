@@ -194,7 +194,7 @@ Outcome RenderGuarded(const Job& job, const RenderOptions& options, const StartV
 }
 
 // Records are worked through side by side, one thread each at a time, and
-// each thread's recompute gets its share of the cores.
+// each thread's recompute gets its share of the cores the caller may use.
 std::vector<Outcome> RenderAll(const std::vector<Job>& jobs, const RenderOptions& options,
                                const StartValues& start)
 {
@@ -203,7 +203,6 @@ std::vector<Outcome> RenderAll(const std::vector<Job>& jobs, const RenderOptions
     const int workers = std::clamp(static_cast<int>(jobs.size()), 1, cores);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        analysis::SetRecomputeThreads(std::max(1, cores / workers));
         for (std::size_t i = next++; i < jobs.size(); i = next++)
             outcomes[i] = RenderGuarded(jobs[i], options, start);
     };
@@ -211,12 +210,17 @@ std::vector<Outcome> RenderAll(const std::vector<Job>& jobs, const RenderOptions
     std::vector<std::thread> threads;
     for (int i = 1; i < workers; ++i) {
         try {
-            threads.emplace_back(work);
+            threads.emplace_back([&] {
+                analysis::SetRecomputeThreads(std::max(1, cores / workers));
+                work();
+            });
         } catch (const std::system_error&) {
             break;   // the threads there are do the rest
         }
     }
+    analysis::SetRecomputeThreads(std::max(1, cores / workers));
     work();
+    analysis::SetRecomputeThreads(cores);
     for (auto& thread : threads)
         thread.join();
     return outcomes;
