@@ -7,8 +7,8 @@
 #include <vector>
 
 // The Ui of a view that nobody watches: message boxes are kept to be
-// printed later and answer with their first button, file dialogs and
-// modal dialogs are cancelled.
+// printed later and answer with their first button; dialogs and print jobs
+// are cancelled, the clipboard is not touched.
 class CollectingUi : public platform::Ui {
 public:
     platform::MessageAnswer MessageBox(std::string_view text, std::string_view caption,
@@ -17,6 +17,9 @@ public:
     void PumpMessages() override {}
     void SetStatusPaneText(int, std::string_view) override {}
     int RunModalDialog(platform::Dialog&, const platform::DialogTemplate&) override { return platform::kIdCancel; }
+    bool EditColours(std::vector<platform::ColourSetting>&) override { return false; }
+    void SetClipboardImage(const platform::Bitmap&) override {}
+    bool RunPrintJob(platform::PrintJob&, bool, bool) override { return false; }
 
     const std::vector<std::string>& Messages() const { return m_messages; }
 

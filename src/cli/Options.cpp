@@ -4,7 +4,8 @@
 
 const char kCliUsage[] =
     "usage: pel-cli [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
-    "               [--host-dir DIR] [--language N] [--size WxH] [--module FILE] [SCRIPT]\n"
+    "               [--host-dir DIR] [--language N] [--size WxH] [--module FILE]\n"
+    "               [--clipboard-out FILE] [SCRIPT]\n"
     "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n"
     "       pel-cli render RECORD.tsp... [options]: pictures of records (pel-cli render --help)\n";
 
@@ -43,6 +44,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
             options.hostConfig = value;
         } else if (arg == "--module") {
             options.modulePath = value;
+        } else if (arg == "--clipboard-out") {
+            options.clipboardFile = value;
         } else if (arg == "--size") {
             if (!ParseSize(value, &options.width, &options.height)) {
                 *error = "--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value;

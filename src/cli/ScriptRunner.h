@@ -27,6 +27,7 @@ private:
     Result Command(const std::string& args, std::string* error);
     Result Params(const std::string& args, std::string* error);
     Result Answer(const std::string& word, std::string* error);
+    Result Colours(const std::string& args, std::string* error);
     Result File(const std::string& path, std::string* error);
     Result Snapshot(const std::string& path, std::string* error);
     void State();

@@ -9,6 +9,7 @@
 #include "cli/Options.h"
 #include "cli/Render.h"
 #include "cli/ScriptRunner.h"
+#include "cli/SpeakerReport.h"
 
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
@@ -55,7 +56,11 @@ int main(int argc, char** argv)
         }
     }
     cli::HeadlessUi ui(&std::cout);
+    ui.SetClipboardFile(options->clipboardFile);
     hostApp.SetUi(&ui);
+    // Every loudspeaker call of a click is reported.
+    cli::SpeakerReport speaker(hostApp.CardDriver(), std::cout);
+    hostApp.SetDevices(&speaker, &hostApp.HardwareKit());
     platform::SetCurrentApp(&hostApp);
 
     const std::string modulePath =

@@ -3,6 +3,8 @@
 #include "display/ColorMap.h"
 #include "state/PictureShape.h"
 
+#include <optional>
+
 namespace display {
 
 namespace {
@@ -12,6 +14,29 @@ constexpr int kProfileSpan = 50;
 
 const double* Column(const double* matrix, int c) { return matrix + c * kLines; }
 
+// Where the plot has fewer pixels than cells, cells share an edge and only
+// the last of them has pixels: the pixel column at column c's left edge
+// belongs to the last column starting there, the pixel row at line r's
+// bottom edge to the last line starting there. None when that cell is
+// empty too (a plot of no width or height).
+std::optional<int> ColumnOwningPixels(const Layout& layout, int c)
+{
+    const int x = layout.ColumnX(c);
+    int u = c;
+    while (u + 1 < kColumns && layout.ColumnX(u + 1) == x)
+        ++u;
+    return layout.ColumnX(u + 1) > x ? std::optional<int>(u) : std::nullopt;
+}
+
+std::optional<int> LineOwningRow(const Layout& layout, int r)
+{
+    const int y = layout.LineY(r);
+    int owner = r;
+    while (owner + 1 < kLines && layout.LineY(owner + 1) == y)
+        ++owner;
+    return layout.LineY(owner + 1) < y ? std::optional<int>(owner) : std::nullopt;
+}
+
 } // namespace
 
 platform::ColorRef CellColor(double db, const DisplayRange& range)
@@ -19,27 +44,22 @@ platform::ColorRef CellColor(double db, const DisplayRange& range)
     return LevelToColor(LevelFromDb(db, range.low, range.high, kColourSpan), range.colorMode);
 }
 
-// Unmapped, the pixels of a cell are one rectangle, filled at once; under a
-// page mapping each pixel is placed on its own, as the cell's points map.
 void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
                        int c, const DisplayRange& range)
 {
+    // A cell is one rectangle: on the screen and in the export those are its
+    // pixels, filled at once; on a page, whose device pixels are finer than
+    // the logical ones, the whole device area they map to (one device pixel
+    // per logical pixel would print the raster as a sparse grid of dots).
     const double* values = Column(matrix, c);
     const int left = layout.ColumnX(c);
     const int right = layout.ColumnX(c + 1);
-    const bool unmapped = dc.GetMapMode() == platform::MapMode::Text;
     int bottom = layout.LineY(0);
     for (int r = 0; r < kLines; ++r) {
         const int top = layout.LineY(r + 1);   // exclusive
         if (bottom > top && right > left) {
             const platform::ColorRef colour = CellColor(values[r], range);
-            if (unmapped) {
-                dc.FillRect({left, top + 1, right, bottom + 1}, platform::Brush::Solid(colour));
-            } else {
-                for (int x = left; x < right; ++x)
-                    for (int y = bottom; y > top; --y)
-                        dc.SetPixel(x, y, colour);
-            }
+            dc.FillRect({left, top + 1, right, bottom + 1}, platform::Brush::Solid(colour));
         }
         bottom = top;
     }
@@ -49,12 +69,15 @@ void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout, const dou
                       int r, const DisplayRange& range)
 {
     const int y = layout.LineY(r);
+    const std::optional<int> owner = LineOwningRow(layout, r);
+    if (!owner)
+        return;
     for (int u = 0; u < kColumns; ++u) {
         const int left = layout.ColumnX(u);
         const int right = layout.ColumnX(u + 1);
         if (right <= left)
             continue;
-        const platform::ColorRef colour = CellColor(Column(matrix, u)[r], range);
+        const platform::ColorRef colour = CellColor(Column(matrix, u)[*owner], range);
         for (int x = left; x < right; ++x)
             dc.SetPixel(x, y, colour);
     }
@@ -63,8 +86,11 @@ void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout, const dou
 void RestoreRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
                          int c, const DisplayRange& range)
 {
-    const double* values = Column(matrix, c);
     const int x = layout.ColumnX(c);
+    const std::optional<int> owner = ColumnOwningPixels(layout, c);
+    if (!owner)
+        return;
+    const double* values = Column(matrix, *owner);
     int bottom = layout.LineY(0);
     for (int r = 0; r < kLines; ++r) {
         const int top = layout.LineY(r + 1);

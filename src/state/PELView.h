@@ -36,6 +36,7 @@ public:
     void Dump(std::ostream& out) const override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnLButtonDown(unsigned nFlags, platform::Point point) override;
+    bool OnPreparePrinting(platform::PrintInfo& info) override;
 
     // --- settings file "pel.dat" ------------------------------------------
     void LoadSettings();
@@ -46,8 +47,17 @@ public:
     void ProcessLiveBlock(double ref);
     void RecomputeSpectrogram(int t, double ref);
 
-    // --- cursor -----------------------------------------------------------
+    // --- cursor, click and playback ---------------------------------------
     void DrawCursor(int oldCol, int oldLine, int newCol, int newLine);
+    // Plays the signal from the column's frame on through the card's
+    // loudspeaker output, for the play length.
+    void PlayFromColumn(int column);
+
+    // --- colours ----------------------------------------------------------
+    void OnColorSet();
+
+    // --- clipboard copy ---------------------------------------------------
+    void OnCopyGraph();
 
     // --- parameters -------------------------------------------------------
     void OnSetParameter();
