@@ -11,7 +11,6 @@
 #include "host/HostApp.h"
 #include "platform/Dib.h"
 #include "platform/Directories.h"
-#include "platform/FileAccess.h"
 #include "platform/View.h"
 #include "platform/Window.h"
 #include "records/RecordName.h"

@@ -10,7 +10,6 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Directories.h"
-#include "platform/FileAccess.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 

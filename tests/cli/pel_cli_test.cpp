@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -234,6 +235,19 @@ TEST_F(PelCli, ScriptsSaveAndLoadRecordsWithTheirMessages)
     EXPECT_EQ(saved.out.find(question + " -> yes\n" + question + " -> no\n"), 0u) << saved.out;
     EXPECT_NE(saved.out.find("m_nDataState=141\n"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(dir.Path() / "data" / "Fan7#2.sts"), 1024000u);
+}
+
+// Started in a folder that was deleted, pel-cli writes neither its settings
+// nor the A/D card's channel table anywhere, rather than into the root folder.
+TEST_F(PelCli, ADeletedCurrentDirectoryLeavesNoFilesInTheRootFolder)
+{
+    const bool settingsBefore = std::filesystem::exists("/pel.dat");
+    const bool tableBefore = std::filesystem::exists("/pel-channels.ini");
+    const std::string command = "mkdir gone && cd gone && rmdir ../gone && echo quit | "
+        + std::string(PEL_CLI_PATH) + " --device 653 >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(std::filesystem::exists("/pel.dat"), settingsBefore);
+    EXPECT_EQ(std::filesystem::exists("/pel-channels.ini"), tableBefore);
 }
 
 } // namespace
