@@ -104,7 +104,7 @@ def main():
             subprocess.run([pel_cli, "render", record, "-o", "single.bmp"], cwd=batch, check=True,
                            stdout=subprocess.DEVNULL)
         apart = time.perf_counter() - start
-        print(f"{RECORDS} records on {os.cpu_count()} cores:")
+        print(f"{RECORDS} records on {len(os.sched_getaffinity(0))} cores:")
         print(f"  one pel-cli render of all          {together:7.2f} s")
         print(f"  {RECORDS} calls of pel-cli render      {apart:7.2f} s")
         print(f"  speedup                            {apart / together:7.2f}   (goal: at least 4)")

@@ -1,5 +1,7 @@
 #include "analysis/ParallelParts.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <system_error>
 #include <thread>
@@ -11,10 +13,16 @@ namespace {
 
 constexpr int kMaxThreads = 16;
 
+// The cores this process may run on (a task set may allow fewer than the
+// machine has).
 int MachineThreads()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(static_cast<int>(cores), 1, kMaxThreads);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+        ? CPU_COUNT(&allowed)
+        : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, kMaxThreads);
 }
 
 thread_local int t_recomputeThreads = 0;   // 0: the machine's
