@@ -42,6 +42,20 @@ double GainOf(const CPELView& v)
     return index >= 0 && index < static_cast<int>(std::size(v.m_dGainTable)) ? v.m_dGainTable[index] : 1.0;
 }
 
+// The 500 frames of the ring, oldest first, 2048 bytes each.
+bool WriteFrames(const CPELView& v, platform::AtomicFile& file)
+{
+    const double scale = SavedScale(v.m_nCardType);
+    const int oldest = (v.m_nBlockIndex % kRingFrames + kRingFrames) % kRingFrames;
+    unsigned char frame[kSavedFrameBytes];
+    for (int i = 0; i < kRingFrames; ++i) {
+        EncodeFrame(v.m_dSamples + ((oldest + i) % kRingFrames) * kFrame, scale, frame);
+        if (!file.Write(frame, sizeof frame))
+            return false;
+    }
+    return file.Finish();
+}
+
 } // namespace
 
 void CPELView::OnSaveRecord()
@@ -83,15 +97,7 @@ void CPELView::OnSaveRecord()
         return;
     }
     showStatus(samplePath, 0);
-    const double scale = SavedScale(m_nCardType);
-    const int oldest = (m_nBlockIndex % kRingFrames + kRingFrames) % kRingFrames;
-    unsigned char frame[kSavedFrameBytes];
-    bool written = true;
-    for (int i = 0; i < kRingFrames && written; ++i) {
-        EncodeFrame(m_dSamples + ((oldest + i) % kRingFrames) * kFrame, scale, frame);
-        written = samples.Write(frame, sizeof frame);
-    }
-    if (!written || !samples.Finish()) {
+    if (!WriteFrames(*this, samples)) {
         ShowMessage(*this, WriteFailed(samples));
         redrawReadout();
         return;
