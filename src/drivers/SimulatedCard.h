@@ -36,7 +36,8 @@ namespace drivers {
 // failures happen on purpose.
 class SimulatedCard : public CardDriver {
 public:
-    // The channel table lives in tableDirectory/pel-channels.ini.
+    // The channel table lives in tableDirectory/pel-channels.ini; with an
+    // empty tableDirectory there is none (loads give zeros, stores fail).
     explicit SimulatedCard(const std::string& tableDirectory);
     SimulatedCard(const SimulatedCard&) = delete;
     SimulatedCard& operator=(const SimulatedCard&) = delete;
