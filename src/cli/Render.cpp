@@ -1,6 +1,7 @@
 #include "cli/Render.h"
 
 #include "cli/CollectingUi.h"
+#include "cli/ProgressLine.h"
 #include "cli/RenderOptions.h"
 
 #include "analysis/ParallelParts.h"
@@ -8,15 +9,21 @@
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "export/ExportPicture.h"
+#include "export/SpectrogramCsv.h"
 #include "host/HostApp.h"
+#include "platform/AtomicFile.h"
+#include "platform/AudioFile.h"
 #include "platform/Dib.h"
 #include "platform/Directories.h"
+#include "platform/PngImage.h"
 #include "platform/View.h"
 #include "platform/Window.h"
+#include "records/AudioRecord.h"
 #include "records/RecordName.h"
 #include "state/PELView.h"
 #include "state/SettingsFile.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -36,8 +43,10 @@ constexpr int kExitBadUsage = 2;
 constexpr int kScreenDpi = 96;   // the export picture's text is the screen font
 
 struct Job {
-    std::string record;
+    std::string record;    // a record's parameter file or an audio file
+    bool audio = false;
     std::string output;
+    std::string csv;       // empty: no CSV
     std::string refusal;   // not empty: the job fails before it starts
 };
 
@@ -81,35 +90,68 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// NAME#POINT.tsp becomes NAME#POINT.bmp.
-std::string BitmapName(const std::string& path)
+// NAME#POINT.tsp becomes NAME#POINT.bmp, take.wav take.bmp.
+std::string WithExtension(const std::string& path, const std::string& extension)
 {
-    return path.substr(0, path.size() - 4) + ".bmp";
+    const std::size_t dot = path.rfind('.');
+    const bool hasOne = dot != std::string::npos && path.find('/', dot) == std::string::npos;
+    return (hasOne ? path.substr(0, dot) : path) + extension;
 }
+
+bool IsPngName(const std::string& path)
+{
+    return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
+}
+
+// Where the files of each input go: -o and --csv name a file for one input
+// and a folder (made if missing) for several; without -o the picture goes
+// beside its input.
+class OutputPlan {
+public:
+    OutputPlan(const std::string& target, std::size_t inputs, std::string extension)
+        : m_target(target), m_extension(std::move(extension)),
+          m_intoFolder(inputs > 1 || (!target.empty() && IsDirectory(target)))
+    {
+        if (m_intoFolder && !target.empty()
+            && platform::MakeDirectory(target) == platform::DirectoryMade::Failed)
+            m_refusal = "输出文件夹不能建立：" + target;
+    }
+    const std::string& Refusal() const { return m_refusal; }
+    std::string For(const std::string& input) const
+    {
+        if (m_target.empty())
+            return WithExtension(input, m_extension);
+        return m_intoFolder ? m_target + "/" + WithExtension(NameOf(input), m_extension) : m_target;
+    }
+
+private:
+    std::string m_target;
+    std::string m_extension;
+    bool m_intoFolder;
+    std::string m_refusal;
+};
 
 std::vector<Job> PlanJobs(const RenderOptions& options)
 {
-    const bool intoFolder = options.records.size() > 1
-        || (!options.output.empty() && IsDirectory(options.output));
-    std::string folderRefusal;
-    if (intoFolder && !options.output.empty()
-        && platform::MakeDirectory(options.output) == platform::DirectoryMade::Failed)
-        folderRefusal = "输出文件夹不能建立：" + options.output;
+    const OutputPlan pictures(options.output, options.records.size(), options.png ? ".png" : ".bmp");
+    const std::optional<OutputPlan> tables =
+        options.csv.empty() ? std::nullopt
+                            : std::optional<OutputPlan>(std::in_place, options.csv, options.records.size(), ".csv");
 
     std::vector<Job> jobs;
     std::set<std::string> outputs;
     for (const std::string& record : options.records) {
-        Job job{record, {}, folderRefusal};
-        if (!RecordIdFromPath(record))
-            job.refusal = "不是记录参数文件的名字（应为 名称#测点号.tsp）";
-        else if (options.output.empty())
-            job.output = BitmapName(record);
-        else if (intoFolder)
-            job.output = options.output + "/" + BitmapName(NameOf(record));
-        else
-            job.output = options.output;
-        if (job.refusal.empty() && !outputs.insert(job.output).second)
-            job.refusal = "与前面的记录输出到同一个文件：" + job.output;
+        Job job{record, platform::IsAudioFileName(record), pictures.For(record), {}, pictures.Refusal()};
+        if (tables) {
+            job.csv = tables->For(record);
+            if (job.refusal.empty())
+                job.refusal = tables->Refusal();
+        }
+        if (!job.audio && !RecordIdFromPath(record))
+            job.refusal = "不是记录参数文件的名字（应为 名称#测点号.tsp），也不是音频文件（.wav、.flac 等）";
+        for (const std::string* file : {&job.output, &job.csv})
+            if (job.refusal.empty() && !file->empty() && !outputs.insert(*file).second)
+                job.refusal = "与前面的记录输出到同一个文件：" + *file;
         jobs.push_back(std::move(job));
     }
     return jobs;
@@ -137,6 +179,69 @@ void ApplyOptions(CPELView& view, const RenderOptions& options, const StartValue
         view.OnKeyDown(platform::kKeyF9, 1, 0);
 }
 
+// The record its parameter file names, through "调入"; empty messages when
+// it loaded.
+std::vector<std::string> LoadRecord(CPELView& view, const std::string& path, const CollectingUi& ui)
+{
+    const TestRecordId id = *RecordIdFromPath(path);
+    view.m_strDataPath = id.dataPath;
+    view.m_strTestName = id.testName;
+    view.m_strTestNo = id.testNo;
+    view.m_strPointNo = id.pointNo;
+
+    view.OnLoadRecord();
+    if (view.m_nDataState == DATA_READY)
+        return {};
+    std::vector<std::string> messages = ui.Messages();
+    if (messages.empty())   // the one failure a load does not report
+        messages.push_back("样本文件不能打开：" + id.SamplePath());
+    return messages;
+}
+
+// An audio file's stretch, named in the picture by the file's name.
+std::vector<std::string> LoadAudio(CPELView& view, const std::string& path, const RenderOptions& options)
+{
+    view.m_strTestName = NameOf(path);
+    view.m_strTestNo.clear();
+    view.m_strPointNo.clear();
+    std::string message = LoadAudioRecord(view, path, {options.channel, options.startSeconds});
+    if (message.empty())
+        return {};
+    return {std::move(message)};
+}
+
+// Replaces the file by data whole or not at all; the reason when it cannot.
+std::string WriteWhole(const std::string& path, std::string_view data)
+{
+    platform::AtomicFile file(path);
+    if (!file.Open())
+        return "不能建立文件 " + path;
+    if (!file.Write(data) || !file.Commit())
+        return "写入文件出错: " + path + "（" + file.Error() + "）";
+    return {};
+}
+
+// A .png name gets a PNG picture, any other the bitmap file of "存位图".
+std::string WritePicture(const std::string& path, const platform::Bitmap& picture)
+{
+    if (IsPngName(path)) {
+        std::string error;
+        const std::optional<std::vector<unsigned char>> png = platform::EncodePng(picture, &error);
+        if (!png)
+            return "PNG 图像不能生成：" + error;
+        return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()});
+    }
+    switch (platform::WriteBitmapFile(path, picture)) {
+    case platform::FileWrite::Written:
+        return {};
+    case platform::FileWrite::NotCreated:
+        return "不能建立文件 " + path;
+    case platform::FileWrite::Incomplete:
+        break;
+    }
+    return "写入文件出错: " + path;
+}
+
 Outcome RenderRecord(const Job& job, const RenderOptions& options, const StartValues& start)
 {
     if (!job.refusal.empty())
@@ -150,20 +255,13 @@ Outcome RenderRecord(const Job& job, const RenderOptions& options, const StartVa
         view->AttachWindow(window.get());
         view->OnInitialUpdate();
     }
-    const TestRecordId id = *RecordIdFromPath(job.record);
-    view->m_strDataPath = id.dataPath;
-    view->m_strTestName = id.testName;
-    view->m_strTestNo = id.testNo;
-    view->m_strPointNo = id.pointNo;
-
-    view->OnLoadRecord();
-    if (view->m_nDataState != DATA_READY) {
-        Outcome failed{false, around.ui.Messages()};
-        if (failed.messages.empty())   // the one failure a load does not report
-            failed.messages.push_back("样本文件不能打开：" + id.SamplePath());
-        return failed;
-    }
+    const std::vector<std::string> failures =
+        job.audio ? LoadAudio(*view, job.record, options) : LoadRecord(*view, job.record, around.ui);
+    if (!failures.empty())
+        return {false, failures};
     ApplyOptions(*view, options, start);
+    if (options.map)
+        view->m_pBatchColors = &display::PerceptualColors(*options.map);
 
     platform::Bitmap picture;
     if (window) {
@@ -172,15 +270,13 @@ Outcome RenderRecord(const Job& job, const RenderOptions& options, const StartVa
     } else {
         picture = DrawExportPicture(*view);
     }
-    switch (platform::WriteBitmapFile(job.output, picture)) {
-    case platform::FileWrite::Written:
-        return {true, {}};
-    case platform::FileWrite::NotCreated:
-        return {false, {"不能建立文件 " + job.output}};
-    case platform::FileWrite::Incomplete:
-        break;
+    if (std::string failure = WritePicture(job.output, picture); !failure.empty())
+        return {false, {std::move(failure)}};
+    if (!job.csv.empty()) {
+        if (std::string failure = WriteWhole(job.csv, SpectrogramCsv(*view)); !failure.empty())
+            return {false, {std::move(failure)}};
     }
-    return {false, {"写入文件出错: " + job.output}};
+    return {true, {}};
 }
 
 Outcome RenderGuarded(const Job& job, const RenderOptions& options, const StartValues& start)
@@ -195,15 +291,17 @@ Outcome RenderGuarded(const Job& job, const RenderOptions& options, const StartV
 // Records are worked through side by side, one thread each at a time, and
 // each thread's recompute gets its share of the cores the caller may use.
 std::vector<Outcome> RenderAll(const std::vector<Job>& jobs, const RenderOptions& options,
-                               const StartValues& start)
+                               const StartValues& start, ProgressLine& progress)
 {
     std::vector<Outcome> outcomes(jobs.size());
     const int cores = analysis::RecomputeThreads();
     const int workers = std::clamp(static_cast<int>(jobs.size()), 1, cores);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
             outcomes[i] = RenderGuarded(jobs[i], options, start);
+            progress.ItemDone();
+        }
     };
 
     std::vector<std::thread> threads;
@@ -252,7 +350,8 @@ std::string OneLine(std::string text)
 
 } // namespace
 
-int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              bool progressOnTerminal)
 {
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         out << kRenderUsage;
@@ -269,14 +368,17 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const StartValues start = options->settings ? ReadStartValues() : StartValues{};
     SetSettingsFileInUse(false);
     const std::vector<Job> jobs = PlanJobs(*options);
-    const std::vector<Outcome> outcomes = RenderAll(jobs, *options, start);
+    ProgressLine progress(err, jobs.size(), progressOnTerminal);
+    const std::vector<Outcome> outcomes = RenderAll(jobs, *options, start, progress);
+    progress.Finish();
     if (font)
         font->join();
 
     int status = 0;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (outcomes[i].ok)
-            out << jobs[i].record << " -> " << jobs[i].output << '\n';
+            out << jobs[i].record << " -> " << jobs[i].output << (jobs[i].csv.empty() ? "" : ", ")
+                << jobs[i].csv << '\n';
         else
             status = kExitFailed;
         for (const std::string& message : outcomes[i].messages)

@@ -6,15 +6,28 @@
 #include <cmath>
 
 const char kRenderUsage[] =
-    "usage: pel-cli render RECORD.tsp... [-o OUT] [--range LOW,HIGH | --fit] [--colour N]\n"
-    "                      [--time-panel] [--size WxH] [--settings]\n"
-    "Loads each record and writes its picture as a .bmp file: the export picture of\n"
-    "\"存位图\" (1280 x 900), or with --size the window's picture at that size.\n"
-    "  -o OUT            the file for one record, the folder for several (made if\n"
-    "                    missing); default: beside each record, NAME#POINT.bmp\n"
+    "usage: pel-cli render RECORD.tsp|AUDIO... [-o OUT] [--format png] [--csv OUT]\n"
+    "                      [--range LOW,HIGH | --fit] [--colour N|MAP] [--channel N]\n"
+    "                      [--start SECONDS] [--time-panel] [--size WxH] [--settings]\n"
+    "Loads each record or audio file (.wav, .flac, .ogg, .aiff, ...) and writes its\n"
+    "picture as a .bmp file: the export picture of \"存位图\" (1280 x 900), or with\n"
+    "--size the window's picture at that size. An audio file loads as a record of\n"
+    "its channel: up to 512000 samples, full scale 140 mV, levels in dB re 1 mV.\n"
+    "Several inputs are worked through side by side on the machine's cores, with a\n"
+    "progress line on a terminal.\n"
+    "  -o OUT            the file for one input (.png: a PNG picture), the folder for\n"
+    "                    several (made if missing); default: beside each input,\n"
+    "                    NAME.bmp\n"
+    "  --format png      PNG pictures where -o names no file\n"
+    "  --csv OUT         also the spectrogram's numbers as CSV: a header of the 407\n"
+    "                    frequencies in Hz, a row per column with its time in s and\n"
+    "                    its levels in dB; the file for one input, the folder for several\n"
     "  --range LOW,HIGH  display range in dB (an equal HIGH becomes LOW + 60)\n"
     "  --fit             fit the display range to the record, as F9 does\n"
-    "  --colour N        colour mode 0..6\n"
+    "  --colour N|MAP    colour mode 0..6, or a perceptual map for the picture alone:\n"
+    "                    viridis, magma, inferno, cividis (dark to bright)\n"
+    "  --channel N       an audio file's channel, 1 for the first (the default)\n"
+    "  --start SECONDS   where an audio file's stretch starts; the time scale too\n"
     "  --time-panel      show the time-domain panel\n"
     "  --settings        start from the settings in pel.dat of the current directory\n"
     "                    (without it, the defaults); pel.dat is never written\n"
@@ -61,7 +74,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             options.records.push_back(arg);
             continue;
         }
-        if (arg != "-o" && arg != "--range" && arg != "--colour" && arg != "--size")
+        if (arg != "-o" && arg != "--range" && arg != "--colour" && arg != "--size" && arg != "--csv"
+            && arg != "--format" && arg != "--channel" && arg != "--start")
             return fail("unknown option: " + arg);
         if (i + 1 == args.size())
             return fail(arg + ": a value is missing");
@@ -81,9 +95,30 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         } else if (arg == "--colour") {
             int mode = -1;
             const auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), mode);
+            options.map = display::PerceptualMapNamed(value);
+            if (options.map)
+                continue;
             if (err != std::errc() || end != value.data() + value.size() || mode < 0 || mode >= kColorModes)
-                return fail("--colour: expected a colour mode 0..6: " + value);
+                return fail("--colour: expected a colour mode 0..6: " + value
+                            + " (or a map: viridis, magma, inferno, cividis)");
             options.colorMode = mode;
+        } else if (arg == "--csv") {
+            options.csv = value;
+        } else if (arg == "--format") {
+            if (value != "png" && value != "bmp")
+                return fail("--format: expected png or bmp: " + value);
+            options.png = value == "png";
+        } else if (arg == "--channel") {
+            int channel = 0;
+            const auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), channel);
+            if (err != std::errc() || end != value.data() + value.size() || channel < 1)
+                return fail("--channel: expected a channel number, 1 for the first: " + value);
+            options.channel = channel - 1;
+        } else if (arg == "--start") {
+            const auto seconds = ParseDouble(value);
+            if (!seconds || *seconds < 0.0)
+                return fail("--start: expected seconds from the file's start, 0 or more: " + value);
+            options.startSeconds = *seconds;
         } else if (!ParseSize(value, &options.width, &options.height)) {
             return fail("--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value);
         }

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "display/PerceptualMaps.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 // What "pel-cli render" is asked for.
 struct RenderOptions {
-    std::vector<std::string> records;   // parameter files, NAME#POINT.tsp
+    std::vector<std::string> records;   // parameter files, NAME#POINT.tsp, and audio files
     std::string output;                 // -o: a file for one record, a folder for several
+    bool png = false;                   // --format png: PNG pictures where -o names no file
+    std::string csv;                    // --csv: the matrix, a file for one record, a folder for several
     std::optional<double> dbLow;        // --range LOW,HIGH
     std::optional<double> dbHigh;
     bool fit = false;                   // --fit: as F9
     std::optional<int> colorMode;       // --colour N
+    std::optional<display::PerceptualMap> map;   // --colour viridis|magma|inferno|cividis
+    int channel = 0;                    // --channel N (1 on the command line): an audio file's channel
+    double startSeconds = 0.0;          // --start SECONDS: where an audio file's stretch starts
     bool timePanel = false;             // --time-panel
     int width = 0;                      // --size WxH: the window's picture; 0: the export picture
     int height = 0;

@@ -7,6 +7,7 @@
 #include "cli/HeadlessUi.h"
 #include "cli/HeadlessWindow.h"
 #include "cli/Options.h"
+#include "cli/ProgressLine.h"
 #include "cli/Render.h"
 #include "cli/ScriptRunner.h"
 #include "cli/SpeakerReport.h"
@@ -16,6 +17,8 @@
 
 #include <fstream>
 #include <iostream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +30,8 @@ constexpr int kExitBadUsage = 2;
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string_view(argv[1]) == "render")
-        return RunRender(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+        return RunRender(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr,
+                         IsTerminal(STDERR_FILENO));
 
     std::string error;
     const std::optional<CliOptions> options =

@@ -1,12 +1,22 @@
 #include "desktop/HostTexts.h"
 
+#include "platform/AudioFile.h"
+
+#include <QStringList>
+
 namespace desktop {
 
 namespace {
 
-// The audio files the sound-file library reads, by their usual names.
-constexpr char kAudioPatterns[] =
-    "*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.aif;*.aiff;*.aifc;*.au;*.snd;*.caf;*.w64;*.rf64";
+// The audio files the sound-file library reads, by their usual names:
+// "*.wav;*.flac;...".
+QString AudioPatterns()
+{
+    QStringList patterns;
+    for (const std::string_view extension : platform::kAudioFileExtensions)
+        patterns << "*." + QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size()));
+    return patterns.join(';');
+}
 
 HostTexts ChineseTexts()
 {
@@ -31,7 +41,7 @@ HostTexts ChineseTexts()
     t.hostToolbarTitle = "音频文件";
     t.openAudioFile = "打开音频文件";
     t.openAudioTip = "把 WAV、FLAC 等音频文件调入当前分析窗口";
-    t.audioFileFilter = "音频文件|" + QString(kAudioPatterns) + "|所有文件|*||";
+    t.audioFileFilter = "音频文件|" + AudioPatterns() + "|所有文件|*||";
     t.copySpectrum = "复制频谱数据";
     t.copySpectrumTip = "把光标所在列的频谱作为文本（频率和电平，制表符分隔）复制到剪贴板";
     t.noSpectrum = "还没有语图，没有频谱可复制。";
@@ -63,7 +73,7 @@ HostTexts EnglishTexts()
     t.hostToolbarTitle = "Audio files";
     t.openAudioFile = "Open audio file";
     t.openAudioTip = "Load a WAV, FLAC or other audio file into the active analysis window";
-    t.audioFileFilter = "Audio files|" + QString(kAudioPatterns) + "|All files|*||";
+    t.audioFileFilter = "Audio files|" + AudioPatterns() + "|All files|*||";
     t.copySpectrum = "Copy spectrum data";
     t.copySpectrumTip = "Copy the cursor column's spectrum as text (frequency and level, tab-separated)";
     t.noSpectrum = "There is no spectrogram yet, so no spectrum to copy.";

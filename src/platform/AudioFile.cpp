@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <mutex>
 
@@ -94,6 +96,18 @@ std::string Seconds(double seconds)
 }
 
 } // namespace
+
+bool IsAudioFileName(std::string_view path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
+        return false;
+    std::string ending(path.substr(dot + 1));
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(std::begin(kAudioFileExtensions), std::end(kAudioFileExtensions), ending)
+        != std::end(kAudioFileExtensions);
+}
 
 AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request)
 {

@@ -4,9 +4,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
+
+// The endings of the audio files the sound-file library reads, as their
+// names usually end, without the dot.
+inline constexpr std::string_view kAudioFileExtensions[] = {
+    "wav", "wave", "flac", "ogg", "oga", "opus", "mp3", "aif", "aiff", "aifc", "au",
+    "snd", "caf", "w64", "rf64", "voc", "sf", "ircam", "nist", "sph", "paf", "svx",
+};
+
+// Whether a path ends in one of them, in any case ("Take1.WAV").
+bool IsAudioFileName(std::string_view path);
 
 // What to take from an audio file: one channel (0-based), from a time in
 // seconds, at most maxFrames sample frames.

@@ -256,3 +256,17 @@ TEST(AudioStreamedWave, WithAnOpenDataSizeReadsWhatIsThere)
 
 } // namespace
 } // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(AudioFileNames, AreKnownByTheirEndingInAnyCase)
+{
+    for (const char* name : {"a.wav", "dir/Take1.WAV", "x.flac", "y.Ogg", "z.aiff", "r.rf64"})
+        EXPECT_TRUE(IsAudioFileName(name)) << name;
+    for (const char* name : {"TONE1#1.tsp", "notes.txt", "wav", "dir.wav/file", ".", "a.wav.bak"})
+        EXPECT_FALSE(IsAudioFileName(name)) << name;
+}
+
+} // namespace
+} // namespace platform
