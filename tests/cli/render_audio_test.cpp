@@ -1,0 +1,231 @@
+// "pel-cli render" on audio files, as a user runs it: files written with
+// the sound-file library, pictures read back with netpbm's readers.
+
+#include "display/ColorMap.h"
+#include "display/PerceptualMaps.h"
+#include "platform/Color.h"
+#include "support/AudioFiles.h"
+#include "support/PngTool.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Outcome Render(const std::string& args)
+{
+    Outcome run;
+    const std::string command = std::string(PEL_CLI_PATH) + " render " + args + " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadText("out.txt");
+    run.err = ReadText("err.txt");
+    return run;
+}
+
+// The rows of a CSV file, each split at its commas.
+std::vector<std::vector<std::string>> CsvRows(const std::string& path)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(ReadText(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string field; std::getline(cells, field, ',');)
+            fields.push_back(field);
+        rows.push_back(std::move(fields));
+    }
+    return rows;
+}
+
+constexpr int kRate = 32000;   // 1000 Hz is line 32 exactly
+constexpr int kToneLine = 32;
+// In the window picture of 620 x 507 cell (c, r) is the pixel (60 + c, 457 - r).
+constexpr int kCellX = 60 + 10;
+constexpr int kToneY = 457 - kToneLine;
+constexpr int kQuietY = 457 - 100;
+
+class RenderAudio : public ::testing::Test {
+protected:
+    TempCurrentDir dir;
+
+    static void WriteTone(const std::string& path, int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16)
+    {
+        WriteAudioFile(path, format, kRate, 1, 2 * kRate, Tone(1000.0, -6.0, kRate));
+    }
+};
+
+// 140 mV x 10^(-6/20) = 70.17 mV: 36.92 dB re 1 mV.
+TEST_F(RenderAudio, AToneShowsItsLineAtTheLevelTheCardScaleGives)
+{
+    WriteTone("tone.wav");
+    const Outcome run = Render("tone.wav --csv tone.csv --size 620x507 --range 30,40");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "tone.wav -> tone.bmp, tone.csv\n");
+
+    const auto rows = CsvRows("tone.csv");
+    ASSERT_EQ(rows.size(), 501u);
+    for (const auto& row : rows)
+        ASSERT_EQ(row.size(), 408u);
+    EXPECT_EQ(rows[0][kToneLine + 1], "1000");
+    for (std::size_t k = 1; k <= 500; k += 49)
+        EXPECT_EQ(rows[k][kToneLine + 1], "36.92") << "row " << k;
+
+    const std::optional<platform::Bitmap> picture = DecodeWithImageTool("tone.bmp");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->ColorAt(kCellX, kToneY), LevelToColor(LevelFromDb(36.92, 30.0, 40.0, 255), 0));
+    EXPECT_EQ(picture->ColorAt(kCellX, kQuietY), LevelToColor(0, 0));
+}
+
+TEST_F(RenderAudio, AFlacOfTheSameSamplesGivesTheSamePicture)
+{
+    std::vector<int> codes(2 * kRate);
+    const AudioSignal tone = Tone(1000.0, -6.0, kRate);
+    for (int f = 0; f < 2 * kRate; ++f)
+        codes[f] = static_cast<int>(std::lround(tone(0, f) * 32767.0)) * 65536;
+    WriteAudioCodes("a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, codes);
+    WriteAudioCodes("b.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kRate, codes);
+
+    const Outcome run = Render("a.wav b.flac -o out --csv out --size 620x507");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadText("out/a.csv"), ReadText("out/b.csv"));
+    const std::optional<platform::Bitmap> wav = DecodeWithImageTool("out/a.bmp");
+    const std::optional<platform::Bitmap> flac = DecodeWithImageTool("out/b.bmp");
+    ASSERT_TRUE(wav && flac);
+    // Everything above the identification line, which names the file.
+    for (int y = 0; y < 490; ++y)
+        for (int x = 0; x < 620; ++x)
+            ASSERT_EQ(wav->At(x, y), flac->At(x, y)) << x << "," << y;
+}
+
+TEST_F(RenderAudio, AWavCutShortFailsWithAClearMessage)
+{
+    WriteTone("cut.wav");
+    fs::resize_file("cut.wav", 44 + 2 * kRate);   // half the samples
+    const Outcome run = Render("cut.wav");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cut.wav: 音频文件不完整：头部说明样本数据有 128000 字节，文件中只有 64000 字节"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists("cut.bmp"));
+}
+
+TEST_F(RenderAudio, APngDecodesToTheSamePixelsAsTheBitmapFile)
+{
+    WriteTone("tone.wav");
+    ASSERT_EQ(Render("tone.wav -o tone.png --size 620x507 --colour 5").status, 0);
+    ASSERT_EQ(Render("tone.wav -o tone.bmp --size 620x507 --colour 5").status, 0);
+    const std::optional<platform::Bitmap> png = DecodePngWithImageTool("tone.png");
+    const std::optional<platform::Bitmap> bmp = DecodeWithImageTool("tone.bmp");
+    ASSERT_TRUE(png && bmp);
+    EXPECT_TRUE(*png == *bmp);
+}
+
+TEST_F(RenderAudio, APerceptualMapPaintsItsPublishedColours)
+{
+    WriteTone("tone.wav");
+    const Outcome run = Render("tone.wav -o v.png --size 620x507 --range 30,40 --colour viridis");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::optional<platform::Bitmap> picture = DecodePngWithImageTool("v.png");
+    ASSERT_TRUE(picture);
+    const display::ColorTable& viridis = display::PerceptualColors(display::PerceptualMap::Viridis);
+    EXPECT_EQ(picture->ColorAt(kCellX, kToneY), viridis[LevelFromDb(36.92, 30.0, 40.0, 255)]);
+    EXPECT_EQ(picture->ColorAt(kCellX, kQuietY), platform::Rgb(68, 1, 84));   // level 0
+}
+
+TEST_F(RenderAudio, StartTakesTheStretchFromThereAndTheTimesFollow)
+{
+    WriteAudioFile("ramp.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 80000, Tone(1000.0, -6.0, 8000));
+    const Outcome run = Render("ramp.wav --start 2.5 --csv ramp.csv");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto rows = CsvRows("ramp.csv");
+    ASSERT_EQ(rows.size(), 501u);
+    EXPECT_EQ(rows[1][0], "2.5");
+    EXPECT_EQ(rows[2][0], "2.51475");   // hop (60000 - 1024) / 499 = 118 samples at 8000 Hz
+}
+
+TEST_F(RenderAudio, ChannelPicksTheChannelOfAStereoFile)
+{
+    const AudioSignal tone = Tone(1000.0, -6.0, kRate);
+    WriteAudioFile("two.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kRate, 2, kRate,
+                   [&](int c, long f) { return c == 1 ? tone(c, f) : 0.0; });
+
+    ASSERT_EQ(Render("two.flac --channel 2 --csv right.csv -o right.bmp").status, 0);
+    EXPECT_EQ(CsvRows("right.csv")[250][kToneLine + 1], "36.92");
+    ASSERT_EQ(Render("two.flac --csv left.csv -o left.bmp").status, 0);
+    EXPECT_EQ(CsvRows("left.csv")[250][kToneLine + 1], "-100.00");
+
+    const Outcome third = Render("two.flac --channel 3");
+    EXPECT_EQ(third.status, 1);
+    EXPECT_NE(third.err.find("只有 2 个声道"), std::string::npos) << third.err;
+}
+
+TEST_F(RenderAudio, ABatchGoesIntoTheFolderAndIsSilentOffATerminal)
+{
+    for (int i = 0; i < 5; ++i)
+        WriteTone("take" + std::to_string(i) + ".wav");
+    const Outcome run = Render("take*.wav -o pictures --format png");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(DecodePngWithImageTool("pictures/take" + std::to_string(i) + ".png")) << i;
+}
+
+TEST_F(RenderAudio, ABatchOnATerminalShowsItsProgress)
+{
+    for (int i = 0; i < 3; ++i)
+        WriteTone("take" + std::to_string(i) + ".wav");
+    // script(1) gives the program a terminal; its output lands in the file.
+    const std::string command = "script -qec \"" + std::string(PEL_CLI_PATH)
+        + " render take0.wav take1.wav take2.wav -o pictures\" typescript >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string screen = ReadText("typescript");
+    EXPECT_NE(screen.find("3 of 3 done"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("elapsed, about 0:00 left"), std::string::npos) << screen;
+}
+
+TEST_F(RenderAudio, BadAudioOptionsEndWithStatusTwo)
+{
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"a.wav --channel 0", "--channel: expected a channel number, 1 for the first: 0"},
+        {"a.wav --start -1", "--start: expected seconds from the file's start, 0 or more: -1"},
+        {"a.wav --colour jet", "--colour: expected a colour mode 0..6: jet (or a map: viridis"},
+        {"a.wav --format gif", "--format: expected png or bmp: gif"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Render(c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
