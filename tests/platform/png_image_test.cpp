@@ -52,6 +52,33 @@ TEST(PngImage, DecodesToTheSamePixelsAsTheBitmapFileOfThePicture)
     EXPECT_TRUE(*fromPng == picture);
 }
 
+// A picture of `colours` colours in vertical stripes.
+Bitmap Stripes(int colours)
+{
+    Bitmap bitmap(300, 20);
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            bitmap.Set(x, y, static_cast<Pixel>(0x800000 + x % colours));   // never grey: netpbm keeps RGB
+    return bitmap;
+}
+
+// Byte 25 of the file, in its header chunk: 3 for an indexed image, 2 for RGB.
+TEST(PngImage, UpTo256ColoursMakeAnIndexedImageWithTheSamePixels)
+{
+    TempCurrentDir dir;
+    for (const auto& [colours, colourType] : {std::pair{1, 3}, std::pair{256, 3}, std::pair{257, 2}}) {
+        const Bitmap picture = Stripes(colours);
+        std::string error;
+        const std::optional<std::vector<unsigned char>> png = EncodePng(picture, &error);
+        ASSERT_TRUE(png) << error;
+        EXPECT_EQ((*png)[25], colourType) << colours << " colours";
+        WriteBytes("stripes.png", *png);
+        const std::optional<Bitmap> decoded = DecodePngWithImageTool("stripes.png");
+        ASSERT_TRUE(decoded);
+        EXPECT_TRUE(*decoded == picture) << colours << " colours";
+    }
+}
+
 TEST(PngImage, StartsWithThePngSignature)
 {
     std::string error;
