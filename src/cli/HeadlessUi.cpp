@@ -3,6 +3,7 @@
 #include "platform/Dialog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
 
 namespace cli {
@@ -47,6 +48,12 @@ std::string Escaped(std::string_view text)
 MessageAnswer HeadlessUi::MessageBox(std::string_view text, std::string_view caption,
                                      MessageButtons buttons)
 {
+    return MessageBoxWithIcon(text, caption, buttons, platform::MessageIcon::None);
+}
+
+MessageAnswer HeadlessUi::MessageBoxWithIcon(std::string_view text, std::string_view caption,
+                                             MessageButtons buttons, platform::MessageIcon icon)
+{
     const std::span<const MessageAnswer> possible = ButtonsOf(buttons);
     MessageAnswer answer = possible.front();
     if (!m_answers.empty()) {
@@ -54,7 +61,7 @@ MessageAnswer HeadlessUi::MessageBox(std::string_view text, std::string_view cap
             answer = m_answers.front();
         m_answers.pop_front();
     }
-    m_shown.push_back({std::string(text), std::string(caption), buttons, answer});
+    m_shown.push_back({std::string(text), std::string(caption), buttons, answer, icon});
     if (m_report)
         *m_report << "message: " << Escaped(text) << " -> " << AnswerName(answer) << '\n';
     return answer;
@@ -92,6 +99,90 @@ int HeadlessUi::RunModalDialog(platform::Dialog& dialog, const platform::DialogT
     if (m_dialogHandler)
         return m_dialogHandler(dialog, dialogTemplate);
     return platform::kIdCancel;
+}
+
+void HeadlessUi::Report(const std::string& line)
+{
+    if (m_report)
+        *m_report << line << '\n';
+}
+
+void HeadlessUi::EnableMainWindowClose(bool enable)
+{
+    m_mainCloseEnabled = enable;
+    Report(std::string("close of the main window: ") + (enable ? "enabled" : "greyed"));
+}
+
+void HeadlessUi::EnableSubWindowClose(const platform::Window& window, bool enable)
+{
+    m_subWindowCloseEnabled[&window] = enable;
+    Report(std::string("close of the analysis window: ") + (enable ? "enabled" : "greyed"));
+}
+
+bool HeadlessUi::SubWindowCloseEnabled(const platform::Window& window) const
+{
+    const auto found = m_subWindowCloseEnabled.find(&window);
+    return found == m_subWindowCloseEnabled.end() || found->second;
+}
+
+bool HeadlessUi::IsSubWindowMaximized(const platform::Window& window) const
+{
+    return m_maximized.count(&window) != 0;
+}
+
+void HeadlessUi::SetSubWindowMaximized(const platform::Window& window, bool maximized)
+{
+    if (maximized)
+        m_maximized.insert(&window);
+    else
+        m_maximized.erase(&window);
+}
+
+void HeadlessUi::EnableMenuBarItem(int position, bool enable)
+{
+    if (enable)
+        m_greyed.erase(position);
+    else
+        m_greyed.insert(position);
+}
+
+void HeadlessUi::DrawMenuBar()
+{
+    ++m_menuBarDrawings;
+    m_greyedDrawn = m_greyed;
+    std::string line = "menu bar: ";
+    if (m_greyed.empty())
+        line += "nothing greyed";
+    else
+        line += "greyed at";
+    for (int position : m_greyed)
+        line += " " + std::to_string(position);
+    Report(line);
+}
+
+void HeadlessUi::EnableControlBar(bool enable)
+{
+    m_controlBarEnabled = enable;
+    ++m_controlBarEnablings;
+    Report(std::string("control bar: ") + (enable ? "enabled" : "greyed"));
+}
+
+// Only the start and the end are reported; the pumps in between are many.
+void HeadlessUi::ShowRunProgress(const platform::RunProgress& progress)
+{
+    const bool starting = progress.running && !m_progress.running;
+    const bool ending = !progress.running && m_progress.running;
+    m_progress = progress;
+    ++m_progressReports;
+    char line[160];
+    if (starting) {
+        std::snprintf(line, sizeof line, "run: device %d", progress.deviceCode);
+        Report(line);
+    } else if (ending) {
+        std::snprintf(line, sizeof line, "run: ended after %lld blocks at %.0f Hz",
+                      static_cast<long long>(progress.blocks), progress.sampleRate);
+        Report(line);
+    }
 }
 
 const char* HeadlessUi::AnswerName(MessageAnswer answer)

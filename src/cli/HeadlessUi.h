@@ -6,7 +6,9 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -16,7 +18,10 @@ using platform::MessageButtons;
 
 // The Ui of the headless host and of tests: message boxes take queued
 // answers (or their first button), file dialogs take queued paths (or are
-// cancelled), and every message box is reported on a stream.
+// cancelled), and every message box is reported on a stream. The main
+// window's locking (close commands, menu bar, control bar) and the runs'
+// progress are kept for tests to read, and the locking and the start and
+// end of each run are reported too.
 class HeadlessUi : public platform::Ui {
 public:
     explicit HeadlessUi(std::ostream* report = nullptr) : m_report(report) {}
@@ -30,6 +35,7 @@ public:
         std::string caption;
         MessageButtons buttons;
         MessageAnswer answer;
+        platform::MessageIcon icon = platform::MessageIcon::None;
     };
     const std::deque<Shown>& Messages() const { return m_shown; }
     const std::deque<FileDialogRequest>& FileDialogs() const { return m_fileDialogs; }
@@ -37,6 +43,8 @@ public:
 
     MessageAnswer MessageBox(std::string_view text, std::string_view caption,
                              MessageButtons buttons) override;
+    MessageAnswer MessageBoxWithIcon(std::string_view text, std::string_view caption,
+                                     MessageButtons buttons, platform::MessageIcon icon) override;
     std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
     void PumpMessages() override;
     void SetStatusPaneText(int pane, std::string_view text) override;
@@ -49,7 +57,31 @@ public:
 
     static const char* AnswerName(MessageAnswer answer);  // "ok", "yes", ...
 
+    // --- The main window: everything starts enabled and not maximised ---
+    void EnableMainWindowClose(bool enable) override;
+    void EnableSubWindowClose(const platform::Window& window, bool enable) override;
+    bool IsSubWindowMaximized(const platform::Window& window) const override;
+    void EnableMenuBarItem(int position, bool enable) override;
+    void DrawMenuBar() override;
+    void EnableControlBar(bool enable) override;
+    void ShowRunProgress(const platform::RunProgress& progress) override;
+
+    // As a user would maximise or restore the sub-window.
+    void SetSubWindowMaximized(const platform::Window& window, bool maximized);
+    bool MainWindowCloseEnabled() const { return m_mainCloseEnabled; }
+    bool SubWindowCloseEnabled(const platform::Window& window) const;
+    // The positions greyed as the menu bar was last drawn, in increasing order.
+    const std::set<int>& GreyedMenuBarItemsDrawn() const { return m_greyedDrawn; }
+    bool MenuBarItemEnabled(int position) const { return m_greyed.count(position) == 0; }
+    int MenuBarDrawings() const { return m_menuBarDrawings; }
+    bool ControlBarEnabled() const { return m_controlBarEnabled; }
+    int ControlBarEnablings() const { return m_controlBarEnablings; }
+    const platform::RunProgress& LastRunProgress() const { return m_progress; }
+    int RunProgressReports() const { return m_progressReports; }
+
 private:
+    void Report(const std::string& line);
+
     std::ostream* m_report;
     std::deque<MessageAnswer> m_answers;
     std::deque<std::optional<std::string>> m_files;
@@ -58,6 +90,17 @@ private:
     std::deque<Shown> m_shown;
     std::deque<FileDialogRequest> m_fileDialogs;
     std::map<int, std::string> m_panes;
+
+    bool m_mainCloseEnabled = true;
+    std::map<const platform::Window*, bool> m_subWindowCloseEnabled;
+    std::set<const platform::Window*> m_maximized;
+    std::set<int> m_greyed;
+    std::set<int> m_greyedDrawn;
+    int m_menuBarDrawings = 0;
+    bool m_controlBarEnabled = true;
+    int m_controlBarEnablings = 0;
+    platform::RunProgress m_progress;
+    int m_progressReports = 0;
 };
 
 } // namespace cli

@@ -4,7 +4,8 @@
 
 const char kCliUsage[] =
     "usage: pel-cli [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
-    "               [--host-dir DIR] [--language N] [--size WxH] [--module FILE] [SCRIPT]\n"
+    "               [--host-dir DIR] [--language N] [--sound-source NAME] [--sound-sink NAME]\n"
+    "               [--size WxH] [--module FILE] [SCRIPT]\n"
     "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n";
 
 namespace {
@@ -52,7 +53,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
         } else if (arg == "--device" || arg == "--card-status" || arg == "--access-mode"
-                   || arg == "--host-dir" || arg == "--language") {
+                   || arg == "--host-dir" || arg == "--language" || arg == "--sound-source"
+                   || arg == "--sound-sink") {
             options.hostFlags.emplace_back(arg, value);
         } else {
             *error = "unknown option: " + arg;

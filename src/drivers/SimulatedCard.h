@@ -4,6 +4,7 @@
 #include "drivers/ChannelTableFile.h"
 #include "drivers/PaceClock.h"
 #include "drivers/SignalGenerator.h"
+#include "platform/audio/Speaker.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,12 +33,24 @@ namespace drivers {
 // it. The A/D card's rate comes from the clock value, the generator's from
 // its last AdjustRate.
 //
+// Acquisition is refused for more channels than the device has.
+//
+// Loudspeaker (OpenSpeaker, TransSpeakerData, CloseSpeaker): with Play, the
+// blocks sound through the audio server's sink at the rate given, scaled so
+// that the peak given is the output's full scale; without a server the
+// opening fails. Blocks sent while the output is not open are dropped and
+// accepted: the failed opening was the one to report. With RecordOnly the
+// calls are only recorded (SpeakerOpenings() and the like record in both).
+//
 // Every operation appends its number to CallLog(); the hooks below make
 // failures happen on purpose.
 class SimulatedCard : public CardDriver {
 public:
+    enum class Loudspeaker { RecordOnly, Play };
+
     // The channel table lives in tableDirectory/pel-channels.ini.
-    explicit SimulatedCard(const std::string& tableDirectory);
+    explicit SimulatedCard(const std::string& tableDirectory,
+                           Loudspeaker loudspeaker = Loudspeaker::RecordOnly);
     SimulatedCard(const SimulatedCard&) = delete;
     SimulatedCard& operator=(const SimulatedCard&) = delete;
 
@@ -125,7 +138,12 @@ private:
         int status;
     };
 
+    bool PlayBlock(int blockSize, int offset, int length, const double* samples);
+
     ChannelTableFile m_table;
+    Loudspeaker m_loudspeaker;
+    platform::audio::Speaker m_speaker;
+    double m_speakerScale = 0.0;   // output counts per mV
     SteadyPaceClock m_steadyClock;
     PaceClock* m_clock = &m_steadyClock;
     bool m_pacing = true;

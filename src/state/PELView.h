@@ -14,6 +14,8 @@
 
 using COLORREF = platform::ColorRef;
 
+struct LiveRun;
+
 // Everything one analysis window knows, and the handlers of its commands.
 // Large (about 6.4 MB): always made on the heap. Constructed from the host
 // application it runs in, with that host's card driver and hardware-access kit.
@@ -41,6 +43,16 @@ public:
     void ComputeSpectrumColumn(double ref, int column, double* imag);
     void ProcessLiveBlock(double ref);
     void RecomputeSpectrogram(int t, double ref);
+
+    // --- acquisition run ----------------------------------------------------
+    void OnAnalysis();
+    // After each live block: every fifth one shifts, scrolls, repaints the
+    // strip and pumps the messages.
+    void AfterLiveBlock(LiveRun& run);
+    // The sources; each loops while g_bRunning is 1.
+    void RunSoundCard(LiveRun& run);
+    void RunAdCardDirect(LiveRun& run);
+    void RunAdCardDriver(LiveRun& run);
 
     // --- cursor -----------------------------------------------------------
     void DrawCursor(int oldCol, int oldLine, int newCol, int newLine);
