@@ -14,10 +14,11 @@ constexpr int kBlockChannels = 32;   // m_dBlock holds 32 channels of a block
 constexpr double kPacerHz = 2000000.0;
 constexpr int kLargestCount = 65535;
 
-std::string Format(const char* format, int a, int b)
+template <typename... Numbers>
+std::string Format(const char* format, Numbers... numbers)
 {
     char text[200];
-    std::snprintf(text, sizeof text, format, a, b);
+    std::snprintf(text, sizeof text, format, numbers...);
     return text;
 }
 
@@ -54,6 +55,10 @@ std::optional<std::string> RunSettingsProblem(const CPELView& v, RunSource sourc
     const int g = v.m_nGainIndex;
     if (g < 0 || g >= gains || !(v.m_dGainTable[g] > 0.0) || !std::isfinite(v.m_dGainTable[g]))
         return Format("程控倍数序号%d超出范围(本卡有%d档),请在设参数中重新选择!", g, gains);
+    // The control register takes the start bit with the channel code: an odd
+    // channel above 15 would need that bit for its code.
+    if (source == RunSource::AdCardDirect && v.m_nChannel % 2 == 1 && v.m_nChannel / 2 >= 8)
+        return Format("A/D卡直接方式下不能采集通道%d,请在设参数中重新选择!", v.m_nChannel + 1);
     if (source == RunSource::AdCardDirect && !PacerCount(v.m_dRequestedRate))
         return std::string("采样频率超出A/D卡的范围,请在设参数中重新选择!");
     return std::nullopt;

@@ -13,8 +13,9 @@ RunSource ChooseRunSource(int deviceCode, int accessMode);
 
 // The settings a run's source would use that it cannot: a channel beyond
 // the 32 the block buffer holds, a gain index outside the card's gain table
-// (or a gain there that is not a positive number), a rate the A/D card's
-// pacer cannot count. The settings file is read unchecked, so they are
+// (or a gain there that is not a positive number); for the A/D card's
+// direct way also an odd channel above 15 (its code would take the control
+// register's start bit) and a rate its pacer cannot count. The settings file is read unchecked, so they are
 // checked here, before anything of the run happens; the text says what to
 // change. Nothing for a run that is fine.
 std::optional<std::string> RunSettingsProblem(const CPELView& view, RunSource source);

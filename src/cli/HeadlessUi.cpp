@@ -136,26 +136,46 @@ void HeadlessUi::SetSubWindowMaximized(const platform::Window& window, bool maxi
         m_maximized.insert(&window);
     else
         m_maximized.erase(&window);
+    if (!Maximized())
+        m_greyedButtons.clear();
 }
 
 void HeadlessUi::EnableMenuBarItem(int position, bool enable)
 {
+    const int first = Maximized() ? 1 : 0;   // the maximised sub-window's icon comes first
+    const bool menu = position >= first && position < first + m_menuCount;
+    const bool button = Maximized() && !menu && position >= 0 && position <= m_menuCount + 3;
+    std::set<int>* greyed = menu ? &m_greyedMenus : button ? &m_greyedButtons : nullptr;
+    if (!greyed)
+        return;
+    const int item = menu ? position - first : position;
     if (enable)
-        m_greyed.erase(position);
+        greyed->erase(item);
     else
-        m_greyed.insert(position);
+        greyed->insert(item);
+}
+
+std::set<int> HeadlessUi::GreyedPositions() const
+{
+    std::set<int> positions = m_greyedButtons;
+    const int first = Maximized() ? 1 : 0;
+    for (int menu : m_greyedMenus)
+        positions.insert(menu + first);
+    return positions;
+}
+
+bool HeadlessUi::MenuBarItemEnabled(int position) const
+{
+    return GreyedPositions().count(position) == 0;
 }
 
 void HeadlessUi::DrawMenuBar()
 {
     ++m_menuBarDrawings;
-    m_greyedDrawn = m_greyed;
+    m_greyedDrawn = GreyedPositions();
     std::string line = "menu bar: ";
-    if (m_greyed.empty())
-        line += "nothing greyed";
-    else
-        line += "greyed at";
-    for (int position : m_greyed)
+    line += m_greyedDrawn.empty() ? "nothing greyed" : "greyed at";
+    for (int position : m_greyedDrawn)
         line += " " + std::to_string(position);
     Report(line);
 }

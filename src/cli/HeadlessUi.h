@@ -66,13 +66,18 @@ public:
     void EnableControlBar(bool enable) override;
     void ShowRunProgress(const platform::RunProgress& progress) override;
 
-    // As a user would maximise or restore the sub-window.
+    // The menu bar holds this many menus (the module's seven unless told).
+    void SetMenuCount(int count) { m_menuCount = count; }
+    // As a user would maximise or restore the sub-window. The bar's layout
+    // follows: a maximised sub-window puts its icon before the menus and
+    // its three buttons after them; greyed menus stay greyed wherever they
+    // move, and the buttons go with the maximised layout.
     void SetSubWindowMaximized(const platform::Window& window, bool maximized);
     bool MainWindowCloseEnabled() const { return m_mainCloseEnabled; }
     bool SubWindowCloseEnabled(const platform::Window& window) const;
     // The positions greyed as the menu bar was last drawn, in increasing order.
     const std::set<int>& GreyedMenuBarItemsDrawn() const { return m_greyedDrawn; }
-    bool MenuBarItemEnabled(int position) const { return m_greyed.count(position) == 0; }
+    bool MenuBarItemEnabled(int position) const;
     int MenuBarDrawings() const { return m_menuBarDrawings; }
     bool ControlBarEnabled() const { return m_controlBarEnabled; }
     int ControlBarEnablings() const { return m_controlBarEnablings; }
@@ -81,6 +86,8 @@ public:
 
 private:
     void Report(const std::string& line);
+    bool Maximized() const { return !m_maximized.empty(); }
+    std::set<int> GreyedPositions() const;
 
     std::ostream* m_report;
     std::deque<MessageAnswer> m_answers;
@@ -94,7 +101,9 @@ private:
     bool m_mainCloseEnabled = true;
     std::map<const platform::Window*, bool> m_subWindowCloseEnabled;
     std::set<const platform::Window*> m_maximized;
-    std::set<int> m_greyed;
+    int m_menuCount = 7;
+    std::set<int> m_greyedMenus;     // by menu number, 0 the first menu
+    std::set<int> m_greyedButtons;   // by position, while maximised
     std::set<int> m_greyedDrawn;
     int m_menuBarDrawings = 0;
     bool m_controlBarEnabled = true;
