@@ -54,6 +54,10 @@ public:
 
     ~PulseServer()
     {
+        for (pid_t keeper : m_keepers) {
+            kill(keeper, SIGTERM);
+            Wait(keeper);
+        }
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             int status = 0;
@@ -99,6 +103,18 @@ public:
             pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         return pid;
+    }
+
+    // One more null sink, mono at its own rate, for the rest of the server's
+    // life; false when the server refused it.
+    bool AddNullSink(const std::string& name, unsigned rate)
+    {
+        const pid_t pactl = Spawn({"pactl", "load-module", "module-null-sink", "sink_name=" + name,
+                                   "rate=" + std::to_string(rate), "channels=1", "format=s16le"}, {}, "/dev/null");
+        if (Wait(pactl) != 0)
+            return false;
+        KeepQuick(name);
+        return true;
     }
 
     // Waits for a spawned program; its exit status, or -1.
@@ -171,11 +187,26 @@ private:
             }
             platform::audio::PulseConnection connection;
             std::string error;
-            if (std::filesystem::exists(m_socket) && connection.Connect(std::chrono::milliseconds(500), &error))
+            if (std::filesystem::exists(m_socket) && connection.Connect(std::chrono::milliseconds(500), &error)) {
+                KeepQuick(kSink);
                 return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         m_failure = "pulseaudio did not answer within 10 s: " + Tail(log);
+    }
+
+    // An idle null sink renders in blocks of two seconds, and only takes a
+    // shorter latency asked for after its current block: a recorder asking
+    // 10 ms stays connected, and a suspend and resume starts the sink anew
+    // at that pace, so that every stream after it gets its data at once.
+    void KeepQuick(const std::string& sink)
+    {
+        m_keepers.push_back(Spawn({"pacat", "--record", "--device=" + sink + ".monitor", "--latency-msec=10",
+                                   "--raw"}, {}, "/dev/null"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Wait(Spawn({"pactl", "suspend-sink", sink, "1"}));
+        Wait(Spawn({"pactl", "suspend-sink", sink, "0"}));
     }
 
     static std::string Tail(const std::string& path)
@@ -200,6 +231,7 @@ private:
     std::filesystem::path m_dir;
     std::string m_socket;
     pid_t m_pid = -1;
+    std::vector<pid_t> m_keepers;
     std::string m_failure;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_savedEnvironment;
 };
