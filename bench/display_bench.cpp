@@ -3,6 +3,7 @@
 #include "ScratchView.h"
 #include "Summary.h"
 
+#include "platform/Print.h"
 #include "platform/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,8 @@ namespace {
 [[maybe_unused]] const bool kSummary =
     bench::SetGoal("full paint of the 620 x 507 window", "BM_FullPaint", 5e-3) &&
     bench::SetGoal("export picture 1280 x 900", "BM_ExportPicture", 15e-3) &&
-    bench::SetGoal("cursor move by one column", "BM_CursorMove", 0.5e-3);
+    bench::SetGoal("cursor move by one column", "BM_CursorMove", 0.5e-3) &&
+    bench::SetGoal("printed page, A4 at 300 dpi", "BM_PrintPage", 150e-3);
 
 // A view with a full picture to draw, time panel on, in a 620 x 507 window.
 struct Picture {
@@ -73,5 +75,22 @@ void BM_CursorMove(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CursorMove)->Unit(benchmark::kMicrosecond);
+
+// One page as a print draws it: the view's picture on a white A4 raster of
+// 2480 x 3508 pixels, as the print preview and the headless print make it.
+void BM_PrintPage(benchmark::State& state)
+{
+    struct Page : platform::PrintJob {
+        CPELView* view = nullptr;
+        int PageCount() const override { return 1; }
+        void DrawPage(int, platform::DrawContext& dc) override { view->OnDraw(&dc); }
+    };
+    Picture p;
+    Page job;
+    job.view = &p.scratch.View();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::RenderPrintPage(job, 1, {2480, 3508, 300}));
+}
+BENCHMARK(BM_PrintPage)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "cli/HeadlessUi.h"
 
+#include "cli/PdfWriter.h"
 #include "platform/Dialog.h"
+#include "platform/Dib.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 
 namespace cli {
@@ -38,6 +42,30 @@ std::string Escaped(std::string_view text)
         else out += c;
     }
     return out;
+}
+
+std::string Hex(platform::ColorRef colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(colour & 0xFFFFFF));
+    return text;
+}
+
+bool EndsWithPdf(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string end = path.substr(path.size() - 4);
+    std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return std::tolower(c); });
+    return end == ".pdf";
+}
+
+bool WriteBmp(const std::string& path, const platform::Bitmap& picture)
+{
+    unsigned char* dib = platform::MakeDib(picture, platform::kCompressionRgb);
+    const bool written = dib && platform::WriteBmpFile(path, dib) == platform::FileWrite::Written;
+    std::free(dib);
+    return written;
 }
 
 } // namespace
@@ -99,6 +127,66 @@ int HeadlessUi::RunModalDialog(platform::Dialog& dialog, const platform::DialogT
     if (m_dialogHandler)
         return m_dialogHandler(dialog, dialogTemplate);
     return platform::kIdCancel;
+}
+
+void HeadlessUi::QueueColours(const std::map<std::string, platform::ColorRef>& changes)
+{
+    for (const auto& [key, colour] : changes)
+        m_colours[key] = colour;
+}
+
+bool HeadlessUi::EditColours(std::vector<platform::ColourSetting>& settings)
+{
+    std::string shown;
+    for (platform::ColourSetting& setting : settings) {
+        shown += ' ' + setting.key + '=' + Hex(setting.colour);
+        if (const auto change = m_colours.find(setting.key); change != m_colours.end())
+            setting.colour = change->second;
+    }
+    m_colours.clear();
+    if (m_report)
+        *m_report << "colours:" << shown << '\n';
+    return true;
+}
+
+void HeadlessUi::SetClipboardImage(const platform::Bitmap& picture)
+{
+    m_clipboard = picture;
+    if (m_report)
+        *m_report << "clipboard " << picture.Width() << 'x' << picture.Height() << '\n';
+    if (!m_clipboardFile.empty() && !WriteBmp(m_clipboardFile, picture) && m_report)
+        *m_report << "clipboard: cannot write " << m_clipboardFile << '\n';
+}
+
+bool HeadlessUi::RunPrintJob(platform::PrintJob& job, bool preview, bool /*direct*/)
+{
+    const char* what = preview ? "preview" : "print";
+    std::optional<std::string> path;
+    if (!m_files.empty()) {
+        path = std::move(m_files.front());
+        m_files.pop_front();
+    }
+    if (!path) {
+        if (m_report)
+            *m_report << what << ": cancelled\n";
+        return false;
+    }
+
+    m_printed.clear();
+    for (int page = 1; page <= job.PageCount(); ++page)
+        m_printed.push_back(platform::RenderPrintPage(job, page, kPaper));
+    const bool drawn = !m_printed.empty()
+        && std::none_of(m_printed.begin(), m_printed.end(), [](const platform::Bitmap& b) { return b.IsNull(); });
+    const bool written = drawn
+        && (EndsWithPdf(*path) ? WritePdf(*path, m_printed, kPaper.dpi) : WriteBmp(*path, m_printed.front()));
+    if (m_report) {
+        if (written)
+            *m_report << what << ": " << m_printed.size() << (m_printed.size() == 1 ? " page" : " pages")
+                      << " to " << *path << '\n';
+        else
+            *m_report << what << ": cannot write " << *path << '\n';
+    }
+    return written;
 }
 
 void HeadlessUi::Report(const std::string& line)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/Bitmap.h"
+#include "platform/Print.h"
 #include "platform/Ui.h"
 
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -17,11 +20,12 @@ using platform::MessageAnswer;
 using platform::MessageButtons;
 
 // The Ui of the headless host and of tests: message boxes take queued
-// answers (or their first button), file dialogs take queued paths (or are
-// cancelled), and every message box is reported on a stream. The main
-// window's locking (close commands, menu bar, control bar) and the runs'
-// progress are kept for tests to read, and the locking and the start and
-// end of each run are reported too.
+// answers (or their first button), file dialogs and print dialogs take
+// queued paths (or are cancelled), the colour dialog takes queued colours,
+// and every message box, colour dialog, clipboard copy and print is
+// reported on a stream. The main window's locking (close commands, menu
+// bar, control bar) and the runs' progress are kept for tests to read, and
+// the locking and the start and end of each run are reported too.
 class HeadlessUi : public platform::Ui {
 public:
     explicit HeadlessUi(std::ostream* report = nullptr) : m_report(report) {}
@@ -54,6 +58,28 @@ public:
                        const platform::DialogTemplate& dialogTemplate) override;
     using DialogHandler = std::function<int(platform::Dialog&, const platform::DialogTemplate&)>;
     void SetDialogHandler(DialogHandler handler) { m_dialogHandler = std::move(handler); }
+
+    // The colour dialog reports the colours it shows on one line,
+    // "colours: clrBk=0x000000 ...", and accepts them, changed by the
+    // colours queued (by key) since the last dialog.
+    void QueueColours(const std::map<std::string, platform::ColorRef>& changes);
+    bool EditColours(std::vector<platform::ColourSetting>& settings) override;
+
+    // The clipboard keeps the last picture, reports "clipboard WxH" and,
+    // when a file is named, writes the picture there as a .bmp file.
+    void SetClipboardFile(std::string path) { m_clipboardFile = std::move(path); }
+    void SetClipboardImage(const platform::Bitmap& picture) override;
+    const std::optional<platform::Bitmap>& Clipboard() const { return m_clipboard; }
+
+    // The next queued path answers the print dialog (none cancels it), also
+    // for a direct print or a preview. The pages are drawn on A4 paper at
+    // 300 dots per inch and written there: a PDF file when the name ends in
+    // ".pdf", otherwise the first page as a .bmp file. Reported as
+    // "print: N page(s) to FILE" ("preview: ..."), "print: cancelled" or
+    // "print: cannot write FILE".
+    bool RunPrintJob(platform::PrintJob& job, bool preview, bool direct) override;
+    const std::vector<platform::Bitmap>& PrintedPages() const { return m_printed; }
+    static constexpr platform::PageDevice kPaper{2480, 3508, 300};
 
     static const char* AnswerName(MessageAnswer answer);  // "ok", "yes", ...
 
@@ -110,6 +136,10 @@ private:
     int m_controlBarEnablings = 0;
     platform::RunProgress m_progress;
     int m_progressReports = 0;
+    std::map<std::string, platform::ColorRef> m_colours;
+    std::string m_clipboardFile;
+    std::optional<platform::Bitmap> m_clipboard;
+    std::vector<platform::Bitmap> m_printed;
 };
 
 } // namespace cli

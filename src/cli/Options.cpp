@@ -5,7 +5,7 @@
 const char kCliUsage[] =
     "usage: pel-cli [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
     "               [--host-dir DIR] [--language N] [--sound-source NAME] [--sound-sink NAME]\n"
-    "               [--size WxH] [--module FILE] [SCRIPT]\n"
+    "               [--size WxH] [--module FILE] [--clipboard-out FILE] [SCRIPT]\n"
     "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n";
 
 namespace {
@@ -47,6 +47,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
             options.hostConfig = value;
         } else if (arg == "--module") {
             options.modulePath = value;
+        } else if (arg == "--clipboard-out") {
+            options.clipboardFile = value;
         } else if (arg == "--size") {
             if (!ParseSize(value, &options.width, &options.height)) {
                 *error = "--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value;

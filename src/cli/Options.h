@@ -11,6 +11,7 @@ struct CliOptions {
     int width = 620;                 // --size WxH: the client area
     int height = 507;
     std::string modulePath;          // --module FILE; empty: libpel.so beside the program
+    std::string clipboardFile;       // --clipboard-out FILE: where copies to the clipboard go
     std::string script;              // last argument; empty: standard input
 };
 

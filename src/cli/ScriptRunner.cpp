@@ -1,16 +1,22 @@
 #include "cli/ScriptRunner.h"
 
+#include "cli/HeadlessDialog.h"
 #include "cli/HeadlessUi.h"
+#include "cli/ParamsScript.h"
+#include "host/ColourKeys.h"
 #include "platform/Dib.h"
 #include "platform/View.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -83,8 +89,12 @@ ScriptRunner::Result ScriptRunner::Run(const std::string& rawLine, std::string* 
         result = Click(args, error);
     else if (verb == "command")
         result = Command(args, error);
+    else if (verb == "params")
+        result = Params(args, error);
     else if (verb == "answer")
         result = Answer(args, error);
+    else if (verb == "colours")
+        result = Colours(args, error);
     else if (verb == "file")
         result = File(args, error);
     else if (verb == "pump" && args.empty())
@@ -152,6 +162,33 @@ ScriptRunner::Result ScriptRunner::Command(const std::string& args, std::string*
     return Result::Continue;
 }
 
+// "设参数" as a user runs it: the dialog it opens is worked through the
+// script's steps and then closed.
+ScriptRunner::Result ScriptRunner::Params(const std::string& args, std::string* error)
+{
+    const std::optional<cli::ParamsScript> script = cli::ParamsScript::Parse(args, error);
+    if (!script)
+        return Result::Error;
+
+    bool opened = false;
+    bool stepsDone = true;
+    m_ui.SetDialogHandler([&](platform::Dialog& dialog, const platform::DialogTemplate& shown) {
+        opened = true;
+        cli::HeadlessDialog controls(dialog, shown);
+        controls.Open();
+        stepsDone = script->Drive(controls, error);
+        return controls.Result();
+    });
+    const bool handled = m_view.OnCommand(cmd::kSetParameters);
+    m_ui.SetDialogHandler(nullptr);
+
+    if (!handled || !opened) {
+        *error = "params: the analysis window opened no parameter dialog";
+        return Result::Error;
+    }
+    return stepsDone ? Result::Continue : Result::Error;
+}
+
 ScriptRunner::Result ScriptRunner::Answer(const std::string& word, std::string* error)
 {
     static const std::map<std::string, platform::MessageAnswer> answers = {
@@ -163,6 +200,42 @@ ScriptRunner::Result ScriptRunner::Answer(const std::string& word, std::string* 
         return Result::Error;
     }
     m_ui.QueueAnswer(it->second);
+    return Result::Continue;
+}
+
+// "colours KEY=0xBBGGRR ...": what the next colour dialog changes. All
+// pairs are checked before any is queued.
+ScriptRunner::Result ScriptRunner::Colours(const std::string& args, std::string* error)
+{
+    std::map<std::string, platform::ColorRef> changes;
+    std::istringstream words(args);
+    for (std::string pair; words >> pair;) {
+        const std::size_t equals = pair.find('=');
+        const std::string key = pair.substr(0, equals);
+        const bool known = std::any_of(std::begin(host::kColourKeys), std::end(host::kColourKeys),
+                                       [&](const host::ColourKey& k) { return key == k.key; });
+        if (equals == std::string::npos || !known) {
+            *error = "colours: expected KEY=0xBBGGRR with KEY one of clrBk, clrWaveBk, clrWaveLine, "
+                     "clrWaveFill, clrAxis, clrGrid, clrText, clrCursor: " + pair;
+            return Result::Error;
+        }
+        const std::string value = pair.substr(equals + 1);
+        unsigned colour = 0;
+        const char* digits = value.data() + 2;
+        const char* end = value.data() + value.size();
+        const bool hex = value.size() > 2 && value.size() <= 8 && value[0] == '0'
+            && (value[1] == 'x' || value[1] == 'X');
+        if (!hex || std::from_chars(digits, end, colour, 16).ptr != end) {
+            *error = "colours: expected a colour 0x000000 to 0xFFFFFF (blue, green, red): " + pair;
+            return Result::Error;
+        }
+        changes[key] = colour;
+    }
+    if (changes.empty()) {
+        *error = "colours: expected KEY=0xBBGGRR ...";
+        return Result::Error;
+    }
+    m_ui.QueueColours(changes);
     return Result::Continue;
 }
 

@@ -26,7 +26,9 @@ private:
     Result Key(const std::string& name, std::string* error);
     Result Click(const std::string& args, std::string* error);
     Result Command(const std::string& args, std::string* error);
+    Result Params(const std::string& args, std::string* error);
     Result Answer(const std::string& word, std::string* error);
+    Result Colours(const std::string& args, std::string* error);
     Result File(const std::string& path, std::string* error);
     Result Snapshot(const std::string& path, std::string* error);
     Result RunAnalysis(const std::string& args, std::string* error);

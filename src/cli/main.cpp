@@ -7,6 +7,7 @@
 #include "cli/HeadlessWindow.h"
 #include "cli/Options.h"
 #include "cli/ScriptRunner.h"
+#include "cli/SpeakerReport.h"
 
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
@@ -50,7 +51,11 @@ int main(int argc, char** argv)
         }
     }
     cli::HeadlessUi ui(&std::cout);
+    ui.SetClipboardFile(options->clipboardFile);
     hostApp.SetUi(&ui);
+    // Every loudspeaker call of a click is reported.
+    cli::SpeakerReport speaker(hostApp.CardDriver(), std::cout);
+    hostApp.SetDevices(&speaker, &hostApp.HardwareKit());
     platform::SetCurrentApp(&hostApp);
 
     const std::string modulePath =

@@ -8,7 +8,10 @@
 #include "display/TimePanel.h"
 #include "state/PELView.h"
 
+#include "host/ColourKeys.h"
+
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -20,18 +23,15 @@ using platform::DrawContext;
 // at the next paint; the run and the cursor redraw use them as read here.
 void ReadViewColors(CPELView& v)
 {
+    COLORREF* const members[] = {&v.m_clrBk,     &v.m_clrWaveBk, &v.m_clrWaveLine, &v.m_clrWaveFill,
+                                 &v.m_clrAxis,   &v.m_clrGrid,   &v.m_clrText,     &v.m_clrCursor};
+    static_assert(sizeof members / sizeof members[0] == std::size(host::kColourKeys));
     const host::HostApplication& host = *v.m_pHostApp;
-    auto read = [&](const char* key, int fallback) {
-        return static_cast<COLORREF>(host.GetProfileInt("settings", key, fallback));
-    };
-    v.m_clrBk = read("clrBk", 0x000000);
-    v.m_clrWaveBk = read("clrWaveBk", 0x000000);
-    v.m_clrWaveLine = read("clrWaveLine", 0x00FF00);
-    v.m_clrWaveFill = read("clrWaveFill", 0xC0FFC0);
-    v.m_clrAxis = read("clrAxis", 0x808080);
-    v.m_clrGrid = read("clrGrid", 0x808080);
-    v.m_clrText = read("clrText", 0xFFFFFF);
-    v.m_clrCursor = read("clrCursor", 0x0000FF);
+    for (std::size_t i = 0; i < std::size(host::kColourKeys); ++i) {
+        const host::ColourKey& k = host::kColourKeys[i];
+        *members[i] = static_cast<COLORREF>(
+            host.GetProfileInt(host::kSettingsSection, k.key, static_cast<int>(k.fallback)));
+    }
 }
 
 // The fixed picture scaled onto the page. The context draws glyphs at the

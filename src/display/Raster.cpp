@@ -3,6 +3,8 @@
 #include "display/ColorMap.h"
 #include "state/PictureShape.h"
 
+#include <optional>
+
 namespace display {
 
 namespace {
@@ -11,6 +13,29 @@ constexpr int kColourSpan = 255;
 constexpr int kProfileSpan = 50;
 
 const double* Column(const double* matrix, int c) { return matrix + c * kLines; }
+
+// Where the plot has fewer pixels than cells, cells share an edge and only
+// the last of them has pixels: the pixel column at column c's left edge
+// belongs to the last column starting there, the pixel row at line r's
+// bottom edge to the last line starting there. None when that cell is
+// empty too (a plot of no width or height).
+std::optional<int> ColumnOwningPixels(const Layout& layout, int c)
+{
+    const int x = layout.ColumnX(c);
+    int u = c;
+    while (u + 1 < kColumns && layout.ColumnX(u + 1) == x)
+        ++u;
+    return layout.ColumnX(u + 1) > x ? std::optional<int>(u) : std::nullopt;
+}
+
+std::optional<int> LineOwningRow(const Layout& layout, int r)
+{
+    const int y = layout.LineY(r);
+    int owner = r;
+    while (owner + 1 < kLines && layout.LineY(owner + 1) == y)
+        ++owner;
+    return layout.LineY(owner + 1) < y ? std::optional<int>(owner) : std::nullopt;
+}
 
 } // namespace
 
@@ -22,6 +47,10 @@ platform::ColorRef CellColor(double db, const DisplayRange& range)
 void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
                        int c, const DisplayRange& range)
 {
+    // On a page, whose device pixels are finer than the logical ones, a cell
+    // fills the whole device area its pixels map to; one device pixel per
+    // logical pixel would print the raster as a sparse grid of dots.
+    const bool mapped = dc.GetMapMode() != platform::MapMode::Text;
     const double* values = Column(matrix, c);
     const int left = layout.ColumnX(c);
     const int right = layout.ColumnX(c + 1);
@@ -30,9 +59,12 @@ void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const do
         const int top = layout.LineY(r + 1);   // exclusive
         if (bottom > top && right > left) {
             const platform::ColorRef colour = CellColor(values[r], range);
-            for (int x = left; x < right; ++x)
-                for (int y = bottom; y > top; --y)
-                    dc.SetPixel(x, y, colour);
+            if (mapped)
+                dc.FillRect({left, top + 1, right, bottom + 1}, platform::Brush::Solid(colour));
+            else
+                for (int x = left; x < right; ++x)
+                    for (int y = bottom; y > top; --y)
+                        dc.SetPixel(x, y, colour);
         }
         bottom = top;
     }
@@ -42,12 +74,15 @@ void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout, const dou
                       int r, const DisplayRange& range)
 {
     const int y = layout.LineY(r);
+    const std::optional<int> owner = LineOwningRow(layout, r);
+    if (!owner)
+        return;
     for (int u = 0; u < kColumns; ++u) {
         const int left = layout.ColumnX(u);
         const int right = layout.ColumnX(u + 1);
         if (right <= left)
             continue;
-        const platform::ColorRef colour = CellColor(Column(matrix, u)[r], range);
+        const platform::ColorRef colour = CellColor(Column(matrix, u)[*owner], range);
         for (int x = left; x < right; ++x)
             dc.SetPixel(x, y, colour);
     }
@@ -56,8 +91,11 @@ void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout, const dou
 void RestoreRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
                          int c, const DisplayRange& range)
 {
-    const double* values = Column(matrix, c);
     const int x = layout.ColumnX(c);
+    const std::optional<int> owner = ColumnOwningPixels(layout, c);
+    if (!owner)
+        return;
+    const double* values = Column(matrix, *owner);
     int bottom = layout.LineY(0);
     for (int r = 0; r < kLines; ++r) {
         const int top = layout.LineY(r + 1);

@@ -20,11 +20,14 @@ platform::ColorRef CellColor(double db, const DisplayRange& range);
 
 // All pixels of column c's cells, cell by cell from line 0 upward; within a
 // cell pixel column by pixel column from the left, each from the bottom up.
+// Under a page mapping each cell fills the device rectangle its logical
+// pixels map to.
 void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
                        int c, const DisplayRange& range);
 
-// The pixel row under line r's bottom edge in each column's colour of that
-// line, and the pixel column at column c's left edge in each line's colour:
+// The pixel row at line r's bottom edge and the pixel column at column c's
+// left edge, each pixel in the colour of the cell that owns it (which, on a
+// plot smaller than the matrix, may be a neighbour of line r or column c):
 // what the raster holds under a crosshair.
 void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout, const double* matrix,
                       int r, const DisplayRange& range);

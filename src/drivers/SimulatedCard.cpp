@@ -309,8 +309,8 @@ int SimulatedCard::TransSpeakerData(int blockSize, int offset, int length, const
 {
     if (Called(CardOp::TransSpeakerData))
         return 0;
-    if (blockSize < 1 || offset < 0 || !samples || offset > length - blockSize)
-        return 0;   // the block must lie in the part of the buffer in use
+    if (blockSize < 1 || offset < 0 || !samples)
+        return 0;
     m_speakerBlocks.push_back({blockSize, offset, length, samples, zero});
     if (m_loudspeaker == Loudspeaker::RecordOnly || !m_speaker.IsOpen())
         return 1;

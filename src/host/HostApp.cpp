@@ -1,5 +1,6 @@
 #include "host/HostApp.h"
 
+#include "host/ColourKeys.h"
 #include "host/HostIcon.h"
 
 #include "drivers/SimulatedCard.h"
@@ -9,9 +10,11 @@
 #include "platform/audio/SoundDevices.h"
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace host {
 
@@ -118,6 +121,35 @@ void HostApp::WriteProfileInt(const std::string& section, const std::string& key
 bool HostApp::SaveProfile() const
 {
     return !m_configPath.empty() && m_ini.Save(m_configPath);
+}
+
+void HostApp::RunColourSettings()
+{
+    if (!m_ui)
+        return;
+    std::vector<platform::ColourSetting> settings;
+    for (const ColourKey& k : kColourKeys) {
+        const int stored = GetProfileInt(kSettingsSection, k.key, static_cast<int>(k.fallback));
+        settings.push_back({k.key, m_language ? k.englishLabel : k.chineseLabel,
+                            static_cast<platform::ColorRef>(stored)});
+    }
+    const std::vector<platform::ColourSetting> shown = settings;
+    if (!m_ui->EditColours(settings))
+        return;
+
+    bool changed = false;
+    for (std::size_t i = 0; i < settings.size() && i < shown.size(); ++i) {
+        const platform::ColorRef colour = settings[i].colour & 0xFFFFFF;
+        if (colour == shown[i].colour)
+            continue;
+        // Hexadecimal, as 0x00BBGGRR reads best in the file.
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(colour));
+        m_ini.Set(kSettingsSection, shown[i].key, text);
+        changed = true;
+    }
+    if (changed && !m_configPath.empty() && !SaveProfile())
+        m_ui->MessageBox("颜色设置未能写入 " + m_configPath, "语图分析", platform::MessageButtons::Ok);
 }
 
 void HostApp::SetStatusPaneText(int pane, const std::string& text)

@@ -47,6 +47,10 @@ public:
     // Utility library, ordinal 150: nonzero selects the English interface.
     int InterfaceLanguage() const override { return m_language; }
     void SetInterfaceLanguage(int language) { m_language = language; }
+    // Utility library, ordinal 128: the eight picture colours through the
+    // front end's colour dialog, labelled in the interface language. What
+    // the user changed is written to the profile and the configuration file.
+    void RunColourSettings() override;
 
     // Icons of the host's resources, by number; null when the host has none.
     const platform::Bitmap* Icon(int id) const override

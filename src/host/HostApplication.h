@@ -36,6 +36,10 @@ public:
 
     // Utility library, ordinal 150: nonzero selects the English interface.
     virtual int InterfaceLanguage() const = 0;
+    // Utility library, ordinal 128: the colour-settings dialog. Returns when
+    // the user has closed it; what was accepted is then in the colour keys
+    // of profile section "settings" (host/ColourKeys.h).
+    virtual void RunColourSettings() = 0;
 
     virtual drivers::CardDriver& CardDriver() = 0;
     virtual drivers::HardwareKit& HardwareKit() = 0;

@@ -28,8 +28,11 @@ ModuleLoader::~ModuleLoader()
 
 bool ModuleLoader::Load(const std::string& path, std::string* error)
 {
+    // The path names a file: a bare name is not looked up in the library path.
+    std::error_code ec;
+    const std::string file = std::filesystem::absolute(path, ec).string();
     dlerror();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen((ec ? path : file).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         *error = "cannot load the analysis module " + path + ": " + LoaderReason();
         return false;

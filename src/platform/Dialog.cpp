@@ -1,6 +1,7 @@
 #include "platform/Dialog.h"
 
 #include "platform/App.h"
+#include "platform/DataExchange.h"
 #include "platform/Resources.h"
 #include "platform/Ui.h"
 
@@ -16,6 +17,24 @@ int Dialog::DoModal()
     if (!ui || !dialogTemplate)
         return -1;
     return ui->RunModalDialog(*this, *dialogTemplate);
+}
+
+bool Dialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void Dialog::OnOK()
+{
+    UpdateData(true);
+    EndDialog(kIdOk);
+}
+
+void Dialog::UpdateData(bool saveAndValidate)
+{
+    DataExchange dx(*m_controls, saveAndValidate);
+    DoDataExchange(dx);
 }
 
 } // namespace platform

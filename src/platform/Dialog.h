@@ -4,6 +4,7 @@
 
 namespace platform {
 
+class DataExchange;
 struct DialogTemplate;
 
 // Results of a modal dialog.
@@ -50,13 +51,21 @@ public:
     // Called by the front end once the controls exist and again for every
     // notification; Attach comes first.
     void Attach(DialogControls* controls) { m_controls = controls; }
-    virtual bool OnInitDialog() { return true; }
+    // Members to controls; true lets the front end focus the first tab stop.
+    virtual bool OnInitDialog();
     virtual void OnCommand(int id, Notification code) { (void)id; (void)code; }
-    // Enter with no button focused, and the close box, Esc.
-    virtual void OnOK() { EndDialog(kIdOk); }
+    // Enter with no button focused: controls to members, then kIdOk.
+    virtual void OnOK();
+    // The close box and Esc.
     virtual void OnCancel() { EndDialog(kIdCancel); }
 
+    // One run of DoDataExchange: true reads the controls into the members,
+    // false shows the members in the controls.
+    void UpdateData(bool saveAndValidate);
+
 protected:
+    // The dialog's members and their controls, in exchange order.
+    virtual void DoDataExchange(DataExchange& dx) { (void)dx; }
     DialogControls& Controls() const { return *m_controls; }
     void EndDialog(int result) { m_controls->EndDialog(result); }
 

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "platform/Color.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
+class Bitmap;
 class Dialog;
 struct DialogTemplate;
+class PrintJob;
 class Window;
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -30,6 +35,13 @@ struct FileDialogRequest {
     std::string filter;            // "BMP Files (*.bmp)|*.bmp||"
     bool hideReadOnly = false;
     bool overwritePrompt = false;
+};
+
+// One colour of the colour-settings dialog.
+struct ColourSetting {
+    std::string key;        // the profile key, e.g. "clrBk"
+    std::string label;      // what the dialog shows beside the swatch
+    ColorRef colour = 0;    // 0x00BBGGRR
 };
 
 // The services a front end provides to the module. The desktop shows real
@@ -57,6 +69,25 @@ public:
     // Shows the template, attaches the dialog to its controls, runs it until
     // it ends and returns its result (kIdOk, kIdCancel).
     virtual int RunModalDialog(Dialog& dialog, const DialogTemplate& dialogTemplate) = 0;
+
+    // The colour-settings dialog: one swatch per setting, in the order
+    // given, each opening a colour chooser; OK and Cancel. On OK the
+    // settings hold the chosen colours and the result is true; on Cancel
+    // they are left as they came and the result is false.
+    virtual bool EditColours(std::vector<ColourSetting>& settings) = 0;
+
+    // Puts the picture on the system clipboard as an image, replacing what
+    // was there. Nothing is reported when the clipboard cannot be had.
+    virtual void SetClipboardImage(const Bitmap& picture) = 0;
+
+    // Runs a print job. Unless `direct`, the print dialog comes first (the
+    // user picks the printer, or a PDF file, and may cancel); with `preview`
+    // the pages are shown in a print preview instead, from which the user may
+    // print. Each page is drawn with RenderPrintPage (platform/Print.h) at
+    // the printable size and resolution of the chosen printer, and that
+    // raster covers the printable area. False when the user cancelled or the
+    // pages could not be delivered.
+    virtual bool RunPrintJob(PrintJob& job, bool preview, bool direct) = 0;
 
     // --- The main window while a command holds the user-interface thread ---
     // A live run locks the window with these and unlocks it when it ends;

@@ -2,6 +2,7 @@
 
 #include "platform/DrawContext.h"
 #include "platform/Geometry.h"
+#include "platform/Print.h"
 #include "platform/Window.h"
 
 #include <iosfwd>
@@ -38,7 +39,21 @@ public:
     // The view's state for diagnostics, one "name=value" a line.
     virtual void Dump(std::ostream& out) const { (void)out; }
 
+    // The framework's print path. A view prepares a print in
+    // OnPreparePrinting (it may set the page range, or refuse); the standard
+    // preparation accepts when the application has a front end to print
+    // through. Each page is then prepared with OnPrepareDC and drawn with
+    // OnDraw into the printer's context.
+    virtual bool OnPreparePrinting(PrintInfo& info) { return DoPreparePrinting(info); }
+    bool DoPreparePrinting(PrintInfo& info) const;
+    // The standard handlers of the print commands: print, with the print
+    // dialog or (direct) without it, and print preview.
+    void OnFilePrint(bool direct);
+    void OnFilePrintPreview();
+
 private:
+    void RunPrint(PrintInfo info);
+
     Window* m_window = nullptr;
 };
 

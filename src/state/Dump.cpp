@@ -40,5 +40,15 @@ void CPELView::Dump(std::ostream& out) const
         << "m_nGainIndex=" << m_nGainIndex << '\n'
         << "m_nChannel=" << m_nChannel << '\n'
         << "m_bPlayback=" << m_bPlayback << '\n'
-        << "m_nPlaySeconds=" << m_nPlaySeconds << '\n';
+        << "m_nPlaySeconds=" << m_nPlaySeconds << '\n'
+        << "m_dRequestedRate=" << Fixed(m_dRequestedRate) << '\n'
+        << "m_nCardCaps=" << m_nCardCaps << '\n';
+    // The channel table's entries of the selected channel.
+    if (m_nChannel >= 0 && m_nChannel < kChannelSetupEntries) {
+        const int c = m_nChannel;
+        out << "m_ChannelSetup.m_dGain[" << c << "]=" << Fixed(m_ChannelSetup.m_dGain[c]) << '\n'
+            << "m_ChannelSetup.m_dCoupling[" << c << "]=" << Fixed(m_ChannelSetup.m_dCoupling[c]) << '\n'
+            << "m_ChannelSetup.m_dInputType[" << c << "]=" << Fixed(m_ChannelSetup.m_dInputType[c])
+            << '\n';
+    }
 }

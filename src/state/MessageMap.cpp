@@ -9,13 +9,29 @@ bool CPELView::OnCommand(int id)
     case cmd::kAnalysis:
         OnAnalysis();
         return true;
+    case cmd::kSetParameters:
+        OnSetParameter();
+        return true;
     case cmd::kSaveBitmap:
         OnSaveBitmap();
+        return true;
+    case cmd::kCopyPicture:
+        OnCopyGraph();
+        return true;
+    case cmd::kColourSet:
+        OnColorSet();
+        return true;
+    // The framework's standard print handlers.
+    case cmd::kPrint:
+        OnFilePrint(false);
+        return true;
+    case cmd::kPrintDirect:
+        OnFilePrint(true);
+        return true;
+    case cmd::kPrintPreview:
+        OnFilePrintPreview();
         return true;
     default:
         return false;
     }
 }
-
-// Clicks place no cursor yet: the view ignores them.
-void CPELView::OnLButtonDown(unsigned, platform::Point) {}

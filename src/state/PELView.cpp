@@ -1,5 +1,7 @@
 #include "state/PELView.h"
 
+#include "state/CardCaps.h"
+
 #include "platform/DrawContext.h"
 
 #include <algorithm>
@@ -11,10 +13,6 @@ namespace {
 // shown columns and the first line of the spare ones.
 constexpr int kClearedMatrixElements = 203501;
 constexpr int kClearedColumnExtremes = 521;
-
-// Capability code: per-channel coupling and input type are selectable.
-bool HasCoupling(int caps) { return ((caps / 200) & 4) != 0; }
-bool HasInputTypes(int caps) { return ((caps / 200) & 0xF8) != 0; }
 
 } // namespace
 

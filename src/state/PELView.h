@@ -15,6 +15,7 @@
 using COLORREF = platform::ColorRef;
 
 struct LiveRun;
+class CInputParamDlg;
 
 // Everything one analysis window knows, and the handlers of its commands.
 // Large (about 6.4 MB): always made on the heap. Constructed from the host
@@ -34,6 +35,7 @@ public:
     void Dump(std::ostream& out) const override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnLButtonDown(unsigned nFlags, platform::Point point) override;
+    bool OnPreparePrinting(platform::PrintInfo& info) override;
 
     // --- settings file "pel.dat" ------------------------------------------
     void LoadSettings();
@@ -55,7 +57,22 @@ public:
     void RunAdCardDriver(LiveRun& run);
 
     // --- cursor -----------------------------------------------------------
+    // --- cursor, click and playback ---------------------------------------
     void DrawCursor(int oldCol, int oldLine, int newCol, int newLine);
+    // Plays the signal from the column's frame on through the card's
+    // loudspeaker output, for the play length.
+    void PlayFromColumn(int column);
+
+    // --- colours ----------------------------------------------------------
+    void OnColorSet();
+
+    // --- clipboard copy ---------------------------------------------------
+    void OnCopyGraph();
+
+    // --- parameters -------------------------------------------------------
+    void OnSetParameter();
+    void FillParameterDialog(CInputParamDlg& dialog) const;
+    void ApplyParameterDialog(const CInputParamDlg& dialog);
 
     // --- bitmap export ----------------------------------------------------
     void OnSaveBitmap();

@@ -8,6 +8,7 @@
 // hold blanks. The file is GBK text.
 
 #include "state/PELView.h"
+#include "state/SampleRates.h"
 
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double kRates[] = {50000.0, 40000.0, 25000.0, 20000.0, 10000.0};
 constexpr std::size_t kMaxNameBytes = 49;   // fields 9 to 11
 
 std::string SettingsPath()
@@ -33,9 +33,9 @@ std::string SettingsPath()
 
 double RateOfIndex(int index)
 {
-    if (index < 0 || index >= static_cast<int>(std::size(kRates)))
-        return kRates[0];
-    return kRates[index];
+    if (index < 0 || index >= kSampleRateCount)
+        return kSampleRates[0];
+    return kSampleRates[index];
 }
 
 // Cuts a GBK word to at most kMaxNameBytes bytes without splitting a

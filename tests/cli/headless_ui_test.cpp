@@ -1,7 +1,11 @@
 #include "cli/HeadlessUi.h"
 
+#include "platform/DrawContext.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -109,3 +113,86 @@ TEST(HeadlessUi, PumpAndStatusPanes)
 
 } // namespace
 } // namespace platform
+
+namespace cli {
+namespace {
+
+class TestPages : public platform::PrintJob {
+public:
+    int pages = 1;
+    int PageCount() const override { return pages; }
+    void DrawPage(int page, platform::DrawContext& dc) override
+    {
+        EXPECT_TRUE(dc.IsPrinting());
+        EXPECT_EQ(dc.LogPixelsY(), 300);
+        dc.FillRect({0, 0, 10 * page, 10}, platform::Brush::Solid(0x000000));
+    }
+};
+
+TEST(HeadlessColours, ReportsTheColoursShownAndAppliesTheQueuedOnesOnce)
+{
+    std::ostringstream report;
+    HeadlessUi ui(&report);
+    std::vector<platform::ColourSetting> settings = {{"clrBk", "背景", 0x000000}, {"clrText", "文字", 0xABCDEF}};
+    ui.QueueColours({{"clrText", 0x010203}, {"clrNone", 0x040506}});
+    EXPECT_TRUE(ui.EditColours(settings));
+    EXPECT_EQ(settings[0].colour, 0x000000u);
+    EXPECT_EQ(settings[1].colour, 0x010203u);
+    EXPECT_TRUE(ui.EditColours(settings));
+    EXPECT_EQ(settings[1].colour, 0x010203u);
+    EXPECT_EQ(report.str(), "colours: clrBk=0x000000 clrText=0xABCDEF\n"
+                            "colours: clrBk=0x000000 clrText=0x010203\n");
+}
+
+TEST(HeadlessClipboard, KeepsReportsAndWritesThePicture)
+{
+    std::ostringstream report;
+    HeadlessUi ui(&report);
+    const platform::Bitmap picture(3, 2, 0x123456);
+    ui.SetClipboardImage(picture);
+    EXPECT_EQ(report.str(), "clipboard 3x2\n");
+    ASSERT_TRUE(ui.Clipboard());
+    EXPECT_TRUE(*ui.Clipboard() == picture);
+
+    TempCurrentDir dir;
+    ui.SetClipboardFile("copy.bmp");
+    ui.SetClipboardImage(picture);
+    EXPECT_EQ(std::filesystem::file_size("copy.bmp"), 54u + 3 * 4 * 2);
+    ui.SetClipboardFile((dir.Path() / "missing" / "copy.bmp").string());
+    report.str("");
+    ui.SetClipboardImage(picture);
+    EXPECT_EQ(report.str(), "clipboard 3x2\nclipboard: cannot write " + (dir.Path() / "missing" / "copy.bmp").string() + "\n");
+}
+
+TEST(HeadlessPrint, TheQueuedFileAnswersThePrintDialog)
+{
+    std::ostringstream report;
+    HeadlessUi ui(&report);
+    TestPages job;
+    EXPECT_FALSE(ui.RunPrintJob(job, false, false));
+    EXPECT_EQ(report.str(), "print: cancelled\n");
+
+    TempCurrentDir dir;
+    ui.QueueFile("page.bmp");
+    EXPECT_TRUE(ui.RunPrintJob(job, true, false));
+    ASSERT_EQ(ui.PrintedPages().size(), 1u);
+    const platform::Bitmap& page = ui.PrintedPages()[0];
+    EXPECT_EQ(page.Width(), 2480);
+    EXPECT_EQ(page.Height(), 3508);
+    EXPECT_EQ(page.ColorAt(9, 9), 0x000000u);
+    EXPECT_EQ(page.ColorAt(10, 9), 0xFFFFFFu);   // paper
+    EXPECT_EQ(std::filesystem::file_size("page.bmp"), 54u + 2480u * 4 * 3508);
+
+    job.pages = 2;
+    ui.QueueFile("pages.PDF");
+    EXPECT_TRUE(ui.RunPrintJob(job, false, true));
+    EXPECT_EQ(ui.PrintedPages().size(), 2u);
+    EXPECT_EQ(ui.PrintedPages()[1].ColorAt(19, 0), 0x000000u);
+    ui.QueueFile((dir.Path() / "missing" / "p.pdf").string());
+    EXPECT_FALSE(ui.RunPrintJob(job, false, false));
+    EXPECT_EQ(report.str(), "print: cancelled\npreview: 1 page to page.bmp\nprint: 2 pages to pages.PDF\n"
+                            "print: cannot write " + (dir.Path() / "missing" / "p.pdf").string() + "\n");
+}
+
+} // namespace
+} // namespace cli

@@ -14,7 +14,7 @@ TEST(CliOptions, DefaultsAndAll)
     EXPECT_TRUE(none->script.empty());
 
     auto all = ParseCliOptions({"--host", "h.ini", "--device", "653", "--size", "800x600",
-                                "--module", "/opt/m.so", "run.txt"},
+                                "--module", "/opt/m.so", "--clipboard-out", "copy.bmp", "run.txt"},
                                &error);
     ASSERT_TRUE(all) << error;
     EXPECT_EQ(all->hostConfig, "h.ini");
@@ -23,6 +23,7 @@ TEST(CliOptions, DefaultsAndAll)
     EXPECT_EQ(all->width, 800);
     EXPECT_EQ(all->height, 600);
     EXPECT_EQ(all->modulePath, "/opt/m.so");
+    EXPECT_EQ(all->clipboardFile, "copy.bmp");
     EXPECT_EQ(all->script, "run.txt");
 }
 
@@ -30,7 +31,7 @@ TEST(CliOptions, BadCommandLines)
 {
     const std::vector<std::vector<std::string>> bad = {
         {"--size", "800"}, {"--size", "0x600"}, {"--size", "80x60x"}, {"--size", "axb"},
-        {"--device"},      {"--frobnicate", "1"}, {"a.txt", "b.txt"},
+        {"--device"},      {"--frobnicate", "1"}, {"a.txt", "b.txt"}, {"--clipboard-out"},
     };
     for (const auto& args : bad) {
         std::string error;

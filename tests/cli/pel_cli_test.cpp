@@ -1,11 +1,13 @@
 // pel-cli as a user runs it: a process with a script, its output and its files.
 
+#include "support/ImageTool.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,20 @@ CliRun RunCli(const std::string& script, const std::string& args = "")
     const std::string command = std::string(PEL_CLI_PATH) + " " + args + " script.txt 2>stderr.txt";
     CliRun run;
     FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+CliRun RunTool(const std::string& command)
+{
+    CliRun run;
+    FILE* pipe = popen(("(" + command + ") 2>&1").c_str(), "r");
     if (!pipe)
         return run;
     char buffer[4096];
@@ -86,6 +102,115 @@ TEST_F(PelCli, BadOptionsAreRefused)
     EXPECT_EQ(RunCli("", "--size 0x0").status, 2);
     EXPECT_EQ(RunCli("", "--device abc").status, 2);
     EXPECT_FALSE(ReadText("stderr.txt").empty());
+}
+
+TEST_F(PelCli, ColoursChangeTheHostProfileAndThePicture)
+{
+    std::ofstream("host.ini") << "[settings]\nclrGrid=0x0000FF\n";
+    const CliRun unchanged = RunCli("command 32777\n", "--host host.ini");
+    EXPECT_EQ(unchanged.status, 0) << ReadText("stderr.txt");
+    EXPECT_EQ(unchanged.out, "colours: clrBk=0x000000 clrWaveBk=0x000000 clrWaveLine=0x00FF00 "
+                             "clrWaveFill=0xC0FFC0 clrAxis=0x808080 clrGrid=0x0000FF "
+                             "clrText=0xFFFFFF clrCursor=0x0000FF\n");
+    EXPECT_EQ(ReadText("host.ini"), "[settings]\nclrGrid=0x0000FF\n");
+
+    const CliRun run = RunCli("colours clrBk=0x102030 clrGrid=0x00ff00\ncommand 32777\nsnapshot s.bmp\n",
+                              "--host host.ini");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    EXPECT_NE(run.out.find("clrBk=0x000000"), std::string::npos);
+    const std::string ini = ReadText("host.ini");
+    EXPECT_NE(ini.find("clrBk=0x102030"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("clrGrid=0x00FF00"), std::string::npos) << ini;
+    const std::optional<platform::Bitmap> shot = DecodeWithImageTool("s.bmp");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->ColorAt(0, 0), 0x102030u);
+    EXPECT_EQ(shot->ColorAt(59, 100), 0x00FF00u);   // the frame
+
+    EXPECT_EQ(RunCli("colours clrFoo=0x000000\n").status, 2);
+}
+
+TEST_F(PelCli, CopiesThePictureToTheClipboardFile)
+{
+    const CliRun run = RunCli("key Right\ncommand 32794\nsnapshot s.bmp\n", "--size 300x200 --clipboard-out copy.bmp");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    EXPECT_EQ(run.out, "clipboard 300x200\n");
+    const std::optional<platform::Bitmap> copy = DecodeWithImageTool("copy.bmp");
+    const std::optional<platform::Bitmap> shot = DecodeWithImageTool("s.bmp");
+    ASSERT_TRUE(copy && shot);
+    EXPECT_TRUE(*copy == *shot);
+
+    const CliRun nowhere = RunCli("command 32794\n");
+    EXPECT_EQ(nowhere.out, "clipboard 620x507\n");
+}
+
+// The page goes to the file answering the print dialog: a PDF page of A4
+// at 300 dots per inch, or the page as a bitmap.
+TEST_F(PelCli, PrintsAndPreviewsToTheAnsweredFile)
+{
+    const CliRun run = RunCli("command 57607\nfile page.pdf\ncommand 57607\nfile page.bmp\ncommand 57609\n");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    EXPECT_EQ(run.out, "print: cancelled\nprint: 1 page to page.pdf\npreview: 1 page to page.bmp\n");
+
+    const CliRun info = RunTool("pdfinfo page.pdf");
+    EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Page size:       595.2 x 841.92 pts (A4)"), std::string::npos) << info.out;
+
+    ASSERT_EQ(RunTool("pdftocairo -png -singlefile -r 300 page.pdf rendered").status, 0);
+    ASSERT_EQ(RunTool("pngtopnm rendered.png 2>/dev/null | ppmtobmp 2>/dev/null > rendered.bmp").status, 0);
+    const std::optional<platform::Bitmap> pdfPage = DecodeWithImageTool("rendered.bmp");
+    const std::optional<platform::Bitmap> bmpPage = DecodeWithImageTool("page.bmp");
+    ASSERT_TRUE(pdfPage) << "rendered.bmp";
+    ASSERT_TRUE(bmpPage) << "page.bmp";
+    ASSERT_EQ(pdfPage->Width(), 2480);
+    ASSERT_EQ(pdfPage->Height(), 3508);
+    ASSERT_EQ(bmpPage->Width(), 2480);
+    ASSERT_EQ(bmpPage->Height(), 3508);
+    // The same picture above the date line, which may have ticked on.
+    for (int y = 0; y < 1500; ++y)
+        for (int x = 0; x < 2480; ++x)
+            ASSERT_EQ(pdfPage->At(x, y), bmpPage->At(x, y)) << x << "," << y;
+    EXPECT_EQ(bmpPage->ColorAt(2000, 3000), 0xFFFFFFu);
+    EXPECT_EQ(bmpPage->ColorAt(280 + 59 * 1870 / 1280, 140 + 400 * 1403 / 800), 0x000000u);   // the frame
+}
+
+TEST_F(PelCli, AModuleThatCannotBeLoadedEndsWithStatusOneAndItsName)
+{
+    std::ofstream("not-a-library.so") << std::string(4096, 'x');
+    const CliRun run = RunCli("state\n", "--module not-a-library.so");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty());
+    const std::string error = ReadText("stderr.txt");
+    EXPECT_EQ(error.rfind("pel-cli: cannot load the analysis module not-a-library.so: ", 0), 0u) << error;
+    EXPECT_NE(error.find("invalid ELF header"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_FALSE(std::filesystem::exists("pel.dat"));
+}
+
+TEST_F(PelCli, ParamsSetsTheDialogAndTheSettingsKeepIt)
+{
+    std::ofstream("pel.dat") << "0.05 20 80 0 0 0 0 0 ABC 1 1 data";
+    const CliRun run = RunCli("params name=Fan rate=2 channel=3 coupling=1 inputtype=ICP\n"
+                              "params path=a/b/c name=Lost\n"
+                              "params cancel name=Lost\n"
+                              "state\n",
+                              "--device 653");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    EXPECT_EQ(run.out.rfind("message: 数据路径设置不对! -> ok\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("m_ChannelSetup.m_dCoupling[3]=1.000000\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("m_ChannelSetup.m_dInputType[3]=1.000000\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::is_directory("data"));
+    EXPECT_EQ(ReadText("pel.dat"), "0.050000 20.000000 80.000000 3 0 2 0 0 Fan 1 1 data");
+}
+
+TEST_F(PelCli, ParamsWithAnUnknownFieldEndsWithStatusTwo)
+{
+    std::ofstream("pel.dat") << "0.05 20 80 0 0 0 0 0 ABC 1 1 data";
+    const CliRun run = RunCli("params name=Fan loudness=3\nstate\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(ReadText("stderr.txt").find("pel-cli: params: unknown field 'loudness'"), std::string::npos)
+        << ReadText("stderr.txt");
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_EQ(ReadText("pel.dat"), "0.050000 20.000000 80.000000 0 0 0 0 0 ABC 1 1 data");
 }
 
 TEST_F(PelCli, SizeSetsTheWindow)

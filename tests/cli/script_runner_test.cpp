@@ -1,5 +1,7 @@
 #include "cli/ScriptRunner.h"
 
+#include "cli/SpeakerReport.h"
+
 #include "support/ImageTool.h"
 #include "support/WindowedView.h"
 
@@ -102,11 +104,66 @@ TEST_F(Runner, BadLinesAreErrorsWithAReason)
 {
     for (const char* line : {"frobnicate", "key Escape", "key", "click 10", "click a b",
                              "command", "command 12x", "command 1", "answer maybe", "file",
-                             "snapshot", "state now", "pump 3"}) {
+                             "snapshot", "state now", "pump 3", "colours", "colours clrBk",
+                             "colours clrFoo=0x000000", "colours clrBk=000000", "colours clrBk=0x",
+                             "colours clrBk=0x1000000", "colours clrBk=0xGG0000",
+                             "colours clrText=0xFFFFFF clrBk=red"}) {
         std::string error;
         EXPECT_EQ(runner->Run(line, &error), ScriptRunner::Result::Error) << line;
         EXPECT_FALSE(error.empty()) << line;
     }
+}
+
+// The colours line sets what the next colour dialog changes; a refused
+// line queues none of its pairs.
+TEST_F(Runner, ColoursAreQueuedForTheNextColourDialog)
+{
+    std::string error;
+    ASSERT_EQ(runner->Run("colours clrBk=0x204060 clrBk=red", &error), ScriptRunner::Result::Error);
+    RunAll({"colours clrBk=0x204060 clrCursor=0xff00", "command 32777"});
+    EXPECT_EQ(host.GetProfileInt("settings", "clrBk", -1), 0x204060);
+    EXPECT_EQ(host.GetProfileInt("settings", "clrCursor", -1), 0x00FF00);
+    EXPECT_EQ(window.Surface().ColorAt(0, 0), 0x204060u);   // painted in the new colours
+
+    out.str("");
+    RunAll({"command 32777"});   // nothing queued: accepted as shown
+    EXPECT_EQ(host.GetProfileInt("settings", "clrBk", -1), 0x204060);
+}
+
+// Clicks through the headless card driver, which reports each playback call.
+class SpeakerRunner : public ::testing::Test, protected WindowedView {
+protected:
+    SpeakerRunner()
+    {
+        Open();
+        host.SetDevices(&speaker, &kit);
+        view = std::make_unique<CPELView>(host);   // the view takes its driver when it is made
+        view->AttachWindow(&window);
+        view->OnInitialUpdate();
+        runner = std::make_unique<ScriptRunner>(*view, window, ui, out);
+        ui.SetPump([this] { runner->Pump(); });
+        Fill([](int, int) { return 50.0; });
+    }
+
+    std::ostringstream out;
+    cli::SpeakerReport speaker{card, out};
+    std::unique_ptr<ScriptRunner> runner;
+};
+
+TEST_F(SpeakerRunner, AClickPrintsOneLinePerPlaybackCall)
+{
+    std::string error;
+    ASSERT_EQ(runner->Run("click 70 254", &error), ScriptRunner::Result::Continue) << error;
+    // fs 50000, 2 s: 100000 samples from column 10, in 98 blocks.
+    std::string expected = "speaker: open 50000\n";
+    for (int b = 0; b < 98; ++b)
+        expected += "speaker: block " + std::to_string(10240 + 1024 * b) + " 512000\n";
+    expected += "speaker: close\n";
+    EXPECT_EQ(out.str(), expected);
+
+    out.str("");
+    ASSERT_EQ(runner->Run("click 10 10", &error), ScriptRunner::Result::Continue) << error;
+    EXPECT_EQ(out.str(), "");   // outside the plot
 }
 
 TEST_F(Runner, SnapshotWritesWhatTheWindowShows)

@@ -67,14 +67,31 @@ void RefillBandAbovePanel(const CPELView& view, const display::Layout& l, platfo
     dc.TextOut(l.plot.left + 20, l.plot.bottom + 30, display::MinMaxText(*lowest, *highest));
 }
 
-class CursorMove : public DisplayTest, public testing::WithParamInterface<std::tuple<Move, bool>> {
+// A window size and the time-domain option. Below 500 x 407 plot pixels
+// cells share edges and some have no pixels; above, cells are several
+// pixels wide or high.
+struct Screen {
+    int width, height;
+    bool timePanel;
+};
+
+std::ostream& operator<<(std::ostream& os, const Screen& s)
+{
+    return os << s.width << "x" << s.height << (s.timePanel ? " with time panel" : "");
+}
+
+const Screen kScreens[] = {
+    {620, 507, false},   // every cell one pixel
+    {620, 507, true},    // plot 500 x 305
+    {400, 300, false},   // plot 280 x 200
+    {400, 300, true},    // plot 280 x 140
+    {300, 200, false},   // plot 180 x 100
+    {1000, 800, true},   // plot 880 x 540
+};
+
+class CursorMove : public DisplayTest, public testing::WithParamInterface<std::tuple<Move, Screen>> {
 protected:
-    COLORREF CellColour(int c, int r) const
-    {
-        return LevelToColor(LevelFromDb(view->m_dSpectrogram[c * kLines + r], view->m_dDbLow,
-                                        view->m_dDbHigh, 255),
-                            view->m_nColorMode);
-    }
+    CursorMove() : DisplayTest(std::get<1>(GetParam()).width, std::get<1>(GetParam()).height) {}
 
     // What the window shows after the move: the full paint at the new
     // position, but for what the redraw leaves as it was or draws its own way.
@@ -88,41 +105,31 @@ protected:
         const int xNew = l.ColumnX(m.newCol);
         const int yOld = l.LineY(m.line);
         const int yNew = l.LineY(m.newLine);
-        const bool columnMoved = m.newCol != m.col;
 
         // The crosshair's pixel on the frame's top edge is neither restored
         // nor drawn.
-        if (columnMoved) {
+        if (xOld != xNew) {
             dc.SetPixel(xOld, p.top, kRed);
             dc.SetPixel(xNew, p.top, kGrid);
         }
-        if (m.newLine != m.line && yOld != yNew) {
-            // The old row takes the colours of the old line's cells, also
-            // where that line has no pixels of its own (a plot under 407 rows).
-            for (int u = 0; u < kColumns; ++u) {
-                const int x = l.ColumnX(u);
-                const bool underNewLine = x == xNew && yOld > p.top && yOld < p.bottom;
-                if (!underNewLine && !(columnMoved && x == xOld))
-                    dc.SetPixel(x, yOld, CellColour(u, m.line));
-            }
-            // A mark on the plot's bottom edge lies below the strip that is refilled.
-            if (yOld == p.bottom)
-                for (int x = p.right + 5; x < p.right + 55; ++x)
-                    if ((x - p.right - 5) % 6 < 3)
-                        dc.SetPixel(x, yOld, kRed);
-        }
-        if (view->m_bShowTimeDomain && columnMoved)
+        // A mark on the plot's bottom edge lies below the strip that is refilled.
+        if (yOld != yNew && yOld == p.bottom)
+            for (int x = p.right + 5; x < p.right + 55; ++x)
+                if ((x - p.right - 5) % 6 < 3)
+                    dc.SetPixel(x, yOld, kRed);
+        if (view->m_bShowTimeDomain && m.newCol != m.col)
             RefillBandAbovePanel(*view, l, expected);
         return expected;
     }
 };
 
 // After a move the window shows what a full paint at the new position shows
-// but for the differences of ExpectedAfterMove.
+// but for the differences of ExpectedAfterMove: every pixel under the old
+// crosshair is back in the colour of the cell that owns it.
 TEST_P(CursorMove, RedrawsWhatAFullPaintWouldDraw)
 {
-    const auto& [move, timePanel] = GetParam();
-    view->m_bShowTimeDomain = timePanel ? 1 : 0;
+    const auto& [move, screen] = GetParam();
+    view->m_bShowTimeDomain = screen.timePanel ? 1 : 0;
     FillPattern();
     FillSamples();
     view->m_nCursorCol = move.col;
@@ -137,8 +144,8 @@ TEST_P(CursorMove, RedrawsWhatAFullPaintWouldDraw)
 
     const platform::Bitmap painted = FreshPaint();
     EXPECT_EQ(AsSet(Differences(moved, ExpectedAfterMove(painted, move))), PointSet{});
-    // Without the time panel every cell is one pixel: only the two top pixels differ.
-    if (!timePanel) {
+    // Where every cell is one pixel only the two top pixels differ.
+    if (screen.width == 620 && !screen.timePanel) {
         PointSet allowed;
         if (move.newCol != move.col)
             allowed = {{60 + move.col, 50}, {60 + move.newCol, 50}};
@@ -150,7 +157,7 @@ TEST_P(CursorMove, RedrawsWhatAFullPaintWouldDraw)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, CursorMove, testing::Combine(testing::ValuesIn(kMoves), testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Keys, CursorMove, testing::Combine(testing::ValuesIn(kMoves), testing::ValuesIn(kScreens)));
 
 class Cursor : public DisplayTest {};
 

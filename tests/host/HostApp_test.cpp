@@ -234,3 +234,97 @@ TEST(HostStatusBar, PaneTextGoesToTheUiWhenThereIsOne)
 }
 
 } // namespace
+
+namespace {
+
+// A colour dialog that remembers what it was shown and answers as told.
+class ColourDialog : public cli::HeadlessUi {
+public:
+    bool accept = true;
+    std::vector<platform::ColourSetting> shown;
+    std::vector<std::pair<std::size_t, platform::ColorRef>> picks;   // setting index, colour
+
+    bool EditColours(std::vector<platform::ColourSetting>& settings) override
+    {
+        shown = settings;
+        for (const auto& [index, colour] : picks)
+            settings[index].colour = colour;
+        return accept;
+    }
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(HostAppTest, ColourDialogShowsTheEightKeysWithStoredValuesOrDefaults)
+{
+    host::HostApp app(WriteConfig("[settings]\nclrGrid=0x00FF00\nclrText=255\n"));
+    ColourDialog ui;
+    app.SetUi(&ui);
+    app.RunColourSettings();
+
+    const std::vector<std::pair<std::string, platform::ColorRef>> expected = {
+        {"clrBk", 0x000000},    {"clrWaveBk", 0x000000}, {"clrWaveLine", 0x00FF00},
+        {"clrWaveFill", 0xC0FFC0}, {"clrAxis", 0x808080}, {"clrGrid", 0x00FF00},
+        {"clrText", 0x0000FF},  {"clrCursor", 0x0000FF}};
+    ASSERT_EQ(ui.shown.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(ui.shown[i].key, expected[i].first);
+        EXPECT_EQ(ui.shown[i].colour, expected[i].second) << expected[i].first;
+    }
+    EXPECT_EQ(ui.shown[0].label, "背景");
+    app.SetInterfaceLanguage(1);
+    app.RunColourSettings();
+    EXPECT_EQ(ui.shown[0].label, "Background");
+}
+
+TEST_F(HostAppTest, AcceptedColoursReachTheProfileAndTheFile)
+{
+    const std::string path = WriteConfig("[host]\ndevice_code=800\n[settings]\nclrGrid=0x00FF00\n");
+    host::HostApp app(path);
+    ColourDialog ui;
+    ui.picks = {{0, 0x102030}, {5, 0x00FF00}, {7, 0xFF123456}};
+    app.SetUi(&ui);
+    app.RunColourSettings();
+
+    EXPECT_EQ(app.GetProfileInt("settings", "clrBk", -1), 0x102030);
+    EXPECT_EQ(app.GetProfileInt("settings", "clrCursor", -1), 0x123456);   // only 24 bits are a colour
+    EXPECT_EQ(app.GetProfileInt("settings", "clrText", -1), -1);          // unchanged keys stay absent
+    const host::HostApp reread(path);
+    EXPECT_EQ(reread.GetProfileInt("settings", "clrBk", -1), 0x102030);
+    EXPECT_EQ(reread.GetProfileInt("settings", "clrGrid", -1), 0x00FF00);
+    EXPECT_EQ(reread.Context().deviceCode, 800);
+    EXPECT_NE(ReadFile(path).find("clrBk=0x102030"), std::string::npos);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(HostAppTest, CancelledColoursChangeNothing)
+{
+    const std::string path = WriteConfig("[settings]\nclrBk=0x000001\n");
+    host::HostApp app(path);
+    ColourDialog ui;
+    ui.accept = false;
+    ui.picks = {{0, 0x102030}};
+    app.SetUi(&ui);
+    app.RunColourSettings();
+    EXPECT_EQ(app.GetProfileInt("settings", "clrBk", -1), 1);
+    EXPECT_EQ(ReadFile(path), "[settings]\nclrBk=0x000001\n");
+}
+
+TEST_F(HostAppTest, AProfileThatCannotBeWrittenIsReported)
+{
+    fs::create_directory(m_dir + "/host.ini");   // a directory where the file should be
+    host::HostApp app(m_dir + "/host.ini");
+    ColourDialog ui;
+    ui.picks = {{0, 0x102030}};
+    app.SetUi(&ui);
+    app.RunColourSettings();
+    EXPECT_EQ(app.GetProfileInt("settings", "clrBk", -1), 0x102030);   // still in use
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].text.find(m_dir + "/host.ini"), std::string::npos);
+}
+
+} // namespace

@@ -15,6 +15,7 @@ public:
     std::vector<double> gains{1.0};
     double adjustedRate = 0.0;   // 0: keep the rate asked for
     std::vector<drivers::CardOp> calls;   // in call order
+    std::vector<double> ratesAsked;       // the rate handed to each AdjustRate
     ChannelSetupBlock stored{};  // the table as stored by 46 and 48
 
     int QueryCard(int, int* info1, double g[20], int* count, int* info2, int* info3, int* c,
@@ -57,9 +58,10 @@ public:
         std::copy(std::begin(s->m_dInputType), std::end(s->m_dInputType), stored.m_dInputType);
         return 1;
     }
-    int AdjustRate(int, double, int* clock, double* rate, int) override
+    int AdjustRate(int, double asked, int* clock, double* rate, int) override
     {
         calls.push_back(drivers::CardOp::AdjustRate);
+        ratesAsked.push_back(asked);
         *clock = 40;
         if (adjustedRate != 0.0)
             *rate = adjustedRate;

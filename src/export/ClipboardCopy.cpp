@@ -1,0 +1,30 @@
+// "图形复制": the picture as the window shows it, at the client size in the
+// screen layout and colours, on the clipboard as an image.
+
+#include "state/PELView.h"
+
+#include "platform/Ui.h"
+#include "platform/Window.h"
+
+// The picture is built off screen as a paint builds it, but the window's
+// invalid region is left alone: a repaint that was due still happens.
+void CPELView::OnCopyGraph()
+{
+    platform::Window* window = GetWindow();
+    platform::Ui* ui = m_pHostApp->GetUi();
+    if (!window || !ui)
+        return;
+
+    const platform::Rect rc = GetClientRect();
+    m_pMemBitmap = new platform::Bitmap(rc.Width(), rc.Height());
+    platform::DrawContext client = window->ClientContext();
+    OnPrepareDC(&client);
+    platform::Bitmap* previous = m_pMemDC->SelectBitmap(m_pMemBitmap);
+
+    OnDraw(m_pMemDC);
+    ui->SetClipboardImage(*m_pMemBitmap);
+
+    m_pMemDC->SelectBitmap(previous);
+    delete m_pMemBitmap;
+    m_pMemBitmap = nullptr;
+}
