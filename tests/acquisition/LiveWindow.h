@@ -20,10 +20,15 @@
 // step; StopAfter ends the run at a pump as a click on the view does, by
 // clearing g_bRunning.
 struct LiveWindow {
+    explicit LiveWindow(drivers::SimulatedCard::Loudspeaker loudspeaker = drivers::SimulatedCard::Loudspeaker::RecordOnly)
+        : card(dir.Path().string(), loudspeaker)
+    {
+    }
+
     TempCurrentDir dir;
     cli::HeadlessUi ui;
     host::HostApp host;
-    drivers::SimulatedCard card{dir.Path().string()};
+    drivers::SimulatedCard card;
     drivers::SimulatedKit kit;
     platform::Window window{620, 507};
     std::unique_ptr<CPELView> view;

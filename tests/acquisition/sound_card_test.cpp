@@ -6,6 +6,7 @@
 
 #include "platform/audio/WaveInFaults.h"
 #include "support/PulseServer.h"
+#include "support/ScopedEnv.h"
 #include "support/Tone.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,14 @@ protected:
     void TearDown() override
     {
         platform::audio::ClearWaveInFaults();
-        if (m_player > 0) {
-            kill(m_player, SIGTERM);
-            PulseServer::Wait(m_player);
-        }
+        StopPlaying();
         unsetenv("PEL_SOUND_SOURCE");
     }
 
     // Plays the samples into the null sink, from now on, for as long as they last.
     void Play(const std::vector<std::int16_t>& samples)
     {
+        StopPlaying();
         const std::string path = (w.dir.Path() / "played.raw").string();
         WriteRaw(path, samples);
         m_player = Server().Spawn({"pacat", "--playback", "--device=null", "--format=s16le",
@@ -56,9 +55,18 @@ protected:
         setenv("PEL_SOUND_SOURCE", (name + ".monitor").c_str(), 1);
     }
 
+    void StopPlaying()
+    {
+        if (m_player > 0) {
+            kill(m_player, SIGTERM);
+            PulseServer::Wait(m_player);
+            m_player = -1;
+        }
+    }
+
     CPELView& Open() { return w.Open(drivers::kDeviceSoundCard); }
 
-    LiveWindow w;
+    LiveWindow w{drivers::SimulatedCard::Loudspeaker::Play};
 
 private:
     pid_t m_player = -1;
@@ -80,16 +88,10 @@ std::pair<int, double> Peak(const CPELView& v, int column)
 
 TEST(SoundCardWithoutServer, ThereIsNoSoundCard)
 {
-    const char* old = std::getenv("PULSE_SERVER");
-    const std::string saved = old ? old : "";
-    setenv("PULSE_SERVER", "unix:/nonexistent/pel-no-server", 1);
+    const ScopedEnv server("PULSE_SERVER", kNoAudioServer);
     LiveWindow w;
     w.Open(drivers::kDeviceSoundCard);
     w.Run();
-    if (old)
-        setenv("PULSE_SERVER", saved.c_str(), 1);
-    else
-        unsetenv("PULSE_SERVER");
     EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{"没有声卡!"});
     EXPECT_TRUE(w.Unlocked());
 }
@@ -215,4 +217,41 @@ TEST_F(SoundCardTest, ADeviceThatStopsDeliveringEndsTheRunWithAMessage)
     EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{"声卡没有送来数据,分析停止!"});
     EXPECT_EQ(w.ui.LastRunProgress().blocks, 10);
     EXPECT_TRUE(w.Unlocked());
+}
+
+TEST_F(SoundCardTest, AClickPlaysTheRecordedStretchBackThroughTheLoudspeaker)
+{
+    Play(SineSamples(1000.0, 16384.0, 44100, 4.0));
+    CPELView& v = Open();
+    w.StopAfter(100);
+    w.Run();
+    ASSERT_TRUE(w.ui.Messages().empty());
+    StopPlaying();
+
+    const std::string recording = (w.dir.Path() / "heard.raw").string();
+    const pid_t recorder = Server().Spawn({"pacat", "--record", "--device=null.monitor", "--format=s16le",
+                                           "--rate=44100", "--channels=1", "--raw", "--latency-msec=10"},
+                                          {}, recording);
+    ASSERT_GT(recorder, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Column 450 holds block 50 of the 100; one second from there is all tone.
+    v.m_nPlaySeconds = 1;
+    w.Pump();
+    v.OnLButtonDown(0x0001, {60 + 450, 200});
+    EXPECT_EQ(v.m_nCursorCol, 450);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(recorder, SIGINT);
+    PulseServer::Wait(recorder);
+
+    EXPECT_TRUE(w.ui.Messages().empty());
+    ASSERT_EQ(w.card.SpeakerOpenings().size(), 1u);
+    EXPECT_EQ(w.card.SpeakerOpenings()[0].rate, 44100.0);
+    // The stretch's peak, 70 mV, plays at full scale.
+    EXPECT_NEAR(w.card.SpeakerOpenings()[0].peak, 70.0, 0.1);
+    const std::vector<std::int16_t> heard = ReadRaw(recording);
+    const std::size_t begin = FirstLoud(heard, 1000);
+    ASSERT_LT(begin + 30000, heard.size());
+    const std::int16_t* middle = heard.data() + begin + 4410;
+    EXPECT_NEAR(AmplitudeAt(middle, 22050, 1000.0, 44100), 32767.0, 400.0);
+    EXPECT_LT(AmplitudeAt(middle, 22050, 1500.0, 44100), 300.0);
 }

@@ -5,6 +5,7 @@
 
 #include "TempDir.h"
 #include "support/PulseServer.h"
+#include "support/ScopedEnv.h"
 #include "support/Tone.h"
 
 #include <gtest/gtest.h>
@@ -34,19 +35,13 @@ class LoudspeakerTest : public AudioServerTest {};
 
 TEST(LoudspeakerWithoutServer, OpeningFailsAndTheBlocksAreDropped)
 {
-    const char* old = std::getenv("PULSE_SERVER");
-    const std::string saved = old ? old : "";
-    setenv("PULSE_SERVER", "unix:/nonexistent/pel-no-server", 1);
+    const ScopedEnv server("PULSE_SERVER", kNoAudioServer);
     TempDir dir;
     SimulatedCard card(dir.Path(), SimulatedCard::Loudspeaker::Play);
     const std::vector<double> samples(2048, 1.0);
     EXPECT_EQ(card.OpenSpeaker(44100.0, 1, 0xFFFF, 1.0), 0);
     EXPECT_EQ(card.TransSpeakerData(1024, 0, 2048, samples.data(), 0), 1);
     EXPECT_EQ(card.CloseSpeaker(), 1);
-    if (old)
-        setenv("PULSE_SERVER", saved.c_str(), 1);
-    else
-        unsetenv("PULSE_SERVER");
 }
 
 TEST(Loudspeaker, RefusesABlockWithoutSamples)

@@ -2,6 +2,7 @@
 #include "platform/audio/WaveInFaults.h"
 
 #include "support/PulseServer.h"
+#include "support/ScopedEnv.h"
 #include "support/Tone.h"
 
 #include <gtest/gtest.h>
@@ -36,33 +37,11 @@ std::uint32_t WaitForPosition(WaveInHandle h, std::uint32_t beyond, std::chrono:
     return position;
 }
 
-// An environment variable set for one test and put back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
 } // namespace
 
 TEST(WaveInWithoutServer, HasNoDeviceAndOpensNone)
 {
-    ScopedEnv server("PULSE_SERVER", "unix:/nonexistent/pel-no-server");
+    ScopedEnv server("PULSE_SERVER", kNoAudioServer);
     EXPECT_EQ(WaveInGetNumDevs(), 0u);
     WaveInCaps caps;
     EXPECT_EQ(WaveInGetDevCaps(0, &caps), kMmNoDriver);
