@@ -124,14 +124,27 @@ void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layo
         display::WriteMinMaxLine(dc, l, extremes);
 }
 
+// The identification line, made again only when the test's names change,
+// so that the strip paints of a live run make no text.
+const std::string& Identification(const CPELView& v)
+{
+    thread_local std::string name, number, point, text;
+    if (text.empty() || name != v.m_strTestName || number != v.m_strTestNo || point != v.m_strPointNo) {
+        name = v.m_strTestName;
+        number = v.m_strTestNo;
+        point = v.m_strPointNo;
+        text = display::IdentificationText(name, number, point);
+    }
+    return text;
+}
+
 // Under the picture: the test's identification and, on paper and in the
 // export, the date and time, the title and the host's icon.
 void DrawTextLines(const CPELView& v, DrawContext& dc, const display::Layout& l, bool fixedLayout)
 {
     const int left = l.plot.left + 4;
     const int base = l.panel.bottom;
-    dc.TextOut(left, base + 2 * l.lh,
-               display::IdentificationText(v.m_strTestName, v.m_strTestNo, v.m_strPointNo));
+    dc.TextOut(left, base + 2 * l.lh, Identification(v));
     if (!fixedLayout)
         return;
     dc.TextOut(left, base + 3 * l.lh, display::DateTimeText(display::CurrentLocalTime()));

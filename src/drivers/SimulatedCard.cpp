@@ -81,7 +81,8 @@ SimulatedCard::SimulatedCard(const std::string& tableDirectory, Loudspeaker loud
 
 bool SimulatedCard::Called(CardOp op, int* status)
 {
-    m_callLog.push_back(op);
+    if (m_logging)
+        m_callLog.push_back(op);
     for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
         if (it->op != op || --it->remaining > 0)
             continue;

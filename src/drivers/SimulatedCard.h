@@ -89,6 +89,9 @@ public:
     void InjectFailure(CardOp op, int nth = 1, int status = kStatusCardFault);
 
     const std::vector<CardOp>& CallLog() const { return m_callLog; }
+    // Off: nothing goes to the log. A host's card runs for hours, and its
+    // log would grow by a word a block.
+    void SetCallLogging(bool on) { m_logging = on; }
     std::string ChannelTablePath() const { return m_table.Path(); }
 
     // The acquisition in progress, as it was started.
@@ -147,6 +150,7 @@ private:
     SteadyPaceClock m_steadyClock;
     PaceClock* m_clock = &m_steadyClock;
     bool m_pacing = true;
+    bool m_logging = true;
     double m_generatorRate = 50000.0;
     int m_lastHandle = 0;
     std::optional<Acquisition> m_acquisition;

@@ -161,9 +161,11 @@ void HostApp::SetStatusPaneText(int pane, const std::string& text)
 drivers::CardDriver& HostApp::CardDriver()
 {
     if (!m_driver) {
-        m_ownDriver = std::make_unique<drivers::SimulatedCard>(
-            ConfigDirectory(), drivers::SimulatedCard::Loudspeaker::Play);
-        m_driver = m_ownDriver.get();
+        auto card = std::make_unique<drivers::SimulatedCard>(ConfigDirectory(),
+                                                             drivers::SimulatedCard::Loudspeaker::Play);
+        card->SetCallLogging(false);
+        m_driver = card.get();
+        m_ownDriver = std::move(card);
     }
     return *m_driver;
 }
