@@ -37,6 +37,8 @@ public:
     ScratchView& operator=(const ScratchView&) = delete;
 
     CPELView& View() { return *m_view; }
+    host::HostApp& Host() { return m_host; }
+    drivers::SimulatedCard& Card() { return m_card; }
 
 private:
     static std::filesystem::path MakeScratchDirectory()
