@@ -124,18 +124,27 @@ void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layo
         display::WriteMinMaxLine(dc, l, extremes);
 }
 
-// The identification line, made again only when the test's names change,
-// so that the strip paints of a live run make no text.
+// The picture's font of that height, the last drawing's while the height stays.
+std::shared_ptr<const platform::Font> PictureFont(const CPELView& v, int height)
+{
+    std::shared_ptr<const platform::Font>& font = v.m_drawingCache.font;
+    if (!font || font->Request().height != height)
+        font = display::MakePictureFont(height);
+    return font;
+}
+
+// The identification line, made again only when the test's names change.
 const std::string& Identification(const CPELView& v)
 {
-    thread_local std::string name, number, point, text;
-    if (text.empty() || name != v.m_strTestName || number != v.m_strTestNo || point != v.m_strPointNo) {
-        name = v.m_strTestName;
-        number = v.m_strTestNo;
-        point = v.m_strPointNo;
-        text = display::IdentificationText(name, number, point);
+    CPELView::DrawingCache& c = v.m_drawingCache;
+    if (c.identification.empty() || c.testName != v.m_strTestName || c.testNo != v.m_strTestNo
+        || c.pointNo != v.m_strPointNo) {
+        c.testName = v.m_strTestName;
+        c.testNo = v.m_strTestNo;
+        c.pointNo = v.m_strPointNo;
+        c.identification = display::IdentificationText(c.testName, c.testNo, c.pointNo);
     }
-    return text;
+    return c.identification;
 }
 
 // Under the picture: the test's identification and, on paper and in the
@@ -171,7 +180,7 @@ void CPELView::OnDraw(platform::DrawContext* pDC)
     const platform::Rect& p = l.plot;
     const int fontHeight = printing ? SetPrintMapping(dc, rc, l.lh)
                                     : display::ScreenFontHeight(dc.LogPixelsY());
-    auto previousFont = dc.SelectFont(display::MakePictureFont(fontHeight));
+    auto previousFont = dc.SelectFont(PictureFont(*this, fontHeight));
     dc.SetBkMode(platform::BkMode::Transparent);
 
     // Paper and export extend the white below the 800 units for the text lines.

@@ -19,18 +19,12 @@ int MulDiv(int a, int b, int c)
 
 int ScreenFontHeight(int logPixelsY) { return -MulDiv(9, logPixelsY, 72); }
 
-// The last font made is kept for the next drawing of the same size, so
-// that the strip paints of a live run make none.
 std::shared_ptr<const platform::Font> MakePictureFont(int height)
 {
-    thread_local std::shared_ptr<const platform::Font> last;
-    if (last && last->Request().height == height)
-        return last;
     platform::FontRequest request;
     request.face = "宋体";
     request.height = height;
-    last = platform::Font::Create(request);
-    return last;
+    return platform::Font::Create(request);
 }
 
 PenSet ScreenPens(platform::ColorRef grid, platform::ColorRef waveLine, platform::ColorRef cursor,

@@ -8,9 +8,10 @@
 
 #include "platform/Window.h"
 
-platform::Bitmap& display::OffScreenBitmap(const platform::Rect& client)
+platform::Bitmap& display::OffScreenBitmap(CPELView& view)
 {
-    thread_local platform::Bitmap bitmap;
+    const platform::Rect client = view.GetClientRect();
+    platform::Bitmap& bitmap = view.m_drawingCache.picture;
     if (bitmap.Width() != client.Width() || bitmap.Height() != client.Height())
         bitmap = platform::Bitmap(client.Width(), client.Height());
     return bitmap;
@@ -39,7 +40,7 @@ void CPELView::OnPaint()
     platform::DrawContext& target = paint.Context();
 
     const platform::Rect rc = GetClientRect();
-    m_pMemBitmap = &display::OffScreenBitmap(rc);
+    m_pMemBitmap = &display::OffScreenBitmap(*this);
     OnPrepareDC(&target);
     platform::Bitmap* previous = m_pMemDC->SelectBitmap(m_pMemBitmap);
 

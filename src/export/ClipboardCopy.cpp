@@ -16,7 +16,7 @@ void CPELView::OnCopyGraph()
     if (!window || !ui)
         return;
 
-    m_pMemBitmap = &display::OffScreenBitmap(GetClientRect());
+    m_pMemBitmap = &display::OffScreenBitmap(*this);
     platform::DrawContext client = window->ClientContext();
     OnPrepareDC(&client);
     platform::Bitmap* previous = m_pMemDC->SelectBitmap(m_pMemBitmap);

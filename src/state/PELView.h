@@ -10,6 +10,7 @@
 #include "state/Globals.h"
 #include "state/PictureShape.h"
 
+#include <memory>
 #include <string>
 
 using COLORREF = platform::ColorRef;
@@ -136,6 +137,18 @@ public:
     double m_dCalibration{};
 
     drivers::CardDriver& Driver() const { return m_driver; }
+
+    // What drawings keep from one to the next, so that a live run's strip
+    // paints allocate nothing; no part of the analysis state. The picture
+    // is built in `picture` (m_pMemBitmap points to it while a paint or a
+    // copy draws); the font serves while its height does; the
+    // identification line is made again only when the test's names change.
+    struct DrawingCache {
+        platform::Bitmap picture;
+        std::shared_ptr<const platform::Font> font;
+        std::string testName, testNo, pointNo, identification;
+    };
+    mutable DrawingCache m_drawingCache;
 
 private:
     drivers::CardDriver& m_driver;

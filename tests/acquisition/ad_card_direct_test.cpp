@@ -93,7 +93,9 @@ TEST_F(AdCardDirectTest, ProgramsTheCardInOrderForEachRateChannelAndGain)
         v.m_dRequestedRate = c.rate;
         v.m_nChannel = c.channel;
         v.m_nGainIndex = c.gainIndex;
-        lw.StopAfter(0);
+        // Stopped at the first pump before anything is painted, which under a
+        // slow build could hold the run back past a half.
+        lw.ui.SetPump([] { g_bRunning = 0; });
         lw.Run();
 
         const Writes writes = lw.kit.PortWrites();
@@ -116,7 +118,7 @@ TEST_F(AdCardDirectTest, TheWord0x3C1AIsCode0xA3COrMinus1396Millivolts)
 {
     CPELView& v = Open();
     w.kit.SetDataWord(0x3C1A);
-    w.StopAfter(0);
+    w.ui.SetPump([] { g_bRunning = 0; });
     w.Run();
     EXPECT_EQ(v.m_dSamples[0], -1396.484375);
     EXPECT_EQ(v.m_dSamples[5 * 1024 - 1], -1396.484375);
@@ -127,7 +129,8 @@ TEST_F(AdCardDirectTest, TheWord0x3C1AIsCode0xA3COrMinus1396Millivolts)
 
 TEST_F(AdCardDirectTest, AClickEndsTheRunAndNoInterruptComesAfterIt)
 {
-    Open();
+    // At 10000 Hz a half lasts 102 ms, longer than any paint.
+    Open().m_dRequestedRate = 10000.0;
     w.StopAfter(10);
     w.Run();
     EXPECT_EQ(w.ui.LastRunProgress().blocks, 10);
