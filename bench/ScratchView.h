@@ -1,15 +1,13 @@
 #pragma once
 
+#include "ScratchDirectory.h"
+
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "host/HostApp.h"
 #include "state/PELView.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <system_error>
 
 namespace bench {
 
@@ -17,22 +15,12 @@ namespace bench {
 // the directory goes when the view has been closed.
 class ScratchView {
 public:
-    ScratchView()
-        : m_previous(std::filesystem::current_path()),
-          m_directory(MakeScratchDirectory()),
-          m_card(m_directory.string())
+    ScratchView() : m_card(m_directory.Path().string())
     {
-        std::filesystem::current_path(m_directory);
         m_host.SetDevices(&m_card, &m_kit);
         m_view = std::make_unique<CPELView>(m_host);
     }
-    ~ScratchView()
-    {
-        m_view.reset();
-        std::filesystem::current_path(m_previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_directory, ignored);
-    }
+    ~ScratchView() { m_view.reset(); }
     ScratchView(const ScratchView&) = delete;
     ScratchView& operator=(const ScratchView&) = delete;
 
@@ -41,16 +29,7 @@ public:
     drivers::SimulatedCard& Card() { return m_card; }
 
 private:
-    static std::filesystem::path MakeScratchDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pel-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return pattern;
-    }
-
-    std::filesystem::path m_previous;
-    std::filesystem::path m_directory;
+    ScratchDirectory m_directory;
     host::HostApp m_host;
     drivers::SimulatedCard m_card;
     drivers::SimulatedKit m_kit;

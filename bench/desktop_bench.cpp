@@ -1,0 +1,112 @@
+// The desktop, offscreen: opening an analysis window up to its first paint,
+// and a key press up to the frame presented on the screen.
+
+#include "ScratchDirectory.h"
+#include "Summary.h"
+
+#include "desktop/AnalysisWindow.h"
+#include "desktop/MainWindow.h"
+#include "host/HostApp.h"
+#include "host/ModuleLoader.h"
+#include "module/PELFrm.h"
+#include "module/SoundDoc.h"
+#include "state/PELView.h"
+
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+[[maybe_unused]] const bool kSummary =
+    bench::SetGoal("analysis window opened to its first paint", "BM_OpenAnalysisWindow", 30e-3) &&
+    bench::SetGoal("key press to the presented frame", "BM_KeyToPresentedFrame", 2e-3);
+
+// The main window shown, with the module loaded as build/pel loads it.
+struct LoadedDesktop {
+    LoadedDesktop()
+    {
+        platform::SetCurrentApp(&host);
+        std::string error;
+        if (!loader.Load(PEL_MODULE_PATH, &error) || host.DocTemplates().empty()) {
+            std::cerr << error << '\n';
+            std::abort();
+        }
+    }
+    void Show(platform::DocTemplate& docTemplate)
+    {
+        main = std::make_unique<desktop::MainWindow>(host, docTemplate);
+        main->show();
+        if (!QTest::qWaitForWindowExposed(main.get()))
+            std::abort();
+    }
+    ~LoadedDesktop() { main.reset(); }
+
+    bench::ScratchDirectory directory;
+    host::ModuleLoader loader;
+    host::HostApp host;
+    std::unique_ptr<desktop::MainWindow> main;
+};
+
+void BM_OpenAnalysisWindow(benchmark::State& state)
+{
+    LoadedDesktop desktop;
+    desktop.Show(*desktop.host.DocTemplates().front());
+    for (auto _ : state) {
+        desktop::AnalysisWindow* window = desktop.main->OpenAnalysisWindow();
+        window->Client().repaint();
+        state.PauseTiming();
+        delete window;   // the view writes its settings file back
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAnalysisWindow)->Unit(benchmark::kMillisecond);
+
+// The module's classes linked in, so that the window can be given a full
+// picture to move the cursor over.
+std::unique_ptr<platform::MultiDocTemplate> LinkedTemplate(host::HostApp& host)
+{
+    return std::make_unique<platform::MultiDocTemplate>(
+        903, [] { return std::make_unique<CSoundDoc>(); }, [] { return std::make_unique<CPELFRM>(); },
+        [&host] { return std::make_unique<CPELView>(host); });
+}
+
+void FillPicture(CPELView& v)
+{
+    for (int c = 0; c < kColumns; ++c)
+        for (int r = 0; r < kLines; ++r)
+            v.m_dSpectrogram[c * kLines + r] = 20.0 + 60.0 * ((c * 7 + r * 3) % 101) / 100.0;
+    for (int i = 0; i < kSampleCapacity; ++i)
+        v.m_dSamples[i] = 100.0 * ((i * 37) % 200 - 100) / 100.0;
+    v.m_bShowTimeDomain = 1;
+    v.m_nDataState = DATA_READY;
+}
+
+// Right and Left in turn: the view restores a column, redraws the
+// crosshair, readout, profile strip and time panel on the surface, and the
+// widget puts the surface on the screen.
+void BM_KeyToPresentedFrame(benchmark::State& state)
+{
+    LoadedDesktop desktop;
+    const std::unique_ptr<platform::MultiDocTemplate> linked = LinkedTemplate(desktop.host);
+    desktop.Show(*linked);
+    desktop::AnalysisWindow* window = desktop.main->OpenAnalysisWindow();
+    FillPicture(dynamic_cast<CPELView&>(window->View()));
+    window->Surface().Invalidate();
+    window->Present();
+    window->Client().repaint();
+    bool right = true;
+    for (auto _ : state) {
+        QTest::keyClick(&window->Client(), right ? Qt::Key_Right : Qt::Key_Left);
+        window->Client().repaint();
+        right = !right;
+    }
+    delete window;
+}
+BENCHMARK(BM_KeyToPresentedFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,176 @@
+#include "desktop/AnalysisWindow.h"
+
+#include "desktop/HostTexts.h"
+#include "desktop/Images.h"
+
+#include "platform/Resources.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+
+#include <algorithm>
+#include <exception>
+
+namespace desktop {
+
+namespace {
+
+// A view that invalidates itself while it paints gets a few rounds, not a hang.
+constexpr int kPaintRounds = 4;
+
+} // namespace
+
+AnalysisWindow* AnalysisWindow::Open(platform::DocTemplate& docTemplate, QMdiArea& area,
+                                     const HostTexts& texts)
+{
+    auto* window = new AnalysisWindow(docTemplate, area, texts);
+    if (!window->IsOpen()) {
+        delete window;
+        return nullptr;
+    }
+    area.addSubWindow(window);
+    window->Start(docTemplate.ResourceId());
+    return window;
+}
+
+AnalysisWindow::AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& area,
+                               const HostTexts& texts)
+    : m_area(area), m_texts(texts),
+      m_window(std::max(1, area.viewport()->width()), std::max(1, area.viewport()->height())),
+      m_document(docTemplate.OpenDocument()),
+      m_surface(new SurfaceWidget(m_window, *this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWidget(m_surface);
+}
+
+AnalysisWindow::~AnalysisWindow()
+{
+    // The view writes its settings back while its window still exists.
+    m_document = {};
+    delete m_surface;
+}
+
+// The order of the framework's first update of a new frame.
+void AnalysisWindow::Start(int resourceId)
+{
+    if (const platform::Bitmap* icon = platform::FindIcon(resourceId))
+        setWindowIcon(QPixmap::fromImage(ImageOf(*icon)));
+    m_document.frame->AttachSite(this);
+    View().AttachWindow(&m_window);
+    RunHandler([this] {
+        View().OnInitialUpdate();
+        m_document.frame->OnUpdateFrameTitle(true);
+        m_document.frame->ActivateFrame(platform::kShowNormal);
+    });
+}
+
+template <typename Handler>
+void AnalysisWindow::Guarded(Handler&& handler)
+{
+    // Nothing may escape into Qt's event loop.
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, m_texts.appTitle, m_texts.handlerFailed.arg(e.what()));
+    } catch (...) {
+        QMessageBox::critical(this, m_texts.appTitle, m_texts.handlerFailed.arg("?"));
+    }
+}
+
+template <typename Handler>
+void AnalysisWindow::RunHandler(Handler&& handler)
+{
+    ++m_busy;
+    Guarded(handler);
+    --m_busy;
+    Present();
+    if (m_busy == 0 && m_closePending) {
+        m_closePending = false;
+        close();
+    }
+}
+
+bool AnalysisWindow::Command(int id)
+{
+    bool handled = false;
+    RunHandler([&] { handled = View().OnCommand(id); });
+    return handled;
+}
+
+void AnalysisWindow::Present()
+{
+    PaintInvalid();
+    m_surface->update();
+}
+
+void AnalysisWindow::PaintInvalid()
+{
+    for (int round = 0; round < kPaintRounds && m_window.NeedsPaint(); ++round)
+        Guarded([this] { View().OnPaint(); });
+}
+
+void AnalysisWindow::KeyDown(unsigned key)
+{
+    RunHandler([&] { View().OnKeyDown(key, 1, 0); });
+}
+
+void AnalysisWindow::LButtonDown(unsigned flags, platform::Point point)
+{
+    RunHandler([&] { View().OnLButtonDown(flags, point); });
+}
+
+platform::Rect AnalysisWindow::MdiClientRect() const
+{
+    const QRect client = m_area.viewport()->rect();
+    return {0, 0, client.width(), client.height()};
+}
+
+void AnalysisWindow::MoveWindow(const platform::Rect& r, bool repaint)
+{
+    const QSize before = m_surface->size();
+    setGeometry(r.left, r.top, r.Width(), r.Height());
+    if (repaint && m_surface->size() == before)
+        m_window.Invalidate();
+}
+
+void AnalysisWindow::SetWindowText(const std::string& text)
+{
+    setWindowTitle(QString::fromStdString(text));
+}
+
+void AnalysisWindow::Activate(int)
+{
+    show();
+    m_area.setActiveSubWindow(this);
+    m_surface->setFocus();
+}
+
+void AnalysisWindow::SetCloseEnabled(bool enable)
+{
+    m_closeEnabled = enable;
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions())
+            if (action->shortcuts().contains(QKeySequence(QKeySequence::Close)))
+                action->setEnabled(enable);
+    }
+}
+
+void AnalysisWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_closeEnabled) {
+        event->ignore();
+        return;
+    }
+    if (m_busy > 0) {
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+} // namespace desktop

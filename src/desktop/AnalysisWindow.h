@@ -1,0 +1,82 @@
+#pragma once
+
+#include "desktop/SurfaceWidget.h"
+
+#include "platform/DocTemplate.h"
+#include "platform/View.h"
+#include "platform/Window.h"
+
+#include <QMdiSubWindow>
+
+class QMdiArea;
+
+namespace desktop {
+
+struct HostTexts;
+
+// One analysis window: a sub-window of the main window's MDI area holding a
+// document of the module's template. It is the frame's site (place, title,
+// activation), presents the view's surface and routes paints, keys, clicks
+// and commands to the view. Closing it destroys the document, frame and
+// view, and the view writes its settings back.
+//
+// A window whose view is inside a handler (a modal dialog, a run that pumps
+// messages) does not close until the handler has returned.
+class AnalysisWindow : public QMdiSubWindow, public platform::FrameSite, private SurfaceClient {
+public:
+    // Opens a document of the template in the area and shows it; null when
+    // the template could not make one.
+    static AnalysisWindow* Open(platform::DocTemplate& docTemplate, QMdiArea& area,
+                                const HostTexts& texts);
+    ~AnalysisWindow() override;
+
+    platform::View& View() { return *m_document.view; }
+    platform::Window& Surface() { return m_window; }
+    SurfaceWidget& Client() { return *m_surface; }
+
+    // A menu command or accelerator for the view; false when the view does
+    // not handle it and it goes on to the host.
+    bool Command(int id);
+    // Has the view paint the invalid region and shows the surface, which the
+    // view may also have drawn on outside of paint.
+    void Present();
+    // The close command: while it is greyed (a run holds the window) every
+    // way of closing the window is refused, not put off.
+    void SetCloseEnabled(bool enable);
+    bool CloseEnabled() const { return m_closeEnabled; }
+
+    platform::Rect MdiClientRect() const override;
+    void MoveWindow(const platform::Rect& r, bool repaint) override;
+    void SetWindowText(const std::string& text) override;
+    void Activate(int showCommand) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& area, const HostTexts& texts);
+    bool IsOpen() const { return m_document.view != nullptr; }
+    void Start(int resourceId);
+
+    // A view handler: kept from closing the window, exceptions reported,
+    // the surface presented afterwards.
+    template <typename Handler>
+    void RunHandler(Handler&& handler);
+    template <typename Handler>
+    void Guarded(Handler&& handler);
+
+    void PaintInvalid() override;
+    void KeyDown(unsigned key) override;
+    void LButtonDown(unsigned flags, platform::Point point) override;
+
+    QMdiArea& m_area;
+    const HostTexts& m_texts;
+    platform::Window m_window;
+    platform::DocumentWindow m_document;   // after the window: it goes first
+    SurfaceWidget* m_surface;              // owned by the sub-window
+    int m_busy = 0;
+    bool m_closePending = false;
+    bool m_closeEnabled = true;
+};
+
+} // namespace desktop

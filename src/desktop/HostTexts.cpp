@@ -1,0 +1,75 @@
+#include "desktop/HostTexts.h"
+
+namespace desktop {
+
+namespace {
+
+HostTexts ChineseTexts()
+{
+    HostTexts t;
+    t.appTitle = "语图分析";
+    t.ready = "就绪";
+    t.toolbarTitle = "工具栏";
+    t.aboutCaption = "关于语图分析";
+    t.aboutText = "语图分析 %1\n\n声音与振动信号的语图：500 个时间列，407 条频率线，"
+                  "每列是一块 1024 点信号的频谱（dB）。";
+    t.noMainMenu = "本程序只有语图分析，没有主菜单。";
+    t.noOtherModules = "本程序只有语图分析，没有其他模块可选。";
+    t.noHelp = "本程序没有帮助文件。";
+    t.windowNotOpened = "无法打开新的分析窗口。";
+    t.handlerFailed = "命令未能完成：%1";
+    t.saveFileCaption = "另存为";
+    t.openFileCaption = "打开";
+    t.colourCaption = "颜色设置";
+    t.ok = "确定";
+    t.cancel = "取消";
+    t.printFailed = "打印失败：页面未能输出。";
+    t.runProgress = "%1  %2 块/秒";
+    t.deviceGenerator = "仿真信号发生器";
+    t.deviceSoundCard = "声卡";
+    t.deviceAdCard = "A/D卡";
+    t.deviceNone = "无采集设备";
+    t.deviceOther = "设备 %1";
+    return t;
+}
+
+HostTexts EnglishTexts()
+{
+    HostTexts t;
+    t.appTitle = "Spectrogram analysis";
+    t.ready = "Ready";
+    t.toolbarTitle = "Toolbar";
+    t.aboutCaption = "About spectrogram analysis";
+    t.aboutText = "Spectrogram analysis %1\n\nSound and vibration signals as a spectrogram: "
+                  "500 time columns by 407 frequency lines, each column the spectrum of one "
+                  "block of 1024 samples in dB.";
+    t.noMainMenu = "This host runs the spectrogram analysis alone; it has no main menu.";
+    t.noOtherModules = "This host runs the spectrogram analysis alone; there are no other modules.";
+    t.noHelp = "There is no help file.";
+    t.windowNotOpened = "A new analysis window could not be opened.";
+    t.handlerFailed = "The command could not be completed: %1";
+    t.saveFileCaption = "Save As";
+    t.openFileCaption = "Open";
+    t.colourCaption = "Color Set";
+    t.ok = "OK";
+    t.cancel = "Cancel";
+    t.printFailed = "Printing failed: the pages could not be delivered.";
+    t.runProgress = "%1  %2 blocks/s";
+    t.deviceGenerator = "Signal generator";
+    t.deviceSoundCard = "Sound card";
+    t.deviceAdCard = "A/D card";
+    t.deviceNone = "No device";
+    t.deviceOther = "Device %1";
+    return t;
+}
+
+} // namespace
+
+const HostTexts& HostTextsFor(int interfaceLanguage)
+{
+    static const HostTexts chinese = ChineseTexts();
+    static const HostTexts english = EnglishTexts();
+    return interfaceLanguage != 0 ? english : chinese;
+}
+
+} // namespace desktop

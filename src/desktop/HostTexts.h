@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace desktop {
+
+// The desktop host's own texts, in the interface language the utility
+// library answers (0 Chinese, otherwise English).
+struct HostTexts {
+    QString appTitle;          // main window, message box captions
+    QString ready;             // status pane 0 when nothing is going on
+    QString toolbarTitle;
+    QString aboutCaption;
+    QString aboutText;         // %1: the version
+    QString noMainMenu;        // "调入主菜单", "返回主菜单"
+    QString noOtherModules;    // "语图分析", "测混响时间"
+    QString noHelp;            // "帮助主题"
+    QString windowNotOpened;   // a new analysis window could not be made
+    QString handlerFailed;     // %1: the reason
+    QString saveFileCaption;
+    QString openFileCaption;
+    QString colourCaption;     // the colour-settings dialog
+    QString ok;
+    QString cancel;
+    QString printFailed;       // pages that could not be delivered
+    // The status bar during a live run: %1 the device, %2 blocks per second.
+    QString runProgress;
+    QString deviceGenerator;   // 123
+    QString deviceSoundCard;   // 800
+    QString deviceAdCard;      // 653
+    QString deviceNone;        // 616
+    QString deviceOther;       // %1: its code
+};
+
+const HostTexts& HostTextsFor(int interfaceLanguage);
+
+} // namespace desktop

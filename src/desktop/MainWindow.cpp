@@ -1,0 +1,329 @@
+#include "desktop/MainWindow.h"
+
+#include "desktop/AnalysisWindow.h"
+#include "desktop/HostTexts.h"
+#include "desktop/Images.h"
+#include "desktop/KeyMap.h"
+#include "desktop/QtUi.h"
+
+#include "drivers/CardDriver.h"
+#include "host/HostApp.h"
+#include "host/HostIcon.h"
+#include "resources/CommandIds.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace desktop {
+
+namespace {
+
+constexpr int kInitialWidth = 960;
+constexpr int kInitialHeight = 720;
+constexpr int kMessagePane = 0;
+constexpr int kPaneCount = 2;
+// The run pane's figure is measured over this long.
+constexpr auto kRateInterval = std::chrono::seconds(1);
+
+// The control bar's buttons, with a gap for 0.
+constexpr int kControlBarCommands[] = {
+    cmd::kLoadRecord, cmd::kSaveRecord, 0, cmd::kPrint, cmd::kSaveBitmap, cmd::kCopyPicture, 0,
+    cmd::kSetParameters, cmd::kAnalysis, 0, cmd::kAbout,
+};
+
+} // namespace
+
+MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
+    : m_host(host), m_template(docTemplate), m_texts(HostTextsFor(host.InterfaceLanguage())),
+      m_ui(std::make_unique<QtUi>(*this)), m_area(new QMdiArea(this))
+{
+    setWindowTitle(m_texts.appTitle);
+    if (const platform::Bitmap* icon = host.Icon(host::kApplicationIconId))
+        setWindowIcon(QPixmap::fromImage(ImageOf(*icon)));
+    setCentralWidget(m_area);
+    // The bars are shown and hidden through the view menu alone.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    BuildMenus(docTemplate.ResourceId());
+    BuildAccelerators(docTemplate.ResourceId());
+    BuildControlBar();
+    BuildStatusBar();
+    resize(kInitialWidth, kInitialHeight);
+    m_host.SetUi(m_ui.get());
+}
+
+MainWindow::~MainWindow()
+{
+    // The views write their settings back while the Ui still exists.
+    for (AnalysisWindow* window : AnalysisWindows()) {
+        disconnect(window, nullptr, this, nullptr);
+        delete window;
+    }
+    m_host.SetUi(nullptr);
+}
+
+void MainWindow::BuildMenus(int resourceId)
+{
+    const platform::Menu* menu = platform::FindMenu(resourceId);
+    if (!menu)
+        return;
+    m_menu = BuildMenuBar(*menuBar(), *menu, this);
+    for (const auto& [id, action] : m_menu.actions)
+        connect(action, &QAction::triggered, this, [this, id = id] { DispatchCommand(id); });
+    for (int id : {cmd::kToolbar, cmd::kStatusBar}) {
+        if (QAction* action = CommandAction(id)) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+    }
+    const auto windowPopup = m_menu.popupOf.find(cmd::kNewWindow);
+    if (windowPopup != m_menu.popupOf.end()) {
+        QMenu* popup = windowPopup->second;
+        connect(popup, &QMenu::aboutToShow, this, [this, popup] { ListWindows(*popup); });
+    }
+}
+
+void MainWindow::BuildAccelerators(int resourceId)
+{
+    const std::vector<platform::Accelerator>* table = platform::FindAccelerators(resourceId);
+    if (!table)
+        return;
+    for (const platform::Accelerator& accelerator : *table) {
+        const QKeySequence keys = KeySequenceOf(accelerator);
+        if (keys.isEmpty())
+            continue;
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setData(accelerator.command);
+        addAction(action);
+        const int id = accelerator.command;
+        connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
+        m_accelerators.push_back(action);
+    }
+}
+
+void MainWindow::BuildControlBar()
+{
+    m_controlBar = addToolBar(m_texts.toolbarTitle);
+    m_controlBar->setObjectName("controlBar");
+    m_controlBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bool gap = false;
+    for (int id : kControlBarCommands) {
+        QAction* action = id ? CommandAction(id) : nullptr;
+        if (!action) {
+            gap = id == 0 && !m_controlBar->actions().isEmpty();
+            continue;
+        }
+        if (gap)
+            m_controlBar->addSeparator();
+        gap = false;
+        m_controlBar->addAction(action);
+    }
+}
+
+void MainWindow::BuildStatusBar()
+{
+    for (QLabel*& pane : m_panes)
+        pane = new QLabel(this);
+    m_panes[kMessagePane]->setText(m_texts.ready);
+    m_runPane = new QLabel(this);
+    statusBar()->addWidget(m_panes[0], 1);
+    statusBar()->addPermanentWidget(m_runPane);
+    statusBar()->addPermanentWidget(m_panes[1]);
+}
+
+// The window popup ends with a numbered list of the open windows, the
+// active one checked.
+void MainWindow::ListWindows(QMenu& popup)
+{
+    for (QAction* action : m_windowList)
+        delete action;
+    m_windowList.clear();
+    const std::vector<AnalysisWindow*> windows = AnalysisWindows();
+    if (windows.empty())
+        return;
+    m_windowList.push_back(popup.addSeparator());
+    AnalysisWindow* active = ActiveAnalysisWindow();
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        AnalysisWindow* window = windows[i];
+        QAction* action = popup.addAction(QString("&%1 %2").arg(i + 1).arg(window->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(window == active);
+        connect(action, &QAction::triggered, this, [this, window] {
+            for (AnalysisWindow* open : AnalysisWindows())
+                if (open == window)
+                    m_area->setActiveSubWindow(window);
+        });
+        m_windowList.push_back(action);
+    }
+}
+
+AnalysisWindow* MainWindow::OpenAnalysisWindow()
+{
+    AnalysisWindow* window = AnalysisWindow::Open(m_template, *m_area, m_texts);
+    if (!window) {
+        Tell(m_texts.windowNotOpened);
+        return nullptr;
+    }
+    connect(window, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] { CloseWhenQuitting(); });
+    });
+    return window;
+}
+
+std::vector<AnalysisWindow*> MainWindow::AnalysisWindows() const
+{
+    std::vector<AnalysisWindow*> windows;
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        if (auto* window = dynamic_cast<AnalysisWindow*>(sub))
+            windows.push_back(window);
+    return windows;
+}
+
+AnalysisWindow* MainWindow::AnalysisWindowOf(const platform::Window& surface) const
+{
+    for (AnalysisWindow* window : AnalysisWindows())
+        if (&window->Surface() == &surface)
+            return window;
+    return nullptr;
+}
+
+// The current sub-window, also while the main window is not the active one.
+AnalysisWindow* MainWindow::ActiveAnalysisWindow() const
+{
+    return dynamic_cast<AnalysisWindow*>(m_area->currentSubWindow());
+}
+
+void MainWindow::DispatchCommand(int id)
+{
+    if (AnalysisWindow* active = ActiveAnalysisWindow(); active && active->Command(id))
+        return;
+    HandleHostCommand(id);
+}
+
+void MainWindow::PresentAll()
+{
+    for (AnalysisWindow* window : AnalysisWindows())
+        window->Present();
+}
+
+void MainWindow::SetPaneText(int pane, const QString& text)
+{
+    if (pane < 0 || pane >= kPaneCount)
+        return;
+    m_panes[pane]->setText(text);
+    // At once, as the module asks, even inside a long command.
+    if (m_panes[pane]->isVisible())
+        m_panes[pane]->repaint();
+}
+
+QString MainWindow::PaneText(int pane) const
+{
+    return pane >= 0 && pane < kPaneCount ? m_panes[pane]->text() : QString();
+}
+
+void MainWindow::EnableMenuBarItem(int position, bool enable)
+{
+    const AnalysisWindow* active = ActiveAnalysisWindow();
+    const int menu = position - (active && active->isMaximized() ? 1 : 0);
+    const QList<QAction*> menus = menuBar()->actions();
+    if (menu >= 0 && menu < menus.size())
+        menus[menu]->setEnabled(enable);
+}
+
+namespace {
+
+QString DeviceName(const HostTexts& texts, int code)
+{
+    switch (code) {
+    case drivers::kDeviceGenerator: return texts.deviceGenerator;
+    case drivers::kDeviceSoundCard: return texts.deviceSoundCard;
+    case drivers::kDeviceAdCard: return texts.deviceAdCard;
+    case drivers::kDeviceNone: return texts.deviceNone;
+    default: return texts.deviceOther.arg(code);
+    }
+}
+
+} // namespace
+
+void MainWindow::ShowRunProgress(const platform::RunProgress& progress)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!progress.running) {
+        m_runPane->clear();
+        return;
+    }
+    if (progress.blocks == 0) {
+        m_rateSince = now;
+        m_rateBlocks = 0;
+        m_runPane->setText(m_texts.runProgress.arg(DeviceName(m_texts, progress.deviceCode)).arg("-"));
+        return;
+    }
+    const double seconds = std::chrono::duration<double>(now - m_rateSince).count();
+    if (now - m_rateSince < kRateInterval)
+        return;
+    const double rate = static_cast<double>(progress.blocks - m_rateBlocks) / seconds;
+    m_rateSince = now;
+    m_rateBlocks = progress.blocks;
+    m_runPane->setText(m_texts.runProgress.arg(DeviceName(m_texts, progress.deviceCode))
+                           .arg(QString::number(rate, 'f', 1)));
+}
+
+QString MainWindow::RunPaneText() const
+{
+    return m_runPane->text();
+}
+
+QAction* MainWindow::CommandAction(int id) const
+{
+    const auto found = m_menu.actions.find(id);
+    return found == m_menu.actions.end() ? nullptr : found->second;
+}
+
+platform::Ui& MainWindow::Ui() const
+{
+    return *m_ui;
+}
+
+QPrinter& MainWindow::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+// Quitting closes every analysis window first; one inside a handler closes
+// when the handler returns, and the quit goes on then.
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Greyed while a run holds the user-interface thread: refused outright.
+    if (!m_closeEnabled) {
+        event->ignore();
+        return;
+    }
+    for (AnalysisWindow* window : AnalysisWindows()) {
+        if (!window->close()) {
+            m_quitting = true;
+            event->ignore();
+            return;
+        }
+    }
+    m_quitting = false;
+    event->accept();
+}
+
+void MainWindow::CloseWhenQuitting()
+{
+    if (m_quitting && AnalysisWindows().empty())
+        close();
+}
+
+} // namespace desktop

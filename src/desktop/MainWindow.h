@@ -1,0 +1,119 @@
+#pragma once
+
+#include "desktop/MenuBuilder.h"
+
+#include "platform/DocTemplate.h"
+#include "platform/Ui.h"
+
+#include <QMainWindow>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QPrinter;
+class QToolBar;
+
+namespace host {
+class HostApp;
+}
+
+namespace desktop {
+
+class AnalysisWindow;
+class QtUi;
+struct HostTexts;
+
+// The host's main window: an MDI area for the analysis windows, the
+// module's menu bar and accelerators, the control bar and a status bar with
+// panes 0 (messages) and 1. It is the front end's Ui for the host while it
+// lives. Menu commands and accelerators go to the active view first; what
+// the view does not handle, the host does.
+class MainWindow : public QMainWindow {
+public:
+    // The menus, accelerators and icon are those of the template's resource id.
+    MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate);
+    ~MainWindow() override;
+
+    // Opens another analysis window of the template; null, after telling the
+    // user, when it could not be made.
+    AnalysisWindow* OpenAnalysisWindow();
+    std::vector<AnalysisWindow*> AnalysisWindows() const;
+    AnalysisWindow* ActiveAnalysisWindow() const;
+    // The analysis window that presents the surface; null when none does.
+    AnalysisWindow* AnalysisWindowOf(const platform::Window& surface) const;
+    QMdiArea& MdiArea() const { return *m_area; }
+
+    void DispatchCommand(int id);
+    // Paints every window that waits for it and shows every surface.
+    void PresentAll();
+
+    void SetPaneText(int pane, const QString& text);
+    QString PaneText(int pane) const;
+
+    // While a run holds the user-interface thread: the main window refuses
+    // to close, and menu-bar items are greyed by their position as the bar
+    // shows it (a maximised analysis window puts its icon at position 0, so
+    // the menus start at 1; its buttons after them are its own close, which
+    // the window itself refuses). The greying stays with the menu.
+    void SetCloseEnabled(bool enable) { m_closeEnabled = enable; }
+    bool CloseEnabled() const { return m_closeEnabled; }
+    void EnableMenuBarItem(int position, bool enable);
+    // The status bar's run pane: the device and the blocks per second while
+    // a run goes, empty otherwise.
+    void ShowRunProgress(const platform::RunProgress& progress);
+    QString RunPaneText() const;
+
+    // The menu item of a command; null when the menu has none.
+    QAction* CommandAction(int id) const;
+    const std::vector<QAction*>& AcceleratorActions() const { return m_accelerators; }
+    QToolBar& ControlBar() const { return *m_controlBar; }
+    const HostTexts& Texts() const { return m_texts; }
+    platform::Ui& Ui() const;
+    // The printer with the page set up through "打印设置", which printing
+    // and print preview start from; made when first needed.
+    QPrinter& Printer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus(int resourceId);
+    void BuildAccelerators(int resourceId);
+    void BuildControlBar();
+    void BuildStatusBar();
+    void ListWindows(QMenu& popup);
+    void CloseWhenQuitting();
+
+    // The host's commands, in HostCommands.cpp.
+    void HandleHostCommand(int id);
+    void ToggleBar(QWidget& bar, int id);
+    void ArrangeIcons();
+    void ShowAbout();
+    void ShowPageSetup();
+    void Tell(const QString& text);
+
+    host::HostApp& m_host;
+    platform::DocTemplate& m_template;
+    const HostTexts& m_texts;
+    std::unique_ptr<QtUi> m_ui;
+    QMdiArea* m_area;
+    QToolBar* m_controlBar = nullptr;
+    QLabel* m_panes[2] = {};
+    QLabel* m_runPane = nullptr;
+    bool m_closeEnabled = true;
+    // Where the blocks-per-second figure was last measured from.
+    std::chrono::steady_clock::time_point m_rateSince;
+    std::int64_t m_rateBlocks = 0;
+    BuiltMenu m_menu;
+    std::vector<QAction*> m_accelerators;
+    std::vector<QAction*> m_windowList;   // the window popup's list of windows
+    std::unique_ptr<QPrinter> m_printer;  // the page set up, made when first set
+    bool m_quitting = false;              // a quit waits for a window's handler
+};
+
+} // namespace desktop

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Geometry.h"
+#include "platform/Window.h"
+
+#include <QWidget>
+
+namespace desktop {
+
+// What a surface widget hands on: the view's messages, as the client
+// coordinates and key codes the view expects.
+class SurfaceClient {
+public:
+    virtual ~SurfaceClient() = default;
+    virtual void PaintInvalid() = 0;   // has the view paint the invalid region
+    virtual void KeyDown(unsigned key) = 0;
+    virtual void LButtonDown(unsigned flags, platform::Point point) = 0;
+};
+
+// Mouse flags of a button message: the buttons and keys held down.
+inline constexpr unsigned kMouseLeft = 0x0001;
+inline constexpr unsigned kMouseShift = 0x0004;
+inline constexpr unsigned kMouseControl = 0x0008;
+
+// The client area of an analysis window on the screen: it presents the
+// window's surface pixel-exact, keeps the surface at the widget's size and
+// turns keys and left clicks into the view's messages.
+class SurfaceWidget : public QWidget {
+public:
+    SurfaceWidget(platform::Window& window, SurfaceClient& client, QWidget* parent = nullptr);
+
+    // The surface pixel under a logical position of the widget.
+    platform::Point SurfacePoint(QPointF position) const;
+
+    // The headless host's client size, for windows whose frame does not
+    // place them.
+    QSize sizeHint() const override { return {620, 507}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void FitSurface();
+
+    platform::Window& m_window;
+    SurfaceClient& m_client;
+};
+
+} // namespace desktop

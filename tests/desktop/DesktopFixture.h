@@ -1,0 +1,102 @@
+#pragma once
+
+#include "desktop/AnalysisWindow.h"
+#include "desktop/MainWindow.h"
+
+#include "host/HostApp.h"
+#include "host/ModuleLoader.h"
+#include "support/TempDir.h"
+
+#include "ModalProbe.h"
+#include "QtPrinters.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+// The desktop as build/pel starts it: a host with the module loaded, the
+// main window shown and one analysis window, in a temporary current
+// directory where the windows' settings files land.
+class Desktop : public ::testing::Test {
+protected:
+    // Loads the module into a host of this language and device, given as
+    // build/pel's flags --language and --device, and opens the main window
+    // with its first analysis window.
+    void Start(int language = 0, int deviceCode = 123)
+    {
+        std::string error;
+        ASSERT_TRUE(host.ApplyFlag("--language", std::to_string(language), &error)) << error;
+        ASSERT_TRUE(host.ApplyFlag("--device", std::to_string(deviceCode), &error)) << error;
+        platform::SetCurrentApp(&host);
+        ASSERT_TRUE(loader.Load(PEL_MODULE_PATH, &error)) << error;
+        ASSERT_EQ(host.DocTemplates().size(), 1u);
+        StartWith(*host.DocTemplates().front());
+    }
+
+    // The main window over another template (the module still brings the
+    // resources of its id).
+    void StartWith(platform::DocTemplate& docTemplate)
+    {
+        platform::SetCurrentApp(&host);
+        main = std::make_unique<desktop::MainWindow>(host, docTemplate);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        window = main->OpenAnalysisWindow();
+        ASSERT_NE(window, nullptr);
+        Settle();
+    }
+
+    void TearDown() override { main.reset(); }
+
+    // Lets Qt deliver what is pending: paints, deferred deletions.
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // The view's state, "name=value" a line, as a map.
+    static std::map<std::string, std::string> StateOf(desktop::AnalysisWindow& w)
+    {
+        std::ostringstream out;
+        w.View().Dump(out);
+        std::map<std::string, std::string> state;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            const auto equals = line.find('=');
+            if (equals != std::string::npos)
+                state[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+        return state;
+    }
+
+    TempCurrentDir dir;
+    host::ModuleLoader loader;   // outlives the host, which owns the module's template
+    host::HostApp host;
+    std::unique_ptr<desktop::MainWindow> main;
+    desktop::AnalysisWindow* window = nullptr;
+};
+
+// Runs a command and answers the message box it shows with OK; the box's text.
+inline QString TextOfBoxAfter(const std::function<void()>& command)
+{
+    QString text;
+    ModalProbe probe([&text](QWidget& modal) {
+        if (auto* box = dynamic_cast<QMessageBox*>(&modal))
+            text = box->text();
+        modal.close();
+    });
+    command();
+    return text;
+}

@@ -1,0 +1,194 @@
+// Analysis windows in the main window: placement, title, presentation of
+// the surface, keys and clicks, resizing, and closing.
+
+#include "DesktopFixture.h"
+#include "RecordingView.h"
+
+#include "desktop/Images.h"
+#include "resources/CommandIds.h"
+
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QToolBar>
+
+#include <filesystem>
+
+namespace {
+
+using desktop::AnalysisWindow;
+
+// The surface as the widget shows it on the screen, pixel for pixel.
+QImage Presented(AnalysisWindow& w)
+{
+    return w.Client().grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the image shows the surface exactly (the unused top byte aside).
+::testing::AssertionResult ShowsSurface(const QImage& image, const platform::Bitmap& surface)
+{
+    if (image.width() != surface.Width() || image.height() != surface.Height())
+        return ::testing::AssertionFailure() << "image " << image.width() << "x" << image.height()
+                                             << ", surface " << surface.Width() << "x" << surface.Height();
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != surface.At(x, y))
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " differs";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Desktop, TheFirstWindowFillsTheMdiAreaWithTheFramesTitle)
+{
+    Start();
+    ASSERT_EQ(main->AnalysisWindows().size(), 1u);
+    EXPECT_EQ(window->geometry(), main->MdiArea().viewport()->rect());
+    EXPECT_EQ(window->windowTitle(), "语图分析(睿析1.23)");
+    EXPECT_EQ(main->ActiveAnalysisWindow(), window);
+    // The view's construction wrote pane 1; pane 0 is the host's.
+    EXPECT_EQ(main->PaneText(1), "语图分析");
+    EXPECT_EQ(main->PaneText(0), "就绪");
+}
+
+TEST_F(Desktop, TheTitleFollowsTheDeviceCode)
+{
+    Start(0, 653);
+    EXPECT_EQ(window->windowTitle(), "语图分析(睿析6.53)");
+}
+
+TEST_F(Desktop, TheSurfaceIsTheClientSizeAndShownPixelExact)
+{
+    Start();
+    const platform::Rect client = window->Surface().GetClientRect();
+    EXPECT_EQ(client.Width(), window->Client().width());
+    EXPECT_EQ(client.Height(), window->Client().height());
+    EXPECT_FALSE(window->Surface().NeedsPaint());
+    EXPECT_TRUE(ShowsSurface(Presented(*window), window->Surface().Surface()));
+}
+
+TEST_F(Desktop, ResizingTheWindowResizesTheSurfaceAndRepaintsIt)
+{
+    Start();
+    window->resize(400, 300);
+    Settle();
+    EXPECT_EQ(window->Surface().GetClientRect().Width(), window->Client().width());
+    EXPECT_EQ(window->Surface().GetClientRect().Height(), window->Client().height());
+    EXPECT_LT(window->Client().width(), 400);
+    EXPECT_FALSE(window->Surface().NeedsPaint());
+    EXPECT_TRUE(ShowsSurface(Presented(*window), window->Surface().Surface()));
+}
+
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    int column;   // the cursor starts at column 250, line 203
+    int line;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+class CursorKeys : public Desktop, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(CursorKeys, MoveTheViewsCursor)
+{
+    Start();
+    QTest::keyClick(&window->Client(), GetParam().key);
+    const auto state = StateOf(*window);
+    EXPECT_EQ(state.at("m_nCursorCol"), std::to_string(GetParam().column));
+    EXPECT_EQ(state.at("m_nCursorLine"), std::to_string(GetParam().line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CursorKeys,
+                         ::testing::Values(KeyCase{"Right", Qt::Key_Right, 251, 203},
+                                           KeyCase{"Left", Qt::Key_Left, 249, 203},
+                                           KeyCase{"Up", Qt::Key_Up, 250, 204},
+                                           KeyCase{"Down", Qt::Key_Down, 250, 202},
+                                           KeyCase{"PageUp", Qt::Key_PageUp, 251, 204},
+                                           KeyCase{"PageDown", Qt::Key_PageDown, 251, 202},
+                                           KeyCase{"Home", Qt::Key_Home, 249, 204},
+                                           KeyCase{"End", Qt::Key_End, 249, 202},
+                                           KeyCase{"OtherKeysLeaveIt", Qt::Key_Space, 250, 203}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// Views of our own that record what reaches them.
+class RoutedDesktop : public Desktop {
+protected:
+    void StartRecording(std::set<int> handled = {}, std::function<void(int)> duringCommand = {})
+    {
+        Start();   // the module's resources: menus 903
+        main.reset();
+        recording = RecordingTemplate(log, std::move(handled), std::move(duringCommand));
+        StartWith(*recording);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        recording.reset();
+    }
+
+    std::shared_ptr<ViewLog> log = std::make_shared<ViewLog>();
+    std::unique_ptr<platform::MultiDocTemplate> recording;
+};
+
+TEST_F(RoutedDesktop, AKeyDrawnOutsideOfPaintIsPresentedAtOnce)
+{
+    StartRecording();
+    ASSERT_GT(log->paints, 0);
+    QTest::keyClick(&window->Client(), Qt::Key_F9);
+    ASSERT_EQ(log->keys, std::vector<unsigned>{0x78});
+    Settle();
+    const QImage shown = Presented(*window);
+    EXPECT_EQ(shown.pixel(0x78, 0) & 0xFFFFFF, RecordingView::kMarkerColour);
+    EXPECT_EQ(shown.pixel(0x77, 0) & 0xFFFFFF, RecordingView::kPaintColour);
+}
+
+TEST_F(RoutedDesktop, ALeftClickArrivesInClientCoordinatesWithItsFlags)
+{
+    StartRecording();
+    QTest::mouseClick(&window->Client(), Qt::LeftButton, Qt::NoModifier, QPoint(37, 52));
+    QTest::mouseClick(&window->Client(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 6));
+    QTest::mouseClick(&window->Client(), Qt::RightButton, Qt::NoModifier, QPoint(8, 9));
+    using Click = std::pair<unsigned, platform::Point>;
+    EXPECT_EQ(log->clicks, (std::vector<Click>{{0x0001, {37, 52}}, {0x0005, {5, 6}}}));
+}
+
+TEST_F(RoutedDesktop, ClosingTheWindowDestroysItsView)
+{
+    StartRecording();
+    window->close();
+    Settle();
+    EXPECT_TRUE(main->AnalysisWindows().empty());
+    EXPECT_EQ(log->destroyed, 1);
+}
+
+TEST_F(RoutedDesktop, AWindowClosedInsideItsHandlerClosesWhenTheHandlerReturns)
+{
+    bool closedInside = true;
+    StartRecording({cmd::kSaveBitmap}, [&](int) { closedInside = window->close(); });
+    main->DispatchCommand(cmd::kSaveBitmap);
+    EXPECT_FALSE(closedInside);
+    Settle();
+    EXPECT_TRUE(main->AnalysisWindows().empty());
+    EXPECT_EQ(log->destroyed, 1);
+}
+
+TEST_F(RoutedDesktop, QuittingInsideAHandlerWaitsForItThenClosesEverything)
+{
+    StartRecording({cmd::kSaveBitmap}, [&](int) { main->close(); });
+    main->DispatchCommand(cmd::kSaveBitmap);
+    EXPECT_EQ(log->destroyed, 0);
+    Settle();
+    Settle();
+    EXPECT_EQ(log->destroyed, 1);
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST_F(Desktop, ClosingAWindowWritesItsSettingsFile)
+{
+    Start();
+    ASSERT_FALSE(std::filesystem::exists("pel.dat"));
+    window->close();
+    Settle();
+    EXPECT_TRUE(main->AnalysisWindows().empty());
+    EXPECT_TRUE(std::filesystem::exists("pel.dat"));
+}
+
+} // namespace
