@@ -1,4 +1,5 @@
 #include "analysis/FFT.h"
+#include "analysis/ParallelParts.h"
 #include "state/PELView.h"
 
 #include <algorithm>
@@ -7,17 +8,36 @@
 // Spectrogram columns: 1024 samples in mV become 407 levels in dB, either one
 // live block at a time or all 500 columns of a loaded record.
 
-void CPELView::ComputeSpectrumColumn(double ref, int column, double* imag)
-{
-    FFT(m_dBlock, imag, kFrame, -1);
+namespace {
 
-    // The magnitudes stay in m_dBlock; callers and the profile strip read them.
-    double* levels = m_dSpectrogram + column * kLines;
+// The frame in re (imag all zero) becomes the 407 levels; the magnitudes
+// stay in re.
+void ColumnLevels(double* re, double* imag, double ref, double* levels)
+{
+    FFT(re, imag, kFrame, -1);
     for (int j = 0; j < kLines; ++j) {
-        const double magnitude = std::sqrt(m_dBlock[j] * m_dBlock[j] + imag[j] * imag[j]);
-        m_dBlock[j] = magnitude;
+        const double magnitude = std::sqrt(re[j] * re[j] + imag[j] * imag[j]);
+        re[j] = magnitude;
         levels[j] = magnitude == 0.0 ? kNoSignalDb : 20.0 * std::log10(magnitude / ref);
     }
+}
+
+// Frame k of a recompute: 1024 samples from k * hop, the missing ones of a
+// record shorter than a frame as zeros; imag cleared.
+void LoadFrame(const double* samples, int available, int start, double* re, double* imag)
+{
+    const int copied = std::min(kFrame, available - start);
+    std::copy_n(samples + start, copied, re);
+    std::fill(re + copied, re + kFrame, 0.0);
+    std::fill_n(imag, kFrame, 0.0);
+}
+
+} // namespace
+
+void CPELView::ComputeSpectrumColumn(double ref, int column, double* imag)
+{
+    // The magnitudes stay in m_dBlock; callers and the profile strip read them.
+    ColumnLevels(m_dBlock, imag, ref, m_dSpectrogram + column * kLines);
 }
 
 void CPELView::ProcessLiveBlock(double ref)
@@ -55,12 +75,18 @@ void CPELView::RecomputeSpectrogram(int t, double ref)
     const int available = std::clamp(t, 0, kSampleCapacity);
     m_nHop = available >= kFrame ? (available - kFrame) / (kColumns - 1) : 0;
 
-    for (int k = 0; k < kColumns; ++k) {
-        const int start = k * m_nHop;
-        const int copied = std::min(kFrame, available - start);
-        std::copy_n(m_dSamples + start, copied, m_dBlock);
-        std::fill(m_dBlock + copied, m_dBlock + kFrame, 0.0);
-        std::fill_n(m_dImag, kFrame, 0.0);
-        ComputeSpectrumColumn(ref, k, m_dImag);
-    }
+    // The columns do not depend on each other: all but the last are shared
+    // out to threads with frames of their own. The last is done here in
+    // m_dBlock and m_dImag, which then hold what a pass in order leaves.
+    const int hop = m_nHop;
+    analysis::ForEachPart(kColumns - 1, analysis::RecomputeThreads(), [&](int begin, int end) {
+        double re[kFrame];
+        double imag[kFrame];
+        for (int k = begin; k < end; ++k) {
+            LoadFrame(m_dSamples, available, k * hop, re, imag);
+            ColumnLevels(re, imag, ref, m_dSpectrogram + k * kLines);
+        }
+    });
+    LoadFrame(m_dSamples, available, (kColumns - 1) * hop, m_dBlock, m_dImag);
+    ComputeSpectrumColumn(ref, kColumns - 1, m_dImag);
 }

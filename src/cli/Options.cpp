@@ -6,9 +6,8 @@ const char kCliUsage[] =
     "usage: pel-cli [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
     "               [--host-dir DIR] [--language N] [--sound-source NAME] [--sound-sink NAME]\n"
     "               [--size WxH] [--module FILE] [--clipboard-out FILE] [SCRIPT]\n"
-    "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n";
-
-namespace {
+    "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n"
+    "       pel-cli render RECORD.tsp... [options]: pictures of records (pel-cli render --help)\n";
 
 bool ParseSize(const std::string& text, int* width, int* height)
 {
@@ -22,8 +21,6 @@ bool ParseSize(const std::string& text, int* width, int* height)
         && hEnd == begin + text.size() && *width > 0 && *height > 0 && *width <= 16384
         && *height <= 16384;
 }
-
-} // namespace
 
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error)
 {

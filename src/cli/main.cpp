@@ -1,11 +1,13 @@
 // pel-cli: the headless host. It loads the analysis module as the desktop
 // does, opens one analysis window in the current directory and runs a
 // script of commands against it, printing every message box it meets. See
-// ScriptRunner for the commands.
+// ScriptRunner for the commands. "pel-cli render" instead makes pictures of
+// records (Render.h).
 
 #include "cli/HeadlessUi.h"
 #include "cli/HeadlessWindow.h"
 #include "cli/Options.h"
+#include "cli/Render.h"
 #include "cli/ScriptRunner.h"
 #include "cli/SpeakerReport.h"
 
@@ -25,6 +27,9 @@ constexpr int kExitBadUsage = 2;
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string_view(argv[1]) == "render")
+        return RunRender(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+
     std::string error;
     const std::optional<CliOptions> options =
         ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
@@ -72,7 +77,7 @@ int main(int argc, char** argv)
     platform::DocTemplate& docTemplate = *hostApp.DocTemplates().front();
     // The menu bar the headless Ui keeps is the module's.
     if (const platform::Menu* menu = platform::FindMenu(docTemplate.ResourceId()))
-        ui.SetMenuCount(static_cast<int>(menu->items.size()));
+        ui.SetMenuCount(static_cast<int>(menu->size()));
     cli::HeadlessWindow window(docTemplate, options->width, options->height);
     if (!window.IsOpen()) {
         std::cerr << "pel-cli: the analysis window could not be opened\n";

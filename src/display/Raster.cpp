@@ -47,10 +47,10 @@ platform::ColorRef CellColor(double db, const DisplayRange& range)
 void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
                        int c, const DisplayRange& range)
 {
-    // On a page, whose device pixels are finer than the logical ones, a cell
-    // fills the whole device area its pixels map to; one device pixel per
-    // logical pixel would print the raster as a sparse grid of dots.
-    const bool mapped = dc.GetMapMode() != platform::MapMode::Text;
+    // A cell is one rectangle: on the screen and in the export those are its
+    // pixels, filled at once; on a page, whose device pixels are finer than
+    // the logical ones, the whole device area they map to (one device pixel
+    // per logical pixel would print the raster as a sparse grid of dots).
     const double* values = Column(matrix, c);
     const int left = layout.ColumnX(c);
     const int right = layout.ColumnX(c + 1);
@@ -59,12 +59,7 @@ void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const do
         const int top = layout.LineY(r + 1);   // exclusive
         if (bottom > top && right > left) {
             const platform::ColorRef colour = CellColor(values[r], range);
-            if (mapped)
-                dc.FillRect({left, top + 1, right, bottom + 1}, platform::Brush::Solid(colour));
-            else
-                for (int x = left; x < right; ++x)
-                    for (int y = bottom; y > top; --y)
-                        dc.SetPixel(x, y, colour);
+            dc.FillRect({left, top + 1, right, bottom + 1}, platform::Brush::Solid(colour));
         }
         bottom = top;
     }

@@ -2,14 +2,24 @@
 
 #include "display/Labels.h"
 
+#include <algorithm>
 #include <string>
 
 namespace display {
 
+namespace {
+
+// Far beyond any picture, and far inside the int range: a sample of any
+// magnitude stays a point that a line can be drawn to.
+constexpr double kMaxTraceOffset = 1 << 24;
+
+} // namespace
+
 int SampleY(int zeroY, int hq, double v, int fullScaleMv)
 {
     const double scale = static_cast<double>(static_cast<unsigned>(fullScaleMv));
-    return zeroY - TruncToInt(hq * v * 0.5 / scale);
+    const double offset = hq * v * 0.5 / scale;
+    return zeroY - TruncToInt(std::clamp(offset, -kMaxTraceOffset, kMaxTraceOffset));
 }
 
 void DrawTimePanelFrame(platform::DrawContext& dc, const Layout& layout, int fullScaleMv, int hop,

@@ -15,7 +15,8 @@ inline constexpr int kTraceSamples = 1024;
 inline int FrameStart(int hop, int blockIndex, int k) { return hop * ((blockIndex + k) % 500); }
 
 // y of a sample v (mV) about a zero line: zeroY - trunc(hq * v * 0.5 / F),
-// F taken as an unsigned integer.
+// F taken as an unsigned integer; the offset is held within 2^24 pixels, so
+// that samples of any magnitude give a point without overflow.
 int SampleY(int zeroY, int hq, double v, int fullScaleMv);
 
 // The zero line of the full paint; the cursor redraw uses the centre line

@@ -38,6 +38,8 @@ void ChannelTableFile::Load(std::string_view section, double values[kChannels]) 
 
 bool ChannelTableFile::Store(std::string_view section, const double values[kChannels]) const
 {
+    if (m_path.empty())
+        return false;
     platform::IniFile ini;
     ini.Load(m_path);   // keeps the other section when the file exists
     for (int channel = 0; channel < kChannels; ++channel)

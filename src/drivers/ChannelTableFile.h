@@ -13,6 +13,7 @@ public:
     static constexpr int kChannels = 256;
     static constexpr const char* kFileName = "pel-channels.ini";
 
+    // An empty path keeps no table: every value reads 0.0 and stores fail.
     explicit ChannelTableFile(std::string path) : m_path(std::move(path)) {}
 
     const std::string& Path() const { return m_path; }
@@ -21,7 +22,8 @@ public:
     // not a number, reads 0.0 (DC coupling, voltage input), the state of a
     // card that was never set up.
     void Load(std::string_view section, double values[kChannels]) const;
-    // Replaces one section and keeps the other; false when the file cannot be written.
+    // Replaces one section and keeps the other; false when the file cannot be
+    // written whole (it then stays as it was).
     bool Store(std::string_view section, const double values[kChannels]) const;
 
 private:

@@ -74,8 +74,12 @@ int PacerCount(double rate)
 
 } // namespace
 
+// No folder (the current directory was deleted): no table file at all,
+// rather than one in the root folder.
 SimulatedCard::SimulatedCard(const std::string& tableDirectory, Loudspeaker loudspeaker)
-    : m_table(tableDirectory + "/" + ChannelTableFile::kFileName), m_loudspeaker(loudspeaker)
+    : m_table(tableDirectory.empty() ? std::string()
+                                     : tableDirectory + "/" + ChannelTableFile::kFileName),
+      m_loudspeaker(loudspeaker)
 {
 }
 

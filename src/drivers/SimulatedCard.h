@@ -48,7 +48,8 @@ class SimulatedCard : public CardDriver {
 public:
     enum class Loudspeaker { RecordOnly, Play };
 
-    // The channel table lives in tableDirectory/pel-channels.ini.
+    // The channel table lives in tableDirectory/pel-channels.ini; with an
+    // empty tableDirectory there is none (loads give zeros, stores fail).
     explicit SimulatedCard(const std::string& tableDirectory,
                            Loudspeaker loudspeaker = Loudspeaker::RecordOnly);
     SimulatedCard(const SimulatedCard&) = delete;

@@ -1,12 +1,12 @@
 // "存位图": the picture in the fixed export layout, written as a .bmp file.
 
+#include "export/ExportPicture.h"
 #include "platform/Dib.h"
 #include "state/PELView.h"
 
 #include "platform/DrawContext.h"
 #include "platform/Ui.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +16,19 @@ constexpr int kExportWidth = 1280;
 constexpr int kExportHeight = 900;
 
 } // namespace
+
+platform::Bitmap DrawExportPicture(CPELView& view)
+{
+    platform::Bitmap bitmap(kExportWidth, kExportHeight);
+    platform::DrawContext memory;
+    memory.AttachDevice();
+    platform::Bitmap* previous = memory.SelectBitmap(&bitmap);
+    view.m_bExportDraw = 1;
+    view.OnDraw(&memory);
+    view.m_bExportDraw = 0;
+    memory.SelectBitmap(previous);
+    return bitmap;
+}
 
 void CPELView::OnSaveBitmap()
 {
@@ -37,14 +50,7 @@ void CPELView::OnSaveBitmap()
     std::string path = *chosen;
     path.back() = 'p';
 
-    platform::Bitmap bitmap(kExportWidth, kExportHeight);
-    platform::DrawContext memory;
-    memory.AttachDevice();
-    platform::Bitmap* previous = memory.SelectBitmap(&bitmap);
-    m_bExportDraw = 1;
-    OnDraw(&memory);
-    m_bExportDraw = 0;
-    memory.SelectBitmap(previous);
+    const platform::Bitmap bitmap = DrawExportPicture(*this);
 
     // The display here is never a palette device, so no palette is built.
     unsigned char* dib = BitmapToDib(bitmap, platform::kCompressionRgb, nullptr);
@@ -61,7 +67,8 @@ unsigned char* CPELView::BitmapToDib(const platform::Bitmap& bitmap, int compres
 }
 
 // A file that cannot be created ends the command silently; a write that
-// fails once it exists is reported, and what was written stays.
+// fails once it exists is reported, and an older file of that name stays as
+// it was (the file is replaced whole or not at all).
 int CPELView::WriteDibFile(const std::string& path, const unsigned char* dib)
 {
     const platform::FileWrite result = platform::WriteBmpFile(path, dib);

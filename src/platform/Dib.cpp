@@ -1,9 +1,10 @@
 #include "platform/Dib.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Bitmap.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +20,18 @@ void Put32(unsigned char* p, std::uint32_t v)
 {
     Put16(p, v);
     Put16(p + 2, v >> 16);
+}
+
+// A row of 32-bit pixels as a DIB holds it: 0x00RRGGBB is the bytes B, G, R, 0.
+void PutRow(const Pixel* row, int width, unsigned char* out)
+{
+    for (int x = 0; x < width; ++x) {
+        const Pixel p = row[x];
+        out[4 * x] = static_cast<unsigned char>(p);
+        out[4 * x + 1] = static_cast<unsigned char>(p >> 8);
+        out[4 * x + 2] = static_cast<unsigned char>(p >> 16);
+        out[4 * x + 3] = 0;
+    }
 }
 
 std::uint32_t Get16(const unsigned char* p)
@@ -114,35 +127,60 @@ unsigned char* MakeDib(const Bitmap& bitmap, int compression)
         return nullptr;
     WriteDibInfoHeader(header, block);
 
-    // 32-bit rows, bottom row first; a pixel 0x00RRGGBB is the bytes B, G, R, 0.
     unsigned char* pixels = block + header.biSize;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const Pixel* row = bitmap.Row(bitmap.Height() - 1 - y);
-        unsigned char* out = pixels + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const Pixel p = row[x] & 0x00FFFFFF;
-            out[4 * x] = static_cast<unsigned char>(p);
-            out[4 * x + 1] = static_cast<unsigned char>(p >> 8);
-            out[4 * x + 2] = static_cast<unsigned char>(p >> 16);
-            out[4 * x + 3] = 0;
-        }
-    }
+    for (int y = 0; y < bitmap.Height(); ++y)
+        PutRow(bitmap.Row(bitmap.Height() - 1 - y), bitmap.Width(),
+               pixels + static_cast<std::size_t>(y) * stride);
     return block;
 }
 
+// Replaced whole or not at all: a write that fails (a full disk) leaves an
+// older file of that name as it was. A picture can be drawn again, so it is
+// not waited for on the disk.
 FileWrite WriteBmpFile(const std::string& path, const unsigned char* dib)
 {
-    std::FILE* file = dib ? std::fopen(path.c_str(), "wb") : nullptr;
-    if (!file)
+    AtomicFile file(path, SystemFileSystem(), AtomicFile::Flush::Complete);
+    if (!dib || !file.Open())
         return FileWrite::NotCreated;
 
     const DibInfoHeader header = ReadDibInfoHeader(dib);
     unsigned char fileHeader[kDibFileHeaderSize];
     WriteBmpFileHeader(header, fileHeader);
-    const std::size_t blockSize = DibBlockSize(header);
-    const bool written = std::fwrite(fileHeader, 1, sizeof fileHeader, file) == sizeof fileHeader
-        && std::fwrite(dib, 1, blockSize, file) == blockSize;
-    return std::fclose(file) == 0 && written ? FileWrite::Written : FileWrite::Incomplete;
+    const bool written = file.Write(fileHeader, sizeof fileHeader)
+        && file.Write(dib, DibBlockSize(header)) && file.Commit();
+    return written ? FileWrite::Written : FileWrite::Incomplete;
+}
+
+FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap)
+{
+    AtomicFile file(path, SystemFileSystem(), AtomicFile::Flush::Complete);
+    if (bitmap.IsNull() || !file.Open())
+        return FileWrite::NotCreated;
+
+    DibInfoHeader header;
+    header.biWidth = bitmap.Width();
+    header.biHeight = bitmap.Height();
+    header.biBitCount = static_cast<std::uint16_t>(bitmap.BitsPerPixel());
+    const std::uint32_t stride = DibRowStride(bitmap.Width(), bitmap.BitsPerPixel());
+    header.biSizeImage = stride * static_cast<std::uint32_t>(bitmap.Height());
+    // Headers, then the rows bottom first, gathered into chunks of about
+    // 256 KB for the writes.
+    constexpr std::size_t kChunkBytes = 256 * 1024;
+    std::vector<unsigned char> chunk(kDibFileHeaderSize + kDibInfoHeaderSize);
+    chunk.reserve(kChunkBytes + stride);
+    WriteBmpFileHeader(header, chunk.data());
+    WriteDibInfoHeader(header, chunk.data() + kDibFileHeaderSize);
+    bool written = true;
+    for (int y = bitmap.Height() - 1; y >= 0 && written; --y) {
+        const std::size_t at = chunk.size();
+        chunk.resize(at + stride);
+        PutRow(bitmap.Row(y), bitmap.Width(), chunk.data() + at);
+        if (chunk.size() >= kChunkBytes || y == 0) {
+            written = file.Write(chunk.data(), chunk.size());
+            chunk.clear();
+        }
+    }
+    return written && file.Commit() ? FileWrite::Written : FileWrite::Incomplete;
 }
 
 } // namespace platform

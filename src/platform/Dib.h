@@ -48,8 +48,12 @@ void WriteBmpFileHeader(const DibInfoHeader& header, unsigned char* out);
 // malloc (free() it). Null for a null bitmap, for bit-field compression, or
 // when memory runs out.
 unsigned char* MakeDib(const Bitmap& bitmap, int compression);
-// Writes a .bmp file that carries the block.
+// Writes a .bmp file that carries the block, replacing an older one whole or
+// not at all. Incomplete: the write failed and the older file is untouched.
 enum class FileWrite { Written, NotCreated, Incomplete };
 FileWrite WriteBmpFile(const std::string& path, const unsigned char* dib);
+// The same file made straight from the bitmap's rows, in one pass and
+// without the block in between: as WriteBmpFile(path, MakeDib(bitmap, 0)).
+FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap);
 
 } // namespace platform

@@ -238,50 +238,124 @@ void DrawContext::LineTo(int x, int y)
     DrawDeviceLine(LogicalToDevice(from.x, from.y), LogicalToDevice(x, y));
 }
 
+namespace {
+
+// Products of two coordinate differences need more than 64 bits.
+__extension__ typedef __int128 Wide;
+
+Wide FloorDiv(Wide n, Wide d)   // d > 0
+{
+    const Wide q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// The first i in [lo, hi) for which test(i) holds, test being false up to
+// some i and true from there on; hi when it never holds.
+template <typename Test>
+long long FirstWhere(long long lo, long long hi, Test test)
+{
+    while (lo < hi) {
+        const long long mid = lo + (hi - lo) / 2;
+        if (test(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+} // namespace
+
 // Bresenham's walk along the major axis. The minor offset after i steps is
 // floor(i * minor / steps + 1/2), kept as a quotient and a remainder of
 // 2 * steps; rounding in absolute coordinates makes the line symmetric.
+// Only the steps whose pixels can be visible are walked: the offset at the
+// first of them is computed directly, so the pixels are those of the whole
+// walk, however far outside the bitmap the end points lie.
 void DrawContext::DrawDeviceLine(Point from, Point to)
 {
-    const int dx = to.x - from.x;
-    const int dy = to.y - from.y;
+    const long long dx = static_cast<long long>(to.x) - from.x;
+    const long long dy = static_cast<long long>(to.y) - from.y;
     if (dx == 0 && dy == 0)
         return;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    const int steps = xMajor ? std::abs(dx) : std::abs(dy);
-    const int minor = xMajor ? dy : dx;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const long long minor = xMajor ? dy : dx;
     const int step = (xMajor ? dx : dy) > 0 ? 1 : -1;
     const int width = xMajor ? PenPixels(m_windowExt.y, m_viewportExt.y)
                              : PenPixels(m_windowExt.x, m_viewportExt.x);
     const Pixel p = PixelFromColor(m_pen.color);
     const bool dotted = m_pen.style == PenStyle::Dot;
+    const int before = (width - 1) / 2;
+
+    Rect box = m_target->Bounds();
+    if (m_clip)
+        box = box.Intersected(m_clipBox);
+    if (box.IsEmpty())
+        return;
+    const long long majorFrom = xMajor ? from.x : from.y;
+    const long long minorFrom = xMajor ? from.y : from.x;
+    const long long majorLow = xMajor ? box.left : box.top;
+    const long long majorHigh = xMajor ? box.right : box.bottom;
+    const long long minorLow = (xMajor ? box.top : box.left) - (width - 1 - before);
+    const long long minorHigh = (xMajor ? box.bottom : box.right) + before;
+
+    // Steps whose pixel lies inside the box along the major axis...
+    long long first = step > 0 ? majorLow - majorFrom : majorFrom - majorHigh + 1;
+    long long last = step > 0 ? majorHigh - majorFrom : majorFrom - majorLow + 1;
+    first = std::max(first, 0LL);
+    last = std::min(last, steps);
+    if (first >= last)
+        return;
+    // ...and across it, the offset growing (or shrinking) with i.
+    const Wide twoSteps = 2 * static_cast<Wide>(steps);
+    const auto offsetAt = [&](long long i) {
+        return FloorDiv(static_cast<Wide>(steps) + 2 * static_cast<Wide>(minor) * i, twoSteps);
+    };
+    const Wide offsetLow = minorLow - minorFrom;
+    const Wide offsetHigh = minorHigh - minorFrom;
+    if (minor >= 0) {
+        const long long a = FirstWhere(first, last, [&](long long i) { return offsetAt(i) >= offsetLow; });
+        last = FirstWhere(a, last, [&](long long i) { return offsetAt(i) >= offsetHigh; });
+        first = a;
+    } else {
+        const long long a = FirstWhere(first, last, [&](long long i) { return offsetAt(i) < offsetHigh; });
+        last = FirstWhere(a, last, [&](long long i) { return offsetAt(i) < offsetLow; });
+        first = a;
+    }
+    if (first >= last)
+        return;
 
     if (minor == 0 && !dotted) {
-        const int before = (width - 1) / 2;
-        const int first = step > 0 ? 0 : -steps + 1;   // offset of the lowest pixel
+        const int low = static_cast<int>(step > 0 ? majorFrom + first : majorFrom - last + 1);
+        const int high = static_cast<int>(step > 0 ? majorFrom + last : majorFrom - first + 1);
+        const int across = static_cast<int>(minorFrom) - before;
         if (xMajor)
-            FillDevice({from.x + first, from.y - before, from.x + first + steps, from.y - before + width}, p);
+            FillDevice({low, across, high, across + width}, p);
         else
-            FillDevice({from.x - before, from.y + first, from.x - before + width, from.y + first + steps}, p);
+            FillDevice({across, low, across + width, high}, p);
         return;
     }
 
-    const int twoSteps = 2 * steps;
-    int offset = 0;
-    int remainder = steps;
-    for (int i = 0; i < steps; ++i) {
+    const Wide start = static_cast<Wide>(steps) + 2 * static_cast<Wide>(minor) * first;
+    long long offset = static_cast<long long>(FloorDiv(start, twoSteps));
+    long long remainder = static_cast<long long>(start - offset * twoSteps);
+    const long long twoStepsNarrow = 2 * steps;
+    for (long long i = first; i < last; ++i) {
         if (!dotted || i % 6 < 3) {
+            const int major = static_cast<int>(majorFrom + i * step);
+            const int across = static_cast<int>(minorFrom + offset);
             if (xMajor)
-                PutRun(from.x + i * step, from.y + offset, true, width, p);
+                PutRun(major, across, true, width, p);
             else
-                PutRun(from.x + offset, from.y + i * step, false, width, p);
+                PutRun(across, major, false, width, p);
         }
         remainder += 2 * minor;
-        if (remainder >= twoSteps) {
-            remainder -= twoSteps;
+        if (remainder >= twoStepsNarrow) {
+            remainder -= twoStepsNarrow;
             ++offset;
         } else if (remainder < 0) {
-            remainder += twoSteps;
+            remainder += twoStepsNarrow;
             --offset;
         }
     }

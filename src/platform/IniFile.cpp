@@ -1,9 +1,11 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/FileAccess.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <fstream>
 #include <utility>
 
 namespace platform {
@@ -17,6 +19,16 @@ bool SameName(std::string_view a, std::string_view b)
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
+}
+
+// The key of a section name in the index: ASCII letters in lower case.
+std::string Lowered(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
 }
 
 std::string_view Trimmed(std::string_view text)
@@ -70,44 +82,49 @@ std::optional<int> ParseInt(std::string_view text)
 bool IniFile::Load(const std::string& path)
 {
     m_sections.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    m_index.clear();
+    const ReadResult read = ReadRegularFile(path, kMaxFileBytes);
+    if (!read.content)
         return false;
 
+    const std::string_view text = *read.content;
     Section* current = nullptr;
-    std::string line;
-    while (std::getline(file, line)) {
-        const std::string_view text = Trimmed(line);
-        if (text.empty() || text.front() == ';' || text.front() == '#')
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = Trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
-        if (text.front() == '[') {
-            const std::size_t close = text.find(']');
-            const std::string_view name = Trimmed(text.substr(1, close == std::string_view::npos ? close : close - 1));
-            current = Find(name);
-            if (!current)
-                current = &m_sections.emplace_back(Section{std::string(name), {}});
+        if (line.front() == '[') {
+            const std::size_t close = line.find(']');
+            current = &FindOrAdd(Trimmed(line.substr(1, close == std::string_view::npos ? close : close - 1)));
             continue;
         }
-        const std::size_t equals = text.find('=');
+        const std::size_t equals = line.find('=');
         if (current && equals != std::string_view::npos)
-            current->entries.emplace_back(std::string(Trimmed(text.substr(0, equals))),
-                                          std::string(Trimmed(text.substr(equals + 1))));
+            current->entries.emplace_back(std::string(Trimmed(line.substr(0, equals))),
+                                          std::string(Trimmed(line.substr(equals + 1))));
     }
     return true;
 }
 
 bool IniFile::Save(const std::string& path) const
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
+    std::string text;
     for (const Section& section : m_sections) {
-        file << '[' << section.name << "]\n";
-        for (const auto& [key, value] : section.entries)
-            file << key << '=' << value << '\n';
+        text += '[';
+        text += section.name;
+        text += "]\n";
+        for (const auto& [key, value] : section.entries) {
+            text += key;
+            text += '=';
+            text += value;
+            text += '\n';
+        }
     }
-    file.close();
-    return !file.fail();
+    return WriteFileAtomically(path, text);
 }
 
 // With a key given twice, the first one counts.
@@ -130,9 +147,7 @@ int IniFile::GetInt(std::string_view section, std::string_view key, int defaultV
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value)
 {
-    Section* target = Find(section);
-    if (!target)
-        target = &m_sections.emplace_back(Section{std::string(section), {}});
+    Section* target = &FindOrAdd(section);
     for (auto& [name, current] : target->entries) {
         if (SameName(name, key)) {
             current = value;
@@ -154,9 +169,16 @@ IniFile::Section* IniFile::Find(std::string_view section)
 
 const IniFile::Section* IniFile::Find(std::string_view section) const
 {
-    const auto found = std::find_if(m_sections.begin(), m_sections.end(),
-                                    [&](const Section& s) { return SameName(s.name, section); });
-    return found == m_sections.end() ? nullptr : &*found;
+    const auto found = m_index.find(Lowered(section));
+    return found == m_index.end() ? nullptr : &m_sections[found->second];
+}
+
+IniFile::Section& IniFile::FindOrAdd(std::string_view section)
+{
+    const auto [found, added] = m_index.try_emplace(Lowered(section), m_sections.size());
+    if (added)
+        m_sections.push_back(Section{std::string(section), {}});
+    return m_sections[found->second];
 }
 
 } // namespace platform

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <map>
-#include <utility>
-#include <vector>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -13,7 +14,13 @@ namespace platform {
 // comments. Keys keep the order they were read or added in when saved.
 class IniFile {
 public:
-    bool Load(const std::string& path);   // false when the file cannot be read
+    // Longer files are not profiles; they are refused rather than read.
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+
+    // False when the path names no regular file that can be read whole (the
+    // profile is then empty).
+    bool Load(const std::string& path);
+    // Replaces the file whole; false (the old file untouched) when it cannot.
     bool Save(const std::string& path) const;
 
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
@@ -29,7 +36,11 @@ private:
     };
     Section* Find(std::string_view section);
     const Section* Find(std::string_view section) const;
+    Section& FindOrAdd(std::string_view section);
     std::vector<Section> m_sections;
+    // Section index by name in lower case, so that a lookup costs the same
+    // however many sections there are.
+    std::unordered_map<std::string, std::size_t> m_index;
 };
 
 } // namespace platform

@@ -15,6 +15,12 @@ bool CPELView::OnCommand(int id)
     case cmd::kSaveBitmap:
         OnSaveBitmap();
         return true;
+    case cmd::kLoadRecord:
+        OnLoadRecord();
+        return true;
+    case cmd::kSaveRecord:
+        OnSaveRecord();
+        return true;
     case cmd::kCopyPicture:
         OnCopyGraph();
         return true;

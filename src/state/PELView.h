@@ -6,10 +6,12 @@
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
 #include "platform/DrawContext.h"
+#include "platform/FileSystem.h"
 #include "platform/View.h"
 #include "state/Globals.h"
 #include "state/PictureShape.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -80,6 +82,14 @@ public:
     virtual unsigned char* BitmapToDib(const platform::Bitmap& bitmap, int compression,
                                        const void* palette);   // malloc'd; free() it
     virtual int WriteDibFile(const std::string& path, const unsigned char* dib);
+
+    // --- test records ------------------------------------------------------
+    void OnLoadRecord();
+    void OnSaveRecord();
+    int CheckSameNameFile(std::uint32_t* existingBytes);   // 1: the user stops the save
+    int CheckDiskSpace(std::uint32_t existingBytes);        // 1: too little room (shown)
+    // The file system that saves check and write through; tests simulate a disk.
+    void SetFileSystem(platform::FileSystem& fileSystem) { m_pFileSystem = &fileSystem; }
 
     // --- the analysis state, in declaration order --------------------------
     // Everything starts zeroed; the constructor then sets the defaults.
@@ -153,4 +163,5 @@ public:
 private:
     drivers::CardDriver& m_driver;
     drivers::HardwareKit& m_kit;
+    platform::FileSystem* m_pFileSystem = &platform::SystemFileSystem();
 };

@@ -9,15 +9,16 @@
 
 #include "state/PELView.h"
 #include "state/SampleRates.h"
+#include "state/SettingsFile.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/FileAccess.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
+#include <atomic>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +26,21 @@
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 49;   // fields 9 to 11
+// A settings line is short; anything longer is not a settings file.
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
-std::string SettingsPath()
+std::atomic<bool> g_settingsFileInUse{true};
+
+// Nothing when the current directory cannot be told (it was deleted): the
+// settings then have no file at all, rather than one in the root folder.
+std::optional<std::string> SettingsPath()
 {
-    return platform::CurrentDirectory() + "/pel.dat";
+    if (!g_settingsFileInUse.load())
+        return std::nullopt;
+    const std::string folder = platform::CurrentDirectory();
+    if (folder.empty())
+        return std::nullopt;
+    return folder == "/" ? "/pel.dat" : folder + "/pel.dat";
 }
 
 double RateOfIndex(int index)
@@ -39,7 +51,9 @@ double RateOfIndex(int index)
 }
 
 // Cuts a GBK word to at most kMaxNameBytes bytes without splitting a
-// double-byte character.
+// double-byte character. A word is never cut to nothing: the file would then
+// get two blanks in a row and every later field would shift, so a lone lead
+// byte is kept as it is.
 std::string CutName(std::string_view gbk)
 {
     std::size_t end = 0;
@@ -49,6 +63,8 @@ std::string CutName(std::string_view gbk)
             break;
         end += width;
     }
+    if (end == 0 && !gbk.empty())
+        end = 1;
     return std::string(gbk.substr(0, end));
 }
 
@@ -131,6 +147,11 @@ void AppendFixed(std::string& out, double value)
 
 } // namespace
 
+void SetSettingsFileInUse(bool inUse)
+{
+    g_settingsFileInUse.store(inUse);
+}
+
 void CPELView::LoadSettings()
 {
     m_dCalibration = 0.05;
@@ -146,10 +167,12 @@ void CPELView::LoadSettings()
     m_strPointNo = "1";
     m_strDataPath = platform::HomeDirectory() + "/KOVAOUT";
 
-    std::ifstream file(SettingsPath(), std::ios::binary);
-    if (file) {
-        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        FieldReader in(text);
+    // A file that cannot be read whole, for whatever reason, gives the defaults.
+    const std::optional<std::string> path = SettingsPath();
+    const platform::ReadResult read = path ? platform::ReadRegularFile(*path, kMaxSettingsBytes)
+                                           : platform::ReadResult{};
+    if (read.content) {
+        FieldReader in(*read.content);
         [&] {
             double* doubles[] = {&m_dCalibration, &m_dDbLow, &m_dDbHigh};
             for (double* field : doubles) {
@@ -187,8 +210,8 @@ void CPELView::LoadSettings()
 
 bool CPELView::SaveSettings()
 {
-    std::FILE* file = std::fopen(SettingsPath().c_str(), "wb");
-    if (!file)
+    const std::optional<std::string> path = SettingsPath();
+    if (!path)
         return false;
 
     std::string line;
@@ -206,7 +229,7 @@ bool CPELView::SaveSettings()
     }
     line += platform::Utf8ToGbk(m_strDataPath);
 
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
-    return true;
+    // Written whole or not at all: a full disk leaves the old file, and the
+    // settings count as not written.
+    return platform::WriteFileAtomically(*path, line);
 }

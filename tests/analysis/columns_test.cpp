@@ -1,8 +1,11 @@
 #include "ViewFixture.h"
 
+#include "analysis/ParallelParts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -233,6 +236,40 @@ TEST_F(RecomputeSpectrogramTest, EmptyRecordIsTheFloorEverywhere)
     for (int k : {0, 499})
         for (int j = 0; j < kLines; ++j)
             ASSERT_EQ(Column(view, k)[j], kNoSignalDb) << k << "," << j;
+}
+
+// However many threads share the columns, the picture and the work arrays
+// are those of one pass in order.
+TEST_F(RecomputeSpectrogramTest, ThreadsGiveThePictureOfOnePassInOrder)
+{
+    FillSamples(300000);
+    analysis::SetRecomputeThreads(1);
+    View().RecomputeSpectrogram(300000, 0.5);
+    const std::vector<double> matrix(View().m_dSpectrogram, View().m_dSpectrogram + kColumns * kLines);
+    const std::vector<double> block(View().m_dBlock, View().m_dBlock + kFrame);
+    const std::vector<double> imag(View().m_dImag, View().m_dImag + kFrame);
+    for (int threads : {2, 3, 7, 16}) {
+        std::fill_n(View().m_dSpectrogram, kColumns * kLines, 0.0);
+        analysis::SetRecomputeThreads(threads);
+        View().RecomputeSpectrogram(300000, 0.5);
+        EXPECT_TRUE(std::equal(matrix.begin(), matrix.end(), View().m_dSpectrogram)) << threads;
+        EXPECT_TRUE(std::equal(block.begin(), block.end(), View().m_dBlock)) << threads;
+        EXPECT_TRUE(std::equal(imag.begin(), imag.end(), View().m_dImag)) << threads;
+    }
+    analysis::SetRecomputeThreads(0);
+}
+
+TEST(ForEachPart, CoversEveryIndexOnce)
+{
+    for (int threads : {1, 2, 5, 600}) {
+        std::vector<std::atomic<int>> seen(499);
+        analysis::ForEachPart(499, threads, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                ++seen[i];
+        });
+        for (int i = 0; i < 499; ++i)
+            ASSERT_EQ(seen[i].load(), 1) << threads << " " << i;
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -263,6 +264,35 @@ TEST_F(PelCli, SizeSetsTheWindow)
     const CliRun run = RunCli("snapshot s.bmp\n", "--size 800x600");
     EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
     EXPECT_EQ(std::filesystem::file_size("s.bmp"), 54u + 800u * 4 * 600);
+}
+
+// "保存" and "调入" from a script, with the identification from pel.dat.
+TEST_F(PelCli, ScriptsSaveAndLoadRecordsWithTheirMessages)
+{
+    std::ofstream("pel.dat") << "0.05 20 80 0 0 0 0 0 Fan 7 2 " + (dir.Path() / "data").string();
+    const CliRun missing = RunCli("command 57601\n");
+    EXPECT_EQ(missing.status, 0) << ReadText("stderr.txt");
+    EXPECT_EQ(missing.out, "message: 找不到文件 " + (dir.Path() / "data" / "Fan7#2.tsp").string() + " -> ok\n");
+
+    const CliRun saved = RunCli("command 57603\ncommand 57603\nanswer no\ncommand 57603\ncommand 57601\nstate\n");
+    EXPECT_EQ(saved.status, 0) << ReadText("stderr.txt");
+    const std::string question = "message: 同名文件存在，继续存盘将覆盖以下文件：\\r\\nFan7#2.sts \\r\\n停止存盘？";
+    EXPECT_EQ(saved.out.find(question + " -> yes\n" + question + " -> no\n"), 0u) << saved.out;
+    EXPECT_NE(saved.out.find("m_nDataState=141\n"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(dir.Path() / "data" / "Fan7#2.sts"), 1024000u);
+}
+
+// Started in a folder that was deleted, pel-cli writes neither its settings
+// nor the A/D card's channel table anywhere, rather than into the root folder.
+TEST_F(PelCli, ADeletedCurrentDirectoryLeavesNoFilesInTheRootFolder)
+{
+    const bool settingsBefore = std::filesystem::exists("/pel.dat");
+    const bool tableBefore = std::filesystem::exists("/pel-channels.ini");
+    const std::string command = "mkdir gone && cd gone && rmdir ../gone && echo quit | "
+        + std::string(PEL_CLI_PATH) + " --device 653 >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(std::filesystem::exists("/pel.dat"), settingsBefore);
+    EXPECT_EQ(std::filesystem::exists("/pel-channels.ini"), tableBefore);
 }
 
 } // namespace

@@ -146,4 +146,27 @@ TEST_F(TimePanel, NoFullScaleDrawsNoTrace)
                           kBackground, font));
 }
 
+// Samples of any magnitude: the trace goes to the panel's edge and beyond
+// without overflow, and only the visible part is drawn.
+TEST_F(TimePanel, HugeSamplesRunOffThePanelAtOnce)
+{
+    FillPattern();
+    for (int i = 0; i < kSampleCapacity; ++i)
+        view->m_dSamples[i] = i % 2 ? 1e9 : -1e300;
+    view->m_dSamples[1] = std::nan("");
+    PaintAll();
+    // Every pixel column of the panel is crossed from edge to edge.
+    for (int x = 70; x < 550; x += 10)
+        for (int y = 406; y < 457; ++y)
+            ASSERT_EQ(At(x, y), kTrace) << x << "," << y;
+}
+
+TEST(SampleY, HoldsTheOffsetWithinTwoToTheTwentyFour)
+{
+    EXPECT_EQ(display::SampleY(100, 50, 1e300, 1000), 100 - (1 << 24));
+    EXPECT_EQ(display::SampleY(100, 50, -1e300, 1000), 100 + (1 << 24));
+    EXPECT_EQ(display::SampleY(100, 50, std::nan(""), 1000), 100);
+    EXPECT_EQ(display::SampleY(100, 50, 500.0, 1000), 88);   // 50 * 500 * 0.5 / 1000 = 12.5
+}
+
 } // namespace

@@ -72,4 +72,14 @@ TEST(ChannelTableFile, UnwritableFileIsReported)
     EXPECT_FALSE(ChannelTableFile(dir.Path() + "/no/such/dir/t.ini").Store("coupling", values));
 }
 
+TEST(ChannelTableFile, AnEmptyPathKeepsNoTable)
+{
+    ChannelTableFile file("");
+    double values[kN];
+    std::fill(values, values + kN, 1.0);
+    EXPECT_FALSE(file.Store("coupling", values));
+    file.Load("coupling", values);
+    EXPECT_EQ(values[0], 0.0);
+}
+
 } // namespace

@@ -373,6 +373,17 @@ TEST_F(SimulatedCardTest, ChannelTableSurvivesTheCard)
     EXPECT_EQ(loaded.m_dGain[7], 8.0);   // gains are not part of the table
 }
 
+// Without a folder (the current directory was deleted) there is no table,
+// rather than one in the root folder.
+TEST_F(SimulatedCardTest, WithoutAFolderTheCardKeepsNoTable)
+{
+    SimulatedCard homeless{std::string()};
+    ChannelSetupBlock stored{};
+    stored.m_dCoupling[3] = 1.0;
+    EXPECT_EQ(homeless.StoreCoupling(&stored), 0);
+    EXPECT_EQ(homeless.ChannelTablePath(), "");
+}
+
 TEST_F(SimulatedCardTest, WithoutATableEverythingIsDcAndVoltage)
 {
     ChannelSetupBlock setup;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +234,18 @@ TEST(HostStatusBar, PaneTextGoesToTheUiWhenThereIsOne)
     app.SetStatusPaneText(0, "示波");
     EXPECT_EQ(ui.StatusPaneText(0), "示波");
     EXPECT_EQ(ui.StatusPaneText(1), "语图分析");
+}
+
+// A configuration path that names no regular file: the defaults, at once.
+TEST_F(HostAppTest, AFifoOrAFolderAsConfigurationGivesTheDefaults)
+{
+    const std::string fifo = m_dir + "/fifo.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, m_dir}) {
+        host::HostApp app(path);
+        EXPECT_EQ(app.Context().deviceCode, 123) << path;
+        EXPECT_EQ(app.GetProfileInt("settings", "clrBk", -5), -5) << path;
+    }
 }
 
 } // namespace

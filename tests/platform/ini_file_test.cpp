@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +126,49 @@ TEST_F(IniFileTest, UnreadableFileLeavesTheProfileEmpty)
     EXPECT_FALSE(ini.Load((m_dir / "absent.ini").string()));
     EXPECT_EQ(ini.Get("settings", "clrBk"), std::nullopt);
     EXPECT_FALSE(ini.Save((m_dir / "no-such-dir" / "x.ini").string()));
+}
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+// Each section is found by its own lookup, so loading many costs no more
+// per line than loading few.
+TEST_F(IniFileTest, ManySectionsAreAllFound)
+{
+    std::string text;
+    for (int i = 0; i < 80000; ++i)
+        text += "[s" + std::to_string(i) + "]\nkey=" + std::to_string(i) + "\n";
+    text += "[S0]\nother=1\n";   // the same section again, in other case
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(Write(text)));
+    EXPECT_EQ(ini.GetInt("s0", "key", -1), 0);
+    EXPECT_EQ(ini.GetInt("S0", "other", -1), 1);
+    EXPECT_EQ(ini.GetInt("s40000", "key", -1), 40000);
+    EXPECT_EQ(ini.GetInt("s79999", "key", -1), 79999);
+    EXPECT_EQ(ini.GetInt("s80000", "key", -1), -1);
+}
+
+// What a hostile configuration might be: none of it blocks, reads without
+// end or throws; each gives an empty profile.
+TEST_F(IniFileTest, WhatIsNoRegularFileGivesAnEmptyProfile)
+{
+    const std::filesystem::path fifo = m_dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo.string(), m_dir.string(), std::string("/dev/zero")}) {
+        IniFile ini;
+        ini.Set("a", "b", "c");
+        EXPECT_FALSE(ini.Load(path)) << path;
+        EXPECT_FALSE(ini.Get("a", "b")) << path;
+    }
+}
+
+TEST_F(IniFileTest, AProfileTooLargeToBeOneIsRefused)
+{
+    IniFile ini;
+    EXPECT_FALSE(ini.Load(Write("[a]\nb=" + std::string(IniFile::kMaxFileBytes, 'x') + "\n")));
 }
 
 } // namespace

@@ -3,9 +3,15 @@
 #include "host/HostApp.h"
 
 #include "support/FakeCard.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <fstream>
@@ -157,7 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF"
                     "\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF\xD3\xEF N P /x"},
         DamagedCase{"BlankInATestNameShiftsTheFields", "0.05 20 80 0 0 0 0 0 My Test 1 1 /data",
-                    "0.050000 20.000000 80.000000 0 0 0 0 0 My Test 1 1 /data"}),
+                    "0.050000 20.000000 80.000000 0 0 0 0 0 My Test 1 1 /data"},
+        // A lone lead byte stays a name (one that does not convert, '?'), so
+        // that no field goes missing on the next save.
+        DamagedCase{"LoneLeadByteIsKept", "0.1 30 90 1 1 1 1 1 \xD3 N \xA6 /x",
+                    "0.100000 30.000000 90.000000 1 1 1 1 1 ? N ? /x"},
+        DamagedCase{"LeadByteAtTheCutIsDropped",
+                    "0.1 30 90 1 1 1 1 1 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv\xD3\xEF N P /x",
+                    "0.100000 30.000000 90.000000 1 1 1 1 1 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv N P /x"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct RateCase {
@@ -199,6 +212,110 @@ TEST_F(Settings, FollowsTheCurrentDirectoryOfTheMoment)
     view.reset();
     EXPECT_TRUE(std::filesystem::exists(other.Path() / "pel.dat"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "pel.dat"));
+}
+
+// Files a hostile user puts in the settings file's place. Each one gives the
+// defaults without a message and without blocking; the view then cannot
+// write its settings, so it stores no channel table either.
+class HostileSettings : public Settings {
+protected:
+    void SetUp() override
+    {
+        Settings::SetUp();
+        card.caps = 200 * 4;   // coupling per channel: a table to store
+    }
+    bool StoredTheChannelTable() const
+    {
+        return std::find(card.calls.begin(), card.calls.end(), drivers::CardOp::StoreCoupling)
+            != card.calls.end();
+    }
+    void ExpectDefaults(const CPELView& view)
+    {
+        EXPECT_DOUBLE_EQ(view.m_dCalibration, 0.05);
+        EXPECT_DOUBLE_EQ(view.m_dDbHigh, 80.0);
+        EXPECT_EQ(view.m_strTestName, "ABC");
+        EXPECT_EQ(view.m_strDataPath, "/home/tester/KOVAOUT");
+    }
+};
+
+TEST_F(HostileSettings, AFolderGivesTheDefaultsAndIsNotReplaced)
+{
+    std::filesystem::create_directory(dir.Path() / "pel.dat");
+    auto view = MakeView();
+    ExpectDefaults(*view);
+    view.reset();
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "pel.dat"));
+    EXPECT_FALSE(StoredTheChannelTable());
+}
+
+TEST_F(HostileSettings, AFifoDoesNotWaitForAWriter)
+{
+    ASSERT_EQ(mkfifo((dir.Path() / "pel.dat").c_str(), 0600), 0);
+    auto view = MakeView();
+    ExpectDefaults(*view);
+    view.reset();
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.Path() / "pel.dat"));
+    EXPECT_FALSE(StoredTheChannelTable());
+}
+
+TEST_F(HostileSettings, AnEndlessDeviceIsNotRead)
+{
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "pel.dat");
+    auto view = MakeView();
+    ExpectDefaults(*view);
+    view.reset();
+    EXPECT_FALSE(StoredTheChannelTable());
+}
+
+TEST_F(HostileSettings, AFileFarLongerThanALineIsNotRead)
+{
+    WriteSettings("0.1 30 90 1 1 1 1 1 T N P /x" + std::string(70000, ' '));
+    ExpectDefaults(*MakeView());
+}
+
+TEST_F(HostileSettings, AFullDeviceKeepsNothingAndStoresNoChannelTable)
+{
+    std::filesystem::create_symlink("/dev/full", dir.Path() / "pel.dat");
+    MakeView().reset();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "pel.dat"));
+    EXPECT_FALSE(StoredTheChannelTable());
+}
+
+TEST_F(HostileSettings, AFullFileSystemLeavesTheOldFile)
+{
+    SmallTmpfs tmpfs(64 * 1024);
+    if (!tmpfs.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root in a container that allows it)";
+    std::filesystem::current_path(tmpfs.Path());
+    const std::string old = "0.1 30 90 1 1 1 1 1 T N P /x";
+    std::ofstream("pel.dat", std::ios::binary) << old;
+    tmpfs.Fill(0);
+    auto view = MakeView();
+    view->m_strDataPath = std::string(5000, 'd');   // more than any room left
+    view.reset();
+    std::filesystem::current_path(dir.Path());
+    std::ifstream in(tmpfs.Path() / "pel.dat", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), old);
+    EXPECT_FALSE(StoredTheChannelTable());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmpfs.Path()), std::filesystem::directory_iterator()), 2);
+}
+
+// With the current directory gone there is no settings file at all: not
+// one in the root folder.
+TEST_F(HostileSettings, ADeletedCurrentDirectoryReadsAndWritesNothing)
+{
+    const bool rootFileBefore = std::filesystem::exists("/pel.dat");
+    std::filesystem::create_directory(dir.Path() / "gone");
+    std::filesystem::current_path(dir.Path() / "gone");
+    std::filesystem::remove(dir.Path() / "gone");
+    auto view = MakeView();
+    ExpectDefaults(*view);
+    view.reset();
+    std::filesystem::current_path(dir.Path());
+    EXPECT_EQ(std::filesystem::exists("/pel.dat"), rootFileBefore);
+    EXPECT_FALSE(StoredTheChannelTable());
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace analysis {
+
+// How many threads a recompute may use for the thread that asks for it: by
+// default the machine's cores (at most 16). Work that already runs several
+// views side by side gives each of its threads a share.
+void SetRecomputeThreads(int threads);
+int RecomputeThreads();
+
+// work(begin, end) over [0, count) in contiguous parts, one per thread, the
+// calling thread taking one of them; returns when all are done. A part whose
+// thread cannot be started runs on the calling thread.
+void ForEachPart(int count, int threads, const std::function<void(int, int)>& work);
+
+} // namespace analysis

@@ -1,0 +1,286 @@
+#include "cli/Render.h"
+
+#include "cli/CollectingUi.h"
+#include "cli/RenderOptions.h"
+
+#include "analysis/ParallelParts.h"
+#include "display/DrawTools.h"
+#include "drivers/SimulatedCard.h"
+#include "drivers/SimulatedKit.h"
+#include "export/ExportPicture.h"
+#include "host/HostApp.h"
+#include "platform/Dib.h"
+#include "platform/Directories.h"
+#include "platform/View.h"
+#include "platform/Window.h"
+#include "records/RecordName.h"
+#include "state/PELView.h"
+#include "state/SettingsFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitBadUsage = 2;
+constexpr int kScreenDpi = 96;   // the export picture's text is the screen font
+
+struct Job {
+    std::string record;
+    std::string output;
+    std::string refusal;   // not empty: the job fails before it starts
+};
+
+struct Outcome {
+    bool ok = false;
+    std::vector<std::string> messages;
+};
+
+// What a picture starts from before its options: the defaults, or what
+// pel.dat holds.
+struct StartValues {
+    double dbLow = 20.0;
+    double dbHigh = 80.0;
+    int colorMode = 0;
+    int showTimeDomain = 0;
+};
+
+// The analysis window's surroundings, made anew for each record: host,
+// card driver without a channel table, kit, and a Ui that keeps messages.
+struct Surroundings {
+    CollectingUi ui;
+    drivers::SimulatedCard card{std::string()};
+    drivers::SimulatedKit kit;
+    host::HostApp host;
+    Surroundings()
+    {
+        host.SetUi(&ui);
+        host.SetDevices(&card, &kit);
+    }
+};
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// NAME#POINT.tsp becomes NAME#POINT.bmp.
+std::string BitmapName(const std::string& path)
+{
+    return path.substr(0, path.size() - 4) + ".bmp";
+}
+
+std::vector<Job> PlanJobs(const RenderOptions& options)
+{
+    const bool intoFolder = options.records.size() > 1
+        || (!options.output.empty() && IsDirectory(options.output));
+    std::string folderRefusal;
+    if (intoFolder && !options.output.empty()
+        && platform::MakeDirectory(options.output) == platform::DirectoryMade::Failed)
+        folderRefusal = "输出文件夹不能建立：" + options.output;
+
+    std::vector<Job> jobs;
+    std::set<std::string> outputs;
+    for (const std::string& record : options.records) {
+        Job job{record, {}, folderRefusal};
+        if (!RecordIdFromPath(record))
+            job.refusal = "不是记录参数文件的名字（应为 名称#测点号.tsp）";
+        else if (options.output.empty())
+            job.output = BitmapName(record);
+        else if (intoFolder)
+            job.output = options.output + "/" + BitmapName(NameOf(record));
+        else
+            job.output = options.output;
+        if (job.refusal.empty() && !outputs.insert(job.output).second)
+            job.refusal = "与前面的记录输出到同一个文件：" + job.output;
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
+StartValues ReadStartValues()
+{
+    Surroundings around;
+    SetSettingsFileInUse(true);
+    auto view = std::make_unique<CPELView>(around.host);
+    SetSettingsFileInUse(false);
+    return {view->m_dDbLow, view->m_dDbHigh, view->m_nColorMode, view->m_bShowTimeDomain};
+}
+
+// The display options, as the parameter dialog and F9 apply them.
+void ApplyOptions(CPELView& view, const RenderOptions& options, const StartValues& start)
+{
+    view.m_dDbLow = options.dbLow.value_or(start.dbLow);
+    view.m_dDbHigh = options.dbHigh.value_or(start.dbHigh);
+    if (view.m_dDbHigh == view.m_dDbLow)
+        view.m_dDbHigh = view.m_dDbLow + 60.0;
+    view.m_nColorMode = options.colorMode.value_or(start.colorMode);
+    view.m_bShowTimeDomain = options.timePanel ? 1 : start.showTimeDomain;
+    if (options.fit)
+        view.OnKeyDown(platform::kKeyF9, 1, 0);
+}
+
+Outcome RenderRecord(const Job& job, const RenderOptions& options, const StartValues& start)
+{
+    if (!job.refusal.empty())
+        return {false, {job.refusal}};
+
+    Surroundings around;
+    auto view = std::make_unique<CPELView>(around.host);
+    std::unique_ptr<platform::Window> window;
+    if (options.width > 0) {
+        window = std::make_unique<platform::Window>(options.width, options.height);
+        view->AttachWindow(window.get());
+        view->OnInitialUpdate();
+    }
+    const TestRecordId id = *RecordIdFromPath(job.record);
+    view->m_strDataPath = id.dataPath;
+    view->m_strTestName = id.testName;
+    view->m_strTestNo = id.testNo;
+    view->m_strPointNo = id.pointNo;
+
+    view->OnLoadRecord();
+    if (view->m_nDataState != DATA_READY) {
+        Outcome failed{false, around.ui.Messages()};
+        if (failed.messages.empty())   // the one failure a load does not report
+            failed.messages.push_back("样本文件不能打开：" + id.SamplePath());
+        return failed;
+    }
+    ApplyOptions(*view, options, start);
+
+    platform::Bitmap picture;
+    if (window) {
+        view->OnPaint();
+        picture = window->Surface();
+    } else {
+        picture = DrawExportPicture(*view);
+    }
+    switch (platform::WriteBitmapFile(job.output, picture)) {
+    case platform::FileWrite::Written:
+        return {true, {}};
+    case platform::FileWrite::NotCreated:
+        return {false, {"不能建立文件 " + job.output}};
+    case platform::FileWrite::Incomplete:
+        break;
+    }
+    return {false, {"写入文件出错: " + job.output}};
+}
+
+Outcome RenderGuarded(const Job& job, const RenderOptions& options, const StartValues& start)
+{
+    try {
+        return RenderRecord(job, options, start);
+    } catch (const std::exception& e) {
+        return {false, {std::string("未完成：") + e.what()}};
+    }
+}
+
+// Records are worked through side by side, one thread each at a time, and
+// each thread's recompute gets its share of the cores the caller may use.
+std::vector<Outcome> RenderAll(const std::vector<Job>& jobs, const RenderOptions& options,
+                               const StartValues& start)
+{
+    std::vector<Outcome> outcomes(jobs.size());
+    const int cores = analysis::RecomputeThreads();
+    const int workers = std::clamp(static_cast<int>(jobs.size()), 1, cores);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            outcomes[i] = RenderGuarded(jobs[i], options, start);
+    };
+
+    std::vector<std::thread> threads;
+    for (int i = 1; i < workers; ++i) {
+        try {
+            threads.emplace_back([&] {
+                analysis::SetRecomputeThreads(std::max(1, cores / workers));
+                work();
+            });
+        } catch (const std::system_error&) {
+            break;   // the threads there are do the rest
+        }
+    }
+    analysis::SetRecomputeThreads(std::max(1, cores / workers));
+    work();
+    analysis::SetRecomputeThreads(cores);
+    for (auto& thread : threads)
+        thread.join();
+    return outcomes;
+}
+
+// The picture's font costs the first drawing as long as loading a record
+// does (finding the face, opening it, rendering the glyphs): it is made on
+// a thread of its own meanwhile, and kept in the font cache. Without a
+// thread to spare the first drawing makes it.
+std::optional<std::thread> PrepareFont()
+{
+    try {
+        return std::thread([] {
+            const auto font = display::MakePictureFont(display::ScreenFontHeight(kScreenDpi));
+            if (font)
+                font->TextWidth("0123456789.-=SkHzmv 第条谱线 试验名号测点 日期时间：KOVA 语图分析");
+        });
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
+// A message box's text on one line.
+std::string OneLine(std::string text)
+{
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.replace(at, 2, " ");
+    return text;
+}
+
+} // namespace
+
+int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        out << kRenderUsage;
+        return 0;
+    }
+    std::string error;
+    const std::optional<RenderOptions> options = ParseRenderOptions(args, &error);
+    if (!options) {
+        err << "pel-cli render: " << error << '\n' << kRenderUsage;
+        return kExitBadUsage;
+    }
+
+    std::optional<std::thread> font = PrepareFont();
+    const StartValues start = options->settings ? ReadStartValues() : StartValues{};
+    SetSettingsFileInUse(false);
+    const std::vector<Job> jobs = PlanJobs(*options);
+    const std::vector<Outcome> outcomes = RenderAll(jobs, *options, start);
+    if (font)
+        font->join();
+
+    int status = 0;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (outcomes[i].ok)
+            out << jobs[i].record << " -> " << jobs[i].output << '\n';
+        else
+            status = kExitFailed;
+        for (const std::string& message : outcomes[i].messages)
+            err << "pel-cli render: " << jobs[i].record << ": " << OneLine(message) << '\n';
+    }
+    return status;
+}

@@ -1,0 +1,175 @@
+#include "platform/AtomicFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// The permissions a new file gets: what the process's umask leaves of
+// rw-rw-rw-. The umask can only be read by setting it, so that is done once.
+mode_t NewFileMode()
+{
+    static const mode_t mask = [] {
+        const mode_t current = umask(022);
+        umask(current);
+        return current;
+    }();
+    return 0666 & ~mask;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a symbolic link names; any other path as it is.
+std::string Resolved(const std::string& path)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(std::string target, FileSystem& fileSystem, Flush flush)
+    : m_target(Resolved(target)), m_fileSystem(fileSystem), m_flush(flush)
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    Discard();
+}
+
+bool AtomicFile::Fail(int error)
+{
+    return Fail(SystemErrorText(error));
+}
+
+bool AtomicFile::Fail(std::string reason)
+{
+    m_error = std::move(reason);
+    Discard();
+    return false;
+}
+
+void AtomicFile::Discard()
+{
+    m_fd.Close();
+    if (!m_temporary.empty())
+        unlink(m_temporary.c_str());
+    m_temporary.clear();
+    m_finished = false;
+}
+
+bool AtomicFile::Open()
+{
+    Discard();
+    struct stat old {};
+    const bool exists = stat(m_target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return Fail(std::string("不是普通文件"));
+
+    // Hidden, and named after the target so that a leftover is recognised.
+    std::string pattern = FolderOf(m_target) + "/." + NameOf(m_target) + ".XXXXXX";
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Fail(errno);
+    m_fd = FileDescriptor(fd);
+    m_temporary = pattern;
+    // mkostemp makes the file private; a replaced file keeps its permissions.
+    if (fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) != 0)
+        return Fail(errno);
+    return true;
+}
+
+bool AtomicFile::Write(const void* data, std::size_t size)
+{
+    if (!m_fd.IsOpen())
+        return Fail(EBADF);
+    if (!m_fileSystem.WriteAll(m_fd.Get(), data, size))
+        return Fail(errno);
+    return true;
+}
+
+bool AtomicFile::Finish()
+{
+    if (m_finished)
+        return true;
+    if (!m_fd.IsOpen())
+        return Fail(EBADF);
+    if (m_flush == Flush::ToDisk && fsync(m_fd.Get()) != 0)
+        return Fail(errno);
+    if (!m_fd.Close())
+        return Fail(errno);
+    m_finished = true;
+    return true;
+}
+
+bool AtomicFile::Commit()
+{
+    if (!Finish())
+        return false;
+    if (rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        return Fail(errno);
+    m_temporary.clear();
+    m_finished = false;
+    return true;
+}
+
+bool CommitTogether(AtomicFile& first, AtomicFile& second)
+{
+    if (!first.Finish() || !second.Finish())
+        return false;
+
+    // A second name for the first target's old content, so that it can come
+    // back; a file system without links simply gets no way back.
+    struct stat info {};
+    const bool firstExisted = stat(first.m_target.c_str(), &info) == 0;
+    std::string keep = first.m_temporary + ".old";
+    if (!firstExisted || link(first.m_target.c_str(), keep.c_str()) != 0)
+        keep.clear();
+
+    if (!first.Commit()) {
+        if (!keep.empty())
+            unlink(keep.c_str());
+        return false;
+    }
+    const bool committed = second.Commit();
+    if (!committed) {
+        if (!keep.empty())
+            rename(keep.c_str(), first.m_target.c_str());
+        else if (!firstExisted)
+            unlink(first.m_target.c_str());
+    } else if (!keep.empty()) {
+        unlink(keep.c_str());
+    }
+    return committed;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view data, FileSystem& fileSystem)
+{
+    AtomicFile file(path, fileSystem);
+    return file.Open() && file.Write(data) && file.Commit();
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+// "调入": the record that the identification names becomes the picture.
+
+#include "records/RecordReader.h"
+#include "records/ViewAccess.h"
+#include "state/PELView.h"
+
+#include "platform/Window.h"
+
+#include <algorithm>
+#include <cstring>
+
+void CPELView::OnLoadRecord()
+{
+    OpenedRecord record = OpenRecord(RecordIdOf(*this), m_driver);
+    if (record.outcome == OpenedRecord::Outcome::Refused) {
+        if (!record.message.empty())
+            ShowMessage(*this, record.message);
+        return;
+    }
+
+    // A record without its samples still gives its rate and unit, and no
+    // samples; the picture stays as it was.
+    m_dSampleRate = record.parameters.sampleRate;
+    std::memcpy(m_szUnit, record.unit.c_str(), record.unit.size() + 1);
+    std::fill_n(m_dSamples, kSampleCapacity, 0.0);
+    if (record.outcome == OpenedRecord::Outcome::NoSampleFile)
+        return;
+
+    m_nBlockIndex = 0;
+    const int t = record.sampleCount;
+    m_nHop = std::min((t - kFrame) / (kColumns - 1), kFrame);
+    int unused1 = 0;
+    int unused2 = 0;
+    m_driver.ConvertRecordSamples(record.parameters.formatCode, m_dSamples, record.samples.Data(), t,
+                                  1, &unused1, &unused2);
+    RecomputeSpectrogram(t, record.ref);
+    record.samples.Unmap();
+
+    m_nDataState = DATA_READY;
+    if (platform::Window* window = GetWindow())
+        window->Invalidate();
+}

@@ -1,0 +1,98 @@
+#include "records/RecordReader.h"
+
+#include "platform/FileAccess.h"
+#include "records/SampleFile.h"
+#include "records/UnitSymbols.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+// A parameter line is short; a longer file is not a parameter file.
+constexpr std::size_t kMaxParameterFileBytes = 64 * 1024;
+constexpr std::string_view kMicroPascal = "\xA6\xCC" "Pa";   // μPa
+constexpr int kMinBlocks = 2;   // one frame of 1024 samples
+
+const char* const kFieldNames[] = {"", "采样频率", "数据格式", "块数", "第 4 项", "第 5 项",
+                                   "程控倍数", "第 7 项", "标定值", "单位"};
+
+std::string Number(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+OpenedRecord Refused(std::string message)
+{
+    OpenedRecord record;
+    record.message = std::move(message) + "\r\n记录未调入。";
+    return record;
+}
+
+bool IsPositive(double value)
+{
+    return std::isfinite(value) && value > 0.0;
+}
+
+} // namespace
+
+OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
+{
+    const std::string parameterPath = id.ParameterPath();
+    const platform::ReadResult read = platform::ReadRegularFile(parameterPath, kMaxParameterFileBytes);
+    if (!read.content) {
+        OpenedRecord record;
+        if (read.failure == platform::ReadFailure::CannotOpen)
+            record.message = "找不到文件 " + parameterPath;
+        else
+            record = Refused("参数文件不能读：" + parameterPath);
+        return record;
+    }
+
+    const ParameterLine line = ReadParameterLine(*read.content);
+    if (!line.parameters)
+        return Refused("参数文件格式不对（" + std::string(kFieldNames[line.badField]) + "）："
+                       + parameterPath);
+    const RecordParameters& p = *line.parameters;
+    if (p.blocks < kMinBlocks)
+        return Refused("记录太短（" + std::to_string(p.blocks) + " 块，至少要 2 块）：" + parameterPath);
+    if (!IsPositive(p.sampleRate))
+        return Refused("参数文件中的采样频率不对（" + Number(p.sampleRate) + "）：" + parameterPath);
+
+    OpenedRecord record;
+    record.parameters = p;
+    record.unit = TranslateUnit(p.unitField);
+    record.ref = p.gain * p.calibration * (record.unit == kMicroPascal ? 20.0 : 1.0);
+    if (!std::isfinite(record.ref) || record.ref == 0.0)
+        return Refused("参数文件中的程控倍数或标定值不对（参考值 " + Number(record.ref) + "）："
+                       + parameterPath);
+    record.sampleCount = LoadedSampleCount(p.blocks);
+
+    int width = 0;
+    driver.RecordSampleWidth(p.formatCode, &width);
+    if (width <= 0)
+        return Refused("不认识的数据格式 " + std::to_string(p.formatCode) + "：" + parameterPath);
+
+    const std::string samplePath = id.SamplePath();
+    std::optional<platform::RegularFile> file = platform::OpenRegularFile(samplePath);
+    if (!file) {
+        record.outcome = OpenedRecord::Outcome::NoSampleFile;
+        return record;
+    }
+    // width x blocks x 512 bytes, from the block count as the file gives it.
+    std::size_t mapped = 0;
+    const bool tooLarge =
+        __builtin_mul_overflow(static_cast<std::size_t>(width), static_cast<std::size_t>(p.blocks), &mapped)
+        || __builtin_mul_overflow(mapped, static_cast<std::size_t>(kRecordBlockSamples), &mapped);
+    if (tooLarge || file->size < mapped)
+        return Refused("样本文件太短（" + std::to_string(p.blocks) + " 块要 "
+                       + (tooLarge ? std::string("更多") : std::to_string(mapped)) + " 字节，文件只有 "
+                       + std::to_string(file->size) + " 字节）：" + samplePath);
+    if (!record.samples.Map(file->fd.Get(), mapped))
+        return Refused("样本文件不能读：" + samplePath);
+    record.outcome = OpenedRecord::Outcome::Ready;
+    return record;
+}

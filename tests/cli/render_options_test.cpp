@@ -1,0 +1,67 @@
+#include "cli/RenderOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RenderOptions, RecordsAndOptionsInAnyOrder)
+{
+    std::string error;
+    const auto options = ParseRenderOptions(
+        {"a/X1#1.tsp", "-o", "out", "--range", "-10.5,70", "b/Y2#1.tsp", "--colour", "6",
+         "--time-panel", "--size", "800x600", "--settings"},
+        &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->records, (std::vector<std::string>{"a/X1#1.tsp", "b/Y2#1.tsp"}));
+    EXPECT_EQ(options->output, "out");
+    EXPECT_EQ(options->dbLow, -10.5);
+    EXPECT_EQ(options->dbHigh, 70.0);
+    EXPECT_EQ(options->colorMode, 6);
+    EXPECT_TRUE(options->timePanel);
+    EXPECT_TRUE(options->settings);
+    EXPECT_FALSE(options->fit);
+    EXPECT_EQ(options->width, 800);
+    EXPECT_EQ(options->height, 600);
+}
+
+TEST(RenderOptions, WithoutOptionsTheExportPictureWithTheDefaults)
+{
+    std::string error;
+    const auto options = ParseRenderOptions({"X1#1.tsp"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->output.empty());
+    EXPECT_FALSE(options->dbLow);
+    EXPECT_FALSE(options->colorMode);
+    EXPECT_EQ(options->width, 0);
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class BadRenderLine : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadRenderLine, IsRefusedWithAReason)
+{
+    std::string error;
+    EXPECT_FALSE(ParseRenderOptions(GetParam().args, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadRenderLine,
+    ::testing::Values(BadCase{"NoRecord", {"--fit"}},
+                      BadCase{"RangeAndFit", {"a#1.tsp", "--range", "20,80", "--fit"}},
+                      BadCase{"RangeOfOneNumber", {"a#1.tsp", "--range", "20"}},
+                      BadCase{"RangeOfWords", {"a#1.tsp", "--range", "low,high"}},
+                      BadCase{"RangeNotFinite", {"a#1.tsp", "--range", "inf,80"}},
+                      BadCase{"ColourTooLarge", {"a#1.tsp", "--colour", "7"}},
+                      BadCase{"ColourNegative", {"a#1.tsp", "--colour", "-1"}},
+                      BadCase{"ColourNotANumber", {"a#1.tsp", "--colour", "red"}},
+                      BadCase{"SizeWithoutHeight", {"a#1.tsp", "--size", "800"}},
+                      BadCase{"MissingValue", {"a#1.tsp", "-o"}},
+                      BadCase{"UnknownOption", {"a#1.tsp", "--frobnicate"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "platform/AtomicFile.h"
+
+#include "support/SimulatedDisk.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    static std::string Read(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void Write(const std::filesystem::path& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // Every name in the folder: no temporary file may stay behind.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    TempCurrentDir dir;
+    SimulatedDisk disk;
+};
+
+TEST_F(AtomicFileTest, ReplacesAFileWhole)
+{
+    Write("f", "old content");
+    EXPECT_TRUE(WriteFileAtomically("f", "new"));
+    EXPECT_EQ(Read("f"), "new");
+    EXPECT_TRUE(WriteFileAtomically("g", "made"));
+    EXPECT_EQ(Read("g"), "made");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"f", "g"}));
+}
+
+TEST_F(AtomicFileTest, AFullDiskLeavesTheOldFileAndNoTemporaryFile)
+{
+    Write("f", "old content");
+    disk.writeRoom = 2;
+    AtomicFile file("f", disk);
+    ASSERT_TRUE(file.Open());
+    EXPECT_EQ(Entries().size(), 2u);   // the temporary file beside it
+    EXPECT_FALSE(file.Write("new content"));
+    EXPECT_EQ(file.Error(), "磁盘空间不够");
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(Read("f"), "old content");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"f"}));
+}
+
+TEST_F(AtomicFileTest, NothingChangesUntilTheCommit)
+{
+    Write("f", "old");
+    {
+        AtomicFile file("f");
+        ASSERT_TRUE(file.Open());
+        ASSERT_TRUE(file.Write("new"));
+        ASSERT_TRUE(file.Finish());
+        EXPECT_EQ(Read("f"), "old");
+    }   // given up
+    EXPECT_EQ(Read("f"), "old");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"f"}));
+}
+
+// A directory, a FIFO or a device in the target's place is left alone.
+TEST_F(AtomicFileTest, ATargetThatIsNoRegularFileIsNotReplaced)
+{
+    std::filesystem::create_directory("folder");
+    mkfifo("fifo", 0600);
+    for (const char* target : {"folder", "fifo", "/dev/full", "/dev/null"}) {
+        AtomicFile file(target);
+        EXPECT_FALSE(file.Open()) << target;
+        EXPECT_EQ(file.Error(), "不是普通文件") << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory("folder"));
+    EXPECT_TRUE(std::filesystem::is_fifo("fifo"));
+}
+
+TEST_F(AtomicFileTest, ALinkIsFollowedToTheFileItNames)
+{
+    Write("real", "old");
+    std::filesystem::create_symlink("real", "link");
+    EXPECT_TRUE(WriteFileAtomically("link", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink("link"));
+    EXPECT_EQ(Read("real"), "new");
+}
+
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsPermissions)
+{
+    Write("f", "old");
+    chmod("f", 0640);
+    EXPECT_TRUE(WriteFileAtomically("f", "new"));
+    struct stat info {};
+    ASSERT_EQ(stat("f", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    const mode_t previous = umask(022);
+    EXPECT_TRUE(WriteFileAtomically("g", "new"));
+    umask(previous);
+    ASSERT_EQ(stat("g", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~previous);
+}
+
+TEST_F(AtomicFileTest, AFolderThatCannotTakeFilesFailsTheOpen)
+{
+    AtomicFile file("missing/f");
+    EXPECT_FALSE(file.Open());
+    EXPECT_FALSE(file.Error().empty());
+}
+
+TEST_F(AtomicFileTest, WritingToTheFullDeviceFails)
+{
+    // What a write meets on a really full disk.
+    const int fd = open("/dev/full", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    errno = 0;
+    EXPECT_FALSE(SystemFileSystem().WriteAll(fd, "x", 1));
+    EXPECT_EQ(errno, ENOSPC);
+    close(fd);
+}
+
+TEST_F(AtomicFileTest, TwoFilesReplaceTheirTargetsTogether)
+{
+    Write("a", "old a");
+    Write("b", "old b");
+    AtomicFile a("a");
+    AtomicFile b("b");
+    ASSERT_TRUE(a.Open() && a.Write("new a") && b.Open() && b.Write("new b"));
+    EXPECT_TRUE(CommitTogether(a, b));
+    EXPECT_EQ(Read("a"), "new a");
+    EXPECT_EQ(Read("b"), "new b");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"a", "b"}));
+}
+
+// The second target turns into a folder after its file was opened: the
+// first gets its old content back, or goes away if it was new.
+TEST_F(AtomicFileTest, WhenTheSecondCannotReplaceItsTargetTheFirstIsPutBack)
+{
+    for (const bool firstExisted : {true, false}) {
+        std::filesystem::remove_all("a");
+        std::filesystem::remove_all("b");
+        if (firstExisted)
+            Write("a", "old a");
+        AtomicFile a("a");
+        AtomicFile b("b");
+        ASSERT_TRUE(a.Open() && a.Write("new a") && b.Open() && b.Write("new b"));
+        std::filesystem::create_directory("b");
+        Write("b/keeps it from being replaced", "");
+        EXPECT_FALSE(CommitTogether(a, b));
+        EXPECT_FALSE(b.Error().empty());
+        const std::vector<std::string> left =
+            firstExisted ? std::vector<std::string>{"a", "b"} : std::vector<std::string>{"b"};
+        EXPECT_EQ(Entries(), left);
+        if (firstExisted) {
+            EXPECT_EQ(Read("a"), "old a");
+        }
+    }
+}
+
+} // namespace
+} // namespace platform

@@ -1,0 +1,310 @@
+// "调入" against records on disk, written here byte by byte.
+
+#include "records/RecordFixture.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+constexpr int kBlockBytes = 512 * 2;
+
+// A tone of `counts` amplitude on spectral line `line`, n samples.
+std::string Tone(int n, int line, double counts)
+{
+    return CountsOf(n, [&](int i) {
+        return std::lround(counts * std::sin(2.0 * std::numbers::pi * line * i / 1024.0));
+    });
+}
+
+std::string LineWith(const std::string& rate, const std::string& blocks, const std::string& gain,
+                     const std::string& calibration, const std::string& unit)
+{
+    return rate + ",668," + blocks + ",0,1," + gain + ",1," + calibration + ",\"" + unit + "\"";
+}
+
+// Everything a load may change, to see that a refused one changes nothing.
+struct Snapshot {
+    double rate;
+    std::string unit;
+    int hop, blockIndex, dataState, cursorCol, cursorLine;
+    std::vector<double> samples, matrix;
+
+    explicit Snapshot(const CPELView& v)
+        : rate(v.m_dSampleRate), unit(v.m_szUnit), hop(v.m_nHop), blockIndex(v.m_nBlockIndex),
+          dataState(v.m_nDataState), cursorCol(v.m_nCursorCol), cursorLine(v.m_nCursorLine),
+          samples(std::begin(v.m_dSamples), std::end(v.m_dSamples)),
+          matrix(std::begin(v.m_dSpectrogram), std::end(v.m_dSpectrogram))
+    {
+    }
+    bool operator==(const Snapshot&) const = default;
+};
+
+class LoadRecord : public RecordTest {
+protected:
+    // A view that shows something already: a loaded picture to keep or lose.
+    void ShowSomething()
+    {
+        for (int i = 0; i < kSampleCapacity; ++i)
+            view->m_dSamples[i] = std::sin(i * 0.01);
+        for (int i = 0; i < 256000; ++i)
+            view->m_dSpectrogram[i] = i % 97;
+        view->m_dSampleRate = 12345.0;
+        std::strcpy(view->m_szUnit, "V");
+        view->m_nHop = 700;
+        view->m_nBlockIndex = 37;
+        view->m_nDataState = DATA_READY;
+        view->m_nCursorCol = 10;
+        view->m_nCursorLine = 20;
+    }
+    double Level(int column, int line) const { return view->m_dSpectrogram[column * kLines + line]; }
+};
+
+TEST_F(LoadRecord, TheExampleRecordGivesRateHopAndReference)
+{
+    // 3277 counts are 500.03 mV; the reference is 1 x 0.05 x 20 = 1 mV.
+    WriteRecord(kExampleLine, Tone(512000, 64, 3277));
+    view->m_nCursorCol = 10;
+    view->OnCommand(57601);
+
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(view->m_dSampleRate, 50000.0);
+    EXPECT_EQ(view->m_nHop, 1024);
+    EXPECT_EQ(view->m_nBlockIndex, 0);
+    EXPECT_EQ(view->m_nDataState, DATA_READY);
+    EXPECT_STREQ(view->m_szUnit, "\xA6\xCCPa");
+    EXPECT_EQ(view->m_nCursorCol, 10);
+    EXPECT_TRUE(window.NeedsPaint());
+    EXPECT_DOUBLE_EQ(view->m_dSamples[16], 0.0);
+    EXPECT_NEAR(view->m_dSamples[4], 3277 / kCountsPerMv, 1e-12);   // a quarter period
+    for (int column : {0, 250, 499})
+        EXPECT_NEAR(Level(column, 64), 20.0 * std::log10(3277 / kCountsPerMv), 1e-3) << column;
+    EXPECT_LT(Level(250, 100), 0.0);
+}
+
+struct BlocksCase {
+    const char* name;
+    int blocks;
+    int hop;
+    int samplesLoaded;
+};
+
+class RecordLength : public LoadRecord, public ::testing::WithParamInterface<BlocksCase> {};
+
+TEST_P(RecordLength, SetsHopAndSampleCount)
+{
+    const BlocksCase& c = GetParam();
+    // Every sample 1000 counts: the loaded ones are 152.6 mV, the rest stay 0.
+    WriteRecord(LineWith("50000", std::to_string(c.blocks), "1", "0.05", "V"),
+                CountsOf(c.blocks * 512, [](int) { return 1000; }));
+    view->OnLoadRecord();
+    ASSERT_EQ(view->m_nDataState, DATA_READY) << (ui.Messages().empty() ? "" : ui.Messages().back().text);
+    EXPECT_EQ(view->m_nHop, c.hop);
+    EXPECT_NEAR(view->m_dSamples[c.samplesLoaded - 1], 1000 / kCountsPerMv, 1e-12);
+    if (c.samplesLoaded < kSampleCapacity) {
+        EXPECT_EQ(view->m_dSamples[c.samplesLoaded], 0.0);
+    }
+    // The mean of a frame of constant samples on line 0.
+    EXPECT_NEAR(Level(499, 0), 20.0 * std::log10(1000 / kCountsPerMv / 0.05), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, RecordLength,
+                         ::testing::Values(BlocksCase{"TwoBlocks", 2, 0, 1024},
+                                           BlocksCase{"FiveHundred", 500, 510, 256000},
+                                           BlocksCase{"SixHundred", 600, 613, 307200},
+                                           BlocksCase{"Thousand", 1000, 1024, 512000},
+                                           BlocksCase{"TwelveHundred", 1200, 1024, 512000}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LoadRecord, TwoBlocksGiveOneSpectrumInEveryColumn)
+{
+    WriteRecord(LineWith("50000", "2", "1", "0.05", "V"), Tone(1024, 10, 2000));
+    view->OnLoadRecord();
+    for (int column = 1; column < kColumns; ++column)
+        ASSERT_EQ(Level(column, 10), Level(0, 10)) << column;
+}
+
+std::string Repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+struct UnitCase {
+    const char* name;
+    std::string field;
+    std::string unit;
+    double referenceMv;   // for gain 2 and calibration 0.25
+};
+
+class RecordUnit : public LoadRecord, public ::testing::WithParamInterface<UnitCase> {};
+
+TEST_P(RecordUnit, BecomesTheUnitTextAndSetsTheReference)
+{
+    const UnitCase& c = GetParam();
+    WriteRecord(LineWith("50000", "1000", "2", "0.25", c.field), CountsOf(512000, [](int) { return 6554; }));
+    view->OnLoadRecord();
+    EXPECT_EQ(std::string(view->m_szUnit), c.unit);
+    EXPECT_NEAR(Level(0, 0), 20.0 * std::log10(6554 / kCountsPerMv / c.referenceMv), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, RecordUnit,
+    ::testing::Values(UnitCase{"MicroPascalInGbk", "\xA6\xCCPa", "\xA6\xCCPa", 10.0},
+                      UnitCase{"MicroPascalInTheDosCodePage", "\xE6Pa", "\xA6\xCCPa", 10.0},
+                      UnitCase{"Pascal", "Pa", "Pa", 0.5},
+                      UnitCase{"DegreesCelsius", "\xF8" "C", "\xA1\xE6", 0.5},
+                      UnitCase{"Degree", "\xF8", "\xA1\xE3", 0.5},
+                      UnitCase{"DegreeThenA", "\xF8" "A", "\xA1\xE3" "A", 0.5},
+                      UnitCase{"Strain", "\xEE", "\xA6\xC5", 0.5},
+                      UnitCase{"FirstWordOnly", "m s", "m", 0.5},
+                      // 70 micro signs are 140 bytes: 49 whole characters fit in the 99.
+                      UnitCase{"LongUnitCutAtACharacter", std::string(70, '\xE6'), Repeated("\xA6\xCC", 49), 0.5}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LoadRecord, AMissingParameterFileIsReportedAndChangesNothing)
+{
+    ShowSomething();
+    const Snapshot before(*view);
+    view->OnLoadRecord();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, "找不到文件 " + ParameterFile().string());
+    EXPECT_EQ(ui.Messages()[0].caption, "");
+    EXPECT_EQ(ui.Messages()[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_TRUE(Snapshot(*view) == before);
+}
+
+TEST_F(LoadRecord, AMissingSampleFileTakesRateAndUnitAndClearsTheSamplesSilently)
+{
+    ShowSomething();
+    const Snapshot before(*view);
+    WriteBytes(ParameterFile(), LineWith("25000", "1000", "1", "0.05", "\xEE"));
+    view->OnLoadRecord();
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_FALSE(window.NeedsPaint());
+    EXPECT_EQ(view->m_dSampleRate, 25000.0);
+    EXPECT_STREQ(view->m_szUnit, "\xA6\xC5");
+    EXPECT_TRUE(std::all_of(std::begin(view->m_dSamples), std::end(view->m_dSamples),
+                            [](double s) { return s == 0.0; }));
+    EXPECT_EQ(view->m_nHop, before.hop);
+    EXPECT_EQ(view->m_nBlockIndex, before.blockIndex);
+    EXPECT_EQ(view->m_nDataState, before.dataState);
+    EXPECT_TRUE(std::equal(before.matrix.begin(), before.matrix.end(), view->m_dSpectrogram));
+}
+
+// Records that cannot be used: each is refused with a message naming the
+// file, and the view stays exactly as it was.
+struct RefusedCase {
+    const char* name;
+    std::string line;
+    int sampleBytes;       // of the sample file
+    const char* message;   // a part of the message
+    bool namesSampleFile;
+};
+
+class RefusedRecord : public LoadRecord, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedRecord, ChangesNothing)
+{
+    const RefusedCase& c = GetParam();
+    ShowSomething();
+    const Snapshot before(*view);
+    WriteRecord(c.line, std::string(static_cast<std::size_t>(c.sampleBytes), '\x01'));
+    view->OnLoadRecord();
+
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    const std::string& text = ui.Messages()[0].text;
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+    const std::string file = (c.namesSampleFile ? SampleFile() : ParameterFile()).string();
+    EXPECT_NE(text.find(file), std::string::npos) << text;
+    EXPECT_NE(text.find("记录未调入"), std::string::npos) << text;
+    EXPECT_TRUE(Snapshot(*view) == before);
+    EXPECT_FALSE(window.NeedsPaint());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RefusedRecord,
+    ::testing::Values(
+        RefusedCase{"NotTheFormat", "hello", 1000 * kBlockBytes, "参数文件格式不对（采样频率）", false},
+        RefusedCase{"MissingComma", "50000.0,668,1000,0,1,1.0 1,0.05,\"V\"", 1000 * kBlockBytes,
+                    "参数文件格式不对（程控倍数）", false},
+        RefusedCase{"NoUnit", "50000.0,668,1000,0,1,1.0,1,0.05,", 1000 * kBlockBytes, "（单位）", false},
+        RefusedCase{"OneBlock", LineWith("50000", "1", "1", "0.05", "V"), kBlockBytes, "1 块", false},
+        RefusedCase{"NoBlocks", LineWith("50000", "0", "1", "0.05", "V"), 0, "0 块", false},
+        RefusedCase{"NegativeBlocks", LineWith("50000", "-5", "1", "0.05", "V"), 0, "-5 块", false},
+        RefusedCase{"GainZero", LineWith("50000", "1000", "0", "0.05", "V"), 1000 * kBlockBytes,
+                    "程控倍数或标定值不对", false},
+        RefusedCase{"CalibrationZero", LineWith("50000", "1000", "1", "0.0", "V"), 1000 * kBlockBytes,
+                    "程控倍数或标定值不对", false},
+        RefusedCase{"CalibrationInfinite", LineWith("50000", "1000", "1", "inf", "V"), 1000 * kBlockBytes,
+                    "参考值 inf", false},
+        RefusedCase{"GainNotANumber", LineWith("50000", "1000", "nan", "0.05", "V"), 1000 * kBlockBytes,
+                    "参考值 nan", false},
+        RefusedCase{"TinyProductUnderflowsToZero", LineWith("50000", "1000", "1e-200", "1e-200", "V"),
+                    1000 * kBlockBytes, "程控倍数或标定值不对", false},
+        RefusedCase{"RateZero", LineWith("0", "1000", "1", "0.05", "V"), 1000 * kBlockBytes,
+                    "采样频率不对（0）", false},
+        RefusedCase{"RateNegative", LineWith("-50000", "1000", "1", "0.05", "V"), 1000 * kBlockBytes,
+                    "采样频率不对", false},
+        RefusedCase{"SampleFileOneByteShort", kExampleLine, 1000 * kBlockBytes - 1,
+                    "样本文件太短（1000 块要 1024000 字节，文件只有 1023999 字节）", true},
+        RefusedCase{"SampleFileEmpty", kExampleLine, 0, "样本文件太短", true},
+        RefusedCase{"TwelveHundredBlocksMapMoreThanTheyLoad", LineWith("50000", "1200", "1", "0.05", "V"),
+                    1000 * kBlockBytes, "1200 块要 1228800 字节", true},
+        RefusedCase{"MoreBlocksThanAnyFile", LineWith("50000", "2147483647", "1", "0.05", "V"),
+                    1000 * kBlockBytes, "2147483647 块要", true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LoadRecord, AParameterFileLongerThanALineCanBeIsRefused)
+{
+    ShowSomething();
+    const Snapshot before(*view);
+    WriteRecord(std::string(kExampleLine) + std::string(70000, ' '), std::string(1024000, '\0'));
+    view->OnLoadRecord();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, "参数文件不能读：" + ParameterFile().string() + "\r\n记录未调入。");
+    EXPECT_TRUE(Snapshot(*view) == before);
+}
+
+TEST_F(LoadRecord, AFolderInPlaceOfTheParameterFileIsNotFound)
+{
+    std::filesystem::create_directories(ParameterFile());
+    view->OnLoadRecord();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, "找不到文件 " + ParameterFile().string());
+}
+
+// Opening a FIFO for reading would wait for a writer; neither file may.
+TEST_F(LoadRecord, FifosInPlaceOfTheFilesDoNotBlock)
+{
+    std::filesystem::create_directories(Folder());
+    ASSERT_EQ(mkfifo(ParameterFile().c_str(), 0600), 0);
+    view->OnLoadRecord();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, "找不到文件 " + ParameterFile().string());
+
+    std::filesystem::remove(ParameterFile());
+    WriteBytes(ParameterFile(), kExampleLine);
+    ASSERT_EQ(mkfifo(SampleFile().c_str(), 0600), 0);
+    view->OnLoadRecord();
+    EXPECT_EQ(ui.Messages().size(), 1u);   // as a missing sample file: no message
+    EXPECT_EQ(view->m_nDataState, DATA_NONE);
+}
+
+TEST_F(LoadRecord, AFailedLoadAfterAGoodOneKeepsTheGoodPicture)
+{
+    WriteRecord(kExampleLine, Tone(512000, 64, 3277));
+    view->OnLoadRecord();
+    const Snapshot loaded(*view);
+    WriteBytes(SampleFile(), Tone(1000, 64, 3277));   // now too short
+    view->OnLoadRecord();
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(Snapshot(*view) == loaded);
+}
+
+} // namespace
