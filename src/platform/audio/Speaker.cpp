@@ -47,19 +47,19 @@ bool Speaker::Open(double rate, std::string* error)
     if (!connection->Connect(kConnectLimit, error))
         return false;
 
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = static_cast<std::uint32_t>(rate);
-    spec.channels = 1;
+    pa_sample_spec sampleSpec{};
+    sampleSpec.format = PA_SAMPLE_S16LE;
+    sampleSpec.rate = static_cast<std::uint32_t>(rate);
+    sampleSpec.channels = 1;
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferMs * PA_USEC_PER_MSEC, &spec));
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferMs * PA_USEC_PER_MSEC, &sampleSpec));
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
 
     PulseConnection::Lock lock(*connection);
-    pa_stream* stream = pa_stream_new(connection->Context(), "pel loudspeaker", &spec, nullptr);
+    pa_stream* stream = pa_stream_new(connection->Context(), "pel loudspeaker", &sampleSpec, nullptr);
     if (!stream) {
         *error = "no output stream: " + connection->LastError();
         return false;

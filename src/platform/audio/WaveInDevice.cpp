@@ -69,19 +69,19 @@ MmResult WaveInDevice::Open(const WaveFormat& format, const std::string& sourceN
 
     m_blockAlign = format.blockAlign;
     m_silence = format.bitsPerSample == 8 ? 0x80 : 0;
-    pa_sample_spec spec{};
-    spec.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = format.samplesPerSecond;
-    spec.channels = static_cast<std::uint8_t>(format.channels);
+    pa_sample_spec sampleSpec{};
+    sampleSpec.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    sampleSpec.rate = format.samplesPerSecond;
+    sampleSpec.channels = static_cast<std::uint8_t>(format.channels);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.tlength = static_cast<std::uint32_t>(-1);
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &spec));
+    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &sampleSpec));
 
     PulseConnection::Lock lock(connection);
-    stream = pa_stream_new(connection.Context(), "pel wave input", &spec, nullptr);
+    stream = pa_stream_new(connection.Context(), "pel wave input", &sampleSpec, nullptr);
     if (!stream)
         return kMmError;
     pa_stream_set_read_callback(stream, OnReadable, this);
