@@ -25,6 +25,8 @@ public:
     ScratchView& operator=(const ScratchView&) = delete;
 
     CPELView& View() { return *m_view; }
+    host::HostApp& Host() { return m_host; }
+    drivers::SimulatedCard& Card() { return m_card; }
 
 private:
     ScratchDirectory m_directory;

@@ -8,7 +8,8 @@
 
 // The Ui of a view that nobody watches: message boxes are kept to be
 // printed later and answer with their first button; dialogs and print jobs
-// are cancelled, the clipboard is not touched.
+// are cancelled, the clipboard is not touched; there is no main window to
+// lock and no run to show.
 class CollectingUi : public platform::Ui {
 public:
     platform::MessageAnswer MessageBox(std::string_view text, std::string_view caption,
@@ -20,6 +21,13 @@ public:
     bool EditColours(std::vector<platform::ColourSetting>&) override { return false; }
     void SetClipboardImage(const platform::Bitmap&) override {}
     bool RunPrintJob(platform::PrintJob&, bool, bool) override { return false; }
+    void EnableMainWindowClose(bool) override {}
+    void EnableSubWindowClose(const platform::Window&, bool) override {}
+    bool IsSubWindowMaximized(const platform::Window&) const override { return false; }
+    void EnableMenuBarItem(int, bool) override {}
+    void DrawMenuBar() override {}
+    void EnableControlBar(bool) override {}
+    void ShowRunProgress(const platform::RunProgress&) override {}
 
     const std::vector<std::string>& Messages() const { return m_messages; }
 

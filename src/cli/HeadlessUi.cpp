@@ -76,6 +76,12 @@ bool WriteBmp(const std::string& path, const platform::Bitmap& picture)
 MessageAnswer HeadlessUi::MessageBox(std::string_view text, std::string_view caption,
                                      MessageButtons buttons)
 {
+    return MessageBoxWithIcon(text, caption, buttons, platform::MessageIcon::None);
+}
+
+MessageAnswer HeadlessUi::MessageBoxWithIcon(std::string_view text, std::string_view caption,
+                                             MessageButtons buttons, platform::MessageIcon icon)
+{
     const std::span<const MessageAnswer> possible = ButtonsOf(buttons);
     MessageAnswer answer = possible.front();
     if (!m_answers.empty()) {
@@ -83,7 +89,7 @@ MessageAnswer HeadlessUi::MessageBox(std::string_view text, std::string_view cap
             answer = m_answers.front();
         m_answers.pop_front();
     }
-    m_shown.push_back({std::string(text), std::string(caption), buttons, answer});
+    m_shown.push_back({std::string(text), std::string(caption), buttons, answer, icon});
     if (m_report)
         *m_report << "message: " << Escaped(text) << " -> " << AnswerName(answer) << '\n';
     return answer;
@@ -181,6 +187,110 @@ bool HeadlessUi::RunPrintJob(platform::PrintJob& job, bool preview, bool /*direc
             *m_report << what << ": cannot write " << *path << '\n';
     }
     return written;
+}
+
+void HeadlessUi::Report(const std::string& line)
+{
+    if (m_report)
+        *m_report << line << '\n';
+}
+
+void HeadlessUi::EnableMainWindowClose(bool enable)
+{
+    m_mainCloseEnabled = enable;
+    Report(std::string("close of the main window: ") + (enable ? "enabled" : "greyed"));
+}
+
+void HeadlessUi::EnableSubWindowClose(const platform::Window& window, bool enable)
+{
+    m_subWindowCloseEnabled[&window] = enable;
+    Report(std::string("close of the analysis window: ") + (enable ? "enabled" : "greyed"));
+}
+
+bool HeadlessUi::SubWindowCloseEnabled(const platform::Window& window) const
+{
+    const auto found = m_subWindowCloseEnabled.find(&window);
+    return found == m_subWindowCloseEnabled.end() || found->second;
+}
+
+bool HeadlessUi::IsSubWindowMaximized(const platform::Window& window) const
+{
+    return m_maximized.count(&window) != 0;
+}
+
+void HeadlessUi::SetSubWindowMaximized(const platform::Window& window, bool maximized)
+{
+    if (maximized)
+        m_maximized.insert(&window);
+    else
+        m_maximized.erase(&window);
+    if (!Maximized())
+        m_greyedButtons.clear();
+}
+
+void HeadlessUi::EnableMenuBarItem(int position, bool enable)
+{
+    const int first = Maximized() ? 1 : 0;   // the maximised sub-window's icon comes first
+    const bool menu = position >= first && position < first + m_menuCount;
+    const bool button = Maximized() && !menu && position >= 0 && position <= m_menuCount + 3;
+    std::set<int>* greyed = menu ? &m_greyedMenus : button ? &m_greyedButtons : nullptr;
+    if (!greyed)
+        return;
+    const int item = menu ? position - first : position;
+    if (enable)
+        greyed->erase(item);
+    else
+        greyed->insert(item);
+}
+
+std::set<int> HeadlessUi::GreyedPositions() const
+{
+    std::set<int> positions = m_greyedButtons;
+    const int first = Maximized() ? 1 : 0;
+    for (int menu : m_greyedMenus)
+        positions.insert(menu + first);
+    return positions;
+}
+
+bool HeadlessUi::MenuBarItemEnabled(int position) const
+{
+    return GreyedPositions().count(position) == 0;
+}
+
+void HeadlessUi::DrawMenuBar()
+{
+    ++m_menuBarDrawings;
+    m_greyedDrawn = GreyedPositions();
+    std::string line = "menu bar: ";
+    line += m_greyedDrawn.empty() ? "nothing greyed" : "greyed at";
+    for (int position : m_greyedDrawn)
+        line += " " + std::to_string(position);
+    Report(line);
+}
+
+void HeadlessUi::EnableControlBar(bool enable)
+{
+    m_controlBarEnabled = enable;
+    ++m_controlBarEnablings;
+    Report(std::string("control bar: ") + (enable ? "enabled" : "greyed"));
+}
+
+// Only the start and the end are reported; the pumps in between are many.
+void HeadlessUi::ShowRunProgress(const platform::RunProgress& progress)
+{
+    const bool starting = progress.running && !m_progress.running;
+    const bool ending = !progress.running && m_progress.running;
+    m_progress = progress;
+    ++m_progressReports;
+    char line[160];
+    if (starting) {
+        std::snprintf(line, sizeof line, "run: device %d", progress.deviceCode);
+        Report(line);
+    } else if (ending) {
+        std::snprintf(line, sizeof line, "run: ended after %lld blocks at %.0f Hz",
+                      static_cast<long long>(progress.blocks), progress.sampleRate);
+        Report(line);
+    }
 }
 
 const char* HeadlessUi::AnswerName(MessageAnswer answer)

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ using platform::MessageButtons;
 // answers (or their first button), file dialogs and print dialogs take
 // queued paths (or are cancelled), the colour dialog takes queued colours,
 // and every message box, colour dialog, clipboard copy and print is
-// reported on a stream.
+// reported on a stream. The main window's locking (close commands, menu
+// bar, control bar) and the runs' progress are kept for tests to read, and
+// the locking and the start and end of each run are reported too.
 class HeadlessUi : public platform::Ui {
 public:
     explicit HeadlessUi(std::ostream* report = nullptr) : m_report(report) {}
@@ -36,6 +39,7 @@ public:
         std::string caption;
         MessageButtons buttons;
         MessageAnswer answer;
+        platform::MessageIcon icon = platform::MessageIcon::None;
     };
     const std::deque<Shown>& Messages() const { return m_shown; }
     const std::deque<FileDialogRequest>& FileDialogs() const { return m_fileDialogs; }
@@ -43,6 +47,8 @@ public:
 
     MessageAnswer MessageBox(std::string_view text, std::string_view caption,
                              MessageButtons buttons) override;
+    MessageAnswer MessageBoxWithIcon(std::string_view text, std::string_view caption,
+                                     MessageButtons buttons, platform::MessageIcon icon) override;
     std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
     void PumpMessages() override;
     void SetStatusPaneText(int pane, std::string_view text) override;
@@ -77,7 +83,38 @@ public:
 
     static const char* AnswerName(MessageAnswer answer);  // "ok", "yes", ...
 
+    // --- The main window: everything starts enabled and not maximised ---
+    void EnableMainWindowClose(bool enable) override;
+    void EnableSubWindowClose(const platform::Window& window, bool enable) override;
+    bool IsSubWindowMaximized(const platform::Window& window) const override;
+    void EnableMenuBarItem(int position, bool enable) override;
+    void DrawMenuBar() override;
+    void EnableControlBar(bool enable) override;
+    void ShowRunProgress(const platform::RunProgress& progress) override;
+
+    // The menu bar holds this many menus (the module's seven unless told).
+    void SetMenuCount(int count) { m_menuCount = count; }
+    // As a user would maximise or restore the sub-window. The bar's layout
+    // follows: a maximised sub-window puts its icon before the menus and
+    // its three buttons after them; greyed menus stay greyed wherever they
+    // move, and the buttons go with the maximised layout.
+    void SetSubWindowMaximized(const platform::Window& window, bool maximized);
+    bool MainWindowCloseEnabled() const { return m_mainCloseEnabled; }
+    bool SubWindowCloseEnabled(const platform::Window& window) const;
+    // The positions greyed as the menu bar was last drawn, in increasing order.
+    const std::set<int>& GreyedMenuBarItemsDrawn() const { return m_greyedDrawn; }
+    bool MenuBarItemEnabled(int position) const;
+    int MenuBarDrawings() const { return m_menuBarDrawings; }
+    bool ControlBarEnabled() const { return m_controlBarEnabled; }
+    int ControlBarEnablings() const { return m_controlBarEnablings; }
+    const platform::RunProgress& LastRunProgress() const { return m_progress; }
+    int RunProgressReports() const { return m_progressReports; }
+
 private:
+    void Report(const std::string& line);
+    bool Maximized() const { return !m_maximized.empty(); }
+    std::set<int> GreyedPositions() const;
+
     std::ostream* m_report;
     std::deque<MessageAnswer> m_answers;
     std::deque<std::optional<std::string>> m_files;
@@ -86,6 +123,19 @@ private:
     std::deque<Shown> m_shown;
     std::deque<FileDialogRequest> m_fileDialogs;
     std::map<int, std::string> m_panes;
+
+    bool m_mainCloseEnabled = true;
+    std::map<const platform::Window*, bool> m_subWindowCloseEnabled;
+    std::set<const platform::Window*> m_maximized;
+    int m_menuCount = 7;
+    std::set<int> m_greyedMenus;     // by menu number, 0 the first menu
+    std::set<int> m_greyedButtons;   // by position, while maximised
+    std::set<int> m_greyedDrawn;
+    int m_menuBarDrawings = 0;
+    bool m_controlBarEnabled = true;
+    int m_controlBarEnablings = 0;
+    platform::RunProgress m_progress;
+    int m_progressReports = 0;
     std::map<std::string, platform::ColorRef> m_colours;
     std::string m_clipboardFile;
     std::optional<platform::Bitmap> m_clipboard;

@@ -4,8 +4,8 @@
 
 const char kCliUsage[] =
     "usage: pel-cli [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
-    "               [--host-dir DIR] [--language N] [--size WxH] [--module FILE]\n"
-    "               [--clipboard-out FILE] [SCRIPT]\n"
+    "               [--host-dir DIR] [--language N] [--sound-source NAME] [--sound-sink NAME]\n"
+    "               [--size WxH] [--module FILE] [--clipboard-out FILE] [SCRIPT]\n"
     "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n"
     "       pel-cli render RECORD.tsp... [options]: pictures of records (pel-cli render --help)\n";
 
@@ -52,7 +52,8 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
         } else if (arg == "--device" || arg == "--card-status" || arg == "--access-mode"
-                   || arg == "--host-dir" || arg == "--language") {
+                   || arg == "--host-dir" || arg == "--language" || arg == "--sound-source"
+                   || arg == "--sound-sink") {
             options.hostFlags.emplace_back(arg, value);
         } else {
             *error = "unknown option: " + arg;

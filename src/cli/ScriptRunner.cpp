@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <iterator>
 #include <map>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -60,6 +62,15 @@ void ScriptRunner::Pump()
 {
     while (m_window.NeedsPaint())
         m_view.OnPaint();
+    const platform::RunProgress& run = m_ui.LastRunProgress();
+    if (m_clickAfterBlocks >= 0 && run.running && run.blocks >= m_clickAfterBlocks) {
+        m_clickAfterBlocks = -1;
+        // The middle of the window lies inside the plot at any usable size.
+        const platform::Rect client = m_window.GetClientRect();
+        m_view.OnLButtonDown(kLeftButton, {client.Width() / 2, client.Height() / 2});
+        while (m_window.NeedsPaint())
+            m_view.OnPaint();
+    }
 }
 
 ScriptRunner::Result ScriptRunner::Run(const std::string& rawLine, std::string* error)
@@ -90,6 +101,10 @@ ScriptRunner::Result ScriptRunner::Run(const std::string& rawLine, std::string* 
         result = Result::Continue;
     else if (verb == "snapshot")
         result = Snapshot(args, error);
+    else if (verb == "run")
+        result = RunAnalysis(args, error);
+    else if (verb == "wait")
+        result = Wait(args, error);
     else if (verb == "state" && args.empty())
         State();
     else if (verb == "quit" && args.empty())
@@ -134,6 +149,10 @@ ScriptRunner::Result ScriptRunner::Command(const std::string& args, std::string*
     int id = 0;
     if (!ParseInt(args, &id)) {
         *error = "command: expected a command id: " + args;
+        return Result::Error;
+    }
+    if (id == cmd::kAnalysis) {
+        *error = "command: " + args + " starts a run that only a click ends; use run N instead";
         return Result::Error;
     }
     if (!m_view.OnCommand(id)) {
@@ -246,6 +265,41 @@ ScriptRunner::Result ScriptRunner::Snapshot(const std::string& path, std::string
     if (written != platform::FileWrite::Written) {
         *error = "snapshot: cannot write " + path;
         return Result::Error;
+    }
+    return Result::Continue;
+}
+
+// "进行分析" until N blocks have been processed, then a click on the plot
+// stops it at the next pump; a run that ends by itself (no device, a
+// failure) ends the command too.
+ScriptRunner::Result ScriptRunner::RunAnalysis(const std::string& args, std::string* error)
+{
+    int blocks = 0;
+    if (!ParseInt(args, &blocks) || blocks < 0 || blocks % 5 != 0) {
+        *error = "run: expected a number of blocks, a multiple of 5 (the run stops at a pump): " + args;
+        return Result::Error;
+    }
+    m_clickAfterBlocks = blocks;
+    m_view.OnCommand(cmd::kAnalysis);
+    m_clickAfterBlocks = -1;
+    return Result::Continue;
+}
+
+// Lets the time pass while the window's messages are dispatched.
+ScriptRunner::Result ScriptRunner::Wait(const std::string& args, std::string* error)
+{
+    int milliseconds = 0;
+    if (!ParseInt(args, &milliseconds) || milliseconds < 0) {
+        *error = "wait: expected milliseconds: " + args;
+        return Result::Error;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        m_ui.PumpMessages();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end)
+            break;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(10)));
     }
     return Result::Continue;
 }

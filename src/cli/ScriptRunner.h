@@ -14,7 +14,8 @@ public:
     ScriptRunner(platform::View& view, platform::Window& window, cli::HeadlessUi& ui,
                  std::ostream& out);
 
-    // Paints what is invalid, as the message loop would.
+    // Paints what is invalid, as the message loop would; during "run N" it
+    // also clicks the plot once N blocks have been processed.
     void Pump();
 
     enum class Result { Continue, Quit, Error };
@@ -30,10 +31,13 @@ private:
     Result Colours(const std::string& args, std::string* error);
     Result File(const std::string& path, std::string* error);
     Result Snapshot(const std::string& path, std::string* error);
+    Result RunAnalysis(const std::string& args, std::string* error);
+    Result Wait(const std::string& args, std::string* error);
     void State();
 
     platform::View& m_view;
     platform::Window& m_window;
     cli::HeadlessUi& m_ui;
     std::ostream& m_out;
+    long long m_clickAfterBlocks = -1;   // during "run N": N, until the click
 };

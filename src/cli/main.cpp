@@ -14,6 +14,7 @@
 
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
+#include "platform/Resources.h"
 
 #include <fstream>
 #include <iostream>
@@ -77,7 +78,11 @@ int main(int argc, char** argv)
         std::cerr << "pel-cli: the analysis module " << modulePath << " offers no window\n";
         return kExitFailure;
     }
-    cli::HeadlessWindow window(*hostApp.DocTemplates().front(), options->width, options->height);
+    platform::DocTemplate& docTemplate = *hostApp.DocTemplates().front();
+    // The menu bar the headless Ui keeps is the module's.
+    if (const platform::Menu* menu = platform::FindMenu(docTemplate.ResourceId()))
+        ui.SetMenuCount(static_cast<int>(menu->size()));
+    cli::HeadlessWindow window(docTemplate, options->width, options->height);
     if (!window.IsOpen()) {
         std::cerr << "pel-cli: the analysis window could not be opened\n";
         return kExitFailure;

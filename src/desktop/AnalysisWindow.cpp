@@ -5,10 +5,12 @@
 
 #include "platform/Resources.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
@@ -190,8 +192,22 @@ void AnalysisWindow::Activate(int)
     m_surface->setFocus();
 }
 
+void AnalysisWindow::SetCloseEnabled(bool enable)
+{
+    m_closeEnabled = enable;
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions())
+            if (action->shortcuts().contains(QKeySequence(QKeySequence::Close)))
+                action->setEnabled(enable);
+    }
+}
+
 void AnalysisWindow::closeEvent(QCloseEvent* event)
 {
+    if (!m_closeEnabled) {
+        event->ignore();
+        return;
+    }
     if (m_busy > 0) {
         m_closePending = true;
         event->ignore();

@@ -46,6 +46,10 @@ public:
     // Hands files to the view as if dropped on it (an audio file loads into
     // it); false when the view takes none.
     bool OpenFiles(const std::vector<std::string>& paths);
+    // The close command: while it is greyed (a run holds the window) every
+    // way of closing the window is refused, not put off.
+    void SetCloseEnabled(bool enable);
+    bool CloseEnabled() const { return m_closeEnabled; }
 
     platform::Rect MdiClientRect() const override;
     void MoveWindow(const platform::Rect& r, bool repaint) override;
@@ -82,6 +86,7 @@ private:
     SurfaceWidget* m_surface;              // owned by the sub-window
     int m_busy = 0;
     bool m_closePending = false;
+    bool m_closeEnabled = true;
 };
 
 } // namespace desktop

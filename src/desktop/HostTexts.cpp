@@ -46,6 +46,12 @@ HostTexts ChineseTexts()
     t.copySpectrumTip = "把光标所在列的频谱作为文本（频率和电平，制表符分隔）复制到剪贴板";
     t.noSpectrum = "还没有语图，没有频谱可复制。";
     t.pngNotWritten = "PNG 文件 %1 未能写入：%2";
+    t.runProgress = "%1  %2 块/秒";
+    t.deviceGenerator = "仿真信号发生器";
+    t.deviceSoundCard = "声卡";
+    t.deviceAdCard = "A/D卡";
+    t.deviceNone = "无采集设备";
+    t.deviceOther = "设备 %1";
     return t;
 }
 
@@ -78,6 +84,12 @@ HostTexts EnglishTexts()
     t.copySpectrumTip = "Copy the cursor column's spectrum as text (frequency and level, tab-separated)";
     t.noSpectrum = "There is no spectrogram yet, so no spectrum to copy.";
     t.pngNotWritten = "The PNG file %1 could not be written: %2";
+    t.runProgress = "%1  %2 blocks/s";
+    t.deviceGenerator = "Signal generator";
+    t.deviceSoundCard = "Sound card";
+    t.deviceAdCard = "A/D card";
+    t.deviceNone = "No device";
+    t.deviceOther = "Device %1";
     return t;
 }
 

@@ -31,6 +31,13 @@ struct HostTexts {
     QString copySpectrumTip;
     QString noSpectrum;        // nothing to copy yet
     QString pngNotWritten;     // %1: the file, %2: the reason
+    // The status bar during a live run: %1 the device, %2 blocks per second.
+    QString runProgress;
+    QString deviceGenerator;   // 123
+    QString deviceSoundCard;   // 800
+    QString deviceAdCard;      // 653
+    QString deviceNone;        // 616
+    QString deviceOther;       // %1: its code
 };
 
 const HostTexts& HostTextsFor(int interfaceLanguage);

@@ -6,6 +6,7 @@
 #include "desktop/KeyMap.h"
 #include "desktop/QtUi.h"
 
+#include "drivers/CardDriver.h"
 #include "host/HostApp.h"
 #include "host/HostIcon.h"
 #include "resources/CommandIds.h"
@@ -29,6 +30,8 @@ constexpr int kInitialWidth = 960;
 constexpr int kInitialHeight = 720;
 constexpr int kMessagePane = 0;
 constexpr int kPaneCount = 2;
+// The run pane's figure is measured over this long.
+constexpr auto kRateInterval = std::chrono::seconds(1);
 
 // The control bar's buttons, with a gap for 0.
 constexpr int kControlBarCommands[] = {
@@ -154,7 +157,9 @@ void MainWindow::BuildStatusBar()
     for (QLabel*& pane : m_panes)
         pane = new QLabel(this);
     m_panes[kMessagePane]->setText(m_texts.ready);
+    m_runPane = new QLabel(this);
     statusBar()->addWidget(m_panes[0], 1);
+    statusBar()->addPermanentWidget(m_runPane);
     statusBar()->addPermanentWidget(m_panes[1]);
 }
 
@@ -209,6 +214,14 @@ std::vector<AnalysisWindow*> MainWindow::AnalysisWindows() const
     return windows;
 }
 
+AnalysisWindow* MainWindow::AnalysisWindowOf(const platform::Window& surface) const
+{
+    for (AnalysisWindow* window : AnalysisWindows())
+        if (&window->Surface() == &surface)
+            return window;
+    return nullptr;
+}
+
 // The current sub-window, also while the main window is not the active one.
 AnalysisWindow* MainWindow::ActiveAnalysisWindow() const
 {
@@ -247,6 +260,58 @@ QString MainWindow::PaneText(int pane) const
     return pane >= 0 && pane < kPaneCount ? m_panes[pane]->text() : QString();
 }
 
+void MainWindow::EnableMenuBarItem(int position, bool enable)
+{
+    const AnalysisWindow* active = ActiveAnalysisWindow();
+    const int menu = position - (active && active->isMaximized() ? 1 : 0);
+    const QList<QAction*> menus = menuBar()->actions();
+    if (menu >= 0 && menu < menus.size())
+        menus[menu]->setEnabled(enable);
+}
+
+namespace {
+
+QString DeviceName(const HostTexts& texts, int code)
+{
+    switch (code) {
+    case drivers::kDeviceGenerator: return texts.deviceGenerator;
+    case drivers::kDeviceSoundCard: return texts.deviceSoundCard;
+    case drivers::kDeviceAdCard: return texts.deviceAdCard;
+    case drivers::kDeviceNone: return texts.deviceNone;
+    default: return texts.deviceOther.arg(code);
+    }
+}
+
+} // namespace
+
+void MainWindow::ShowRunProgress(const platform::RunProgress& progress)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!progress.running) {
+        m_runPane->clear();
+        return;
+    }
+    if (progress.blocks == 0) {
+        m_rateSince = now;
+        m_rateBlocks = 0;
+        m_runPane->setText(m_texts.runProgress.arg(DeviceName(m_texts, progress.deviceCode)).arg("-"));
+        return;
+    }
+    const double seconds = std::chrono::duration<double>(now - m_rateSince).count();
+    if (now - m_rateSince < kRateInterval)
+        return;
+    const double rate = static_cast<double>(progress.blocks - m_rateBlocks) / seconds;
+    m_rateSince = now;
+    m_rateBlocks = progress.blocks;
+    m_runPane->setText(m_texts.runProgress.arg(DeviceName(m_texts, progress.deviceCode))
+                           .arg(QString::number(rate, 'f', 1)));
+}
+
+QString MainWindow::RunPaneText() const
+{
+    return m_runPane->text();
+}
+
 QAction* MainWindow::CommandAction(int id) const
 {
     const auto found = m_menu.actions.find(id);
@@ -269,6 +334,11 @@ QPrinter& MainWindow::Printer()
 // when the handler returns, and the quit goes on then.
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Greyed while a run holds the user-interface thread: refused outright.
+    if (!m_closeEnabled) {
+        event->ignore();
+        return;
+    }
     for (AnalysisWindow* window : AnalysisWindows()) {
         if (!window->close()) {
             m_quitting = true;

@@ -7,6 +7,8 @@
 
 #include <QMainWindow>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,6 +44,8 @@ public:
     AnalysisWindow* OpenAnalysisWindow();
     std::vector<AnalysisWindow*> AnalysisWindows() const;
     AnalysisWindow* ActiveAnalysisWindow() const;
+    // The analysis window that presents the surface; null when none does.
+    AnalysisWindow* AnalysisWindowOf(const platform::Window& surface) const;
     QMdiArea& MdiArea() const { return *m_area; }
 
     void DispatchCommand(int id);
@@ -50,6 +54,19 @@ public:
 
     void SetPaneText(int pane, const QString& text);
     QString PaneText(int pane) const;
+
+    // While a run holds the user-interface thread: the main window refuses
+    // to close, and menu-bar items are greyed by their position as the bar
+    // shows it (a maximised analysis window puts its icon at position 0, so
+    // the menus start at 1; its buttons after them are its own close, which
+    // the window itself refuses). The greying stays with the menu.
+    void SetCloseEnabled(bool enable) { m_closeEnabled = enable; }
+    bool CloseEnabled() const { return m_closeEnabled; }
+    void EnableMenuBarItem(int position, bool enable);
+    // The status bar's run pane: the device and the blocks per second while
+    // a run goes, empty otherwise.
+    void ShowRunProgress(const platform::RunProgress& progress);
+    QString RunPaneText() const;
 
     // The menu item of a command; null when the menu has none.
     QAction* CommandAction(int id) const;
@@ -102,6 +119,11 @@ private:
     QAction* m_openAudio = nullptr;
     QAction* m_copySpectrum = nullptr;
     QLabel* m_panes[2] = {};
+    QLabel* m_runPane = nullptr;
+    bool m_closeEnabled = true;
+    // Where the blocks-per-second figure was last measured from.
+    std::chrono::steady_clock::time_point m_rateSince;
+    std::int64_t m_rateBlocks = 0;
     BuiltMenu m_menu;
     std::vector<QAction*> m_accelerators;
     std::vector<QAction*> m_windowList;   // the window popup's list of windows

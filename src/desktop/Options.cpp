@@ -5,9 +5,10 @@
 namespace desktop {
 
 const char kDesktopUsage[] =
-    "usage: pel [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
-    "           [--host-dir DIR] [--language N] [--module FILE]\n"
-    "Opens the desktop with one analysis window.\n";
+    "usage: pel [--start] [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
+    "           [--host-dir DIR] [--language N] [--sound-source NAME] [--sound-sink NAME]\n"
+    "           [--module FILE]\n"
+    "Opens the desktop with one analysis window; with --start it runs \"进行分析\" at once.\n";
 
 std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args,
                                                   std::string* error)
@@ -17,6 +18,10 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (arg == "--start") {
+            options.start = true;
             continue;
         }
         if (arg.rfind("--", 0) != 0) {

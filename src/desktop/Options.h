@@ -14,6 +14,7 @@ struct DesktopOptions {
     std::vector<std::pair<std::string, std::string>> hostFlags;
     std::string modulePath;    // --module FILE; empty: libpel.so beside the program
     bool help = false;         // --help
+    bool start = false;        // --start: "进行分析" at once
 };
 
 // Parses argv without the program name; nullopt with *error set for a bad

@@ -1,5 +1,6 @@
 #include "desktop/QtUi.h"
 
+#include "desktop/AnalysisWindow.h"
 #include "desktop/ColourDialog.h"
 #include "desktop/FileFilter.h"
 #include "desktop/HostTexts.h"
@@ -15,10 +16,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 
 #include <utility>
 
@@ -83,10 +86,19 @@ platform::MessageAnswer AnswerOf(int button, platform::MessageButtons buttons)
 platform::MessageAnswer QtUi::MessageBox(std::string_view text, std::string_view caption,
                                          platform::MessageButtons buttons)
 {
+    return MessageBoxWithIcon(text, caption, buttons, platform::MessageIcon::None);
+}
+
+platform::MessageAnswer QtUi::MessageBoxWithIcon(std::string_view text, std::string_view caption,
+                                                 platform::MessageButtons buttons,
+                                                 platform::MessageIcon icon)
+{
     QString body = FromUtf8(text);
     body.remove('\r');
     const ButtonSet set = ButtonsOf(buttons);
-    QMessageBox box(QMessageBox::NoIcon, caption.empty() ? m_main.Texts().appTitle : FromUtf8(caption),
+    const QMessageBox::Icon shown =
+        icon == platform::MessageIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon;
+    QMessageBox box(shown, caption.empty() ? m_main.Texts().appTitle : FromUtf8(caption),
                     body, set.buttons, ModalParent(m_main));
     box.setDefaultButton(set.first);
     box.exec();
@@ -203,6 +215,43 @@ bool QtUi::RunPrintJob(platform::PrintJob& job, bool preview, bool direct)
     if (!delivered)
         Tell(m_main.Texts().printFailed);
     return delivered;
+}
+
+void QtUi::EnableMainWindowClose(bool enable)
+{
+    m_main.SetCloseEnabled(enable);
+}
+
+void QtUi::EnableSubWindowClose(const platform::Window& window, bool enable)
+{
+    if (AnalysisWindow* shown = m_main.AnalysisWindowOf(window))
+        shown->SetCloseEnabled(enable);
+}
+
+bool QtUi::IsSubWindowMaximized(const platform::Window& window) const
+{
+    const AnalysisWindow* shown = m_main.AnalysisWindowOf(window);
+    return shown && shown->isMaximized();
+}
+
+void QtUi::EnableMenuBarItem(int position, bool enable)
+{
+    m_main.EnableMenuBarItem(position, enable);
+}
+
+void QtUi::DrawMenuBar()
+{
+    m_main.menuBar()->update();
+}
+
+void QtUi::EnableControlBar(bool enable)
+{
+    m_main.ControlBar().setEnabled(enable);
+}
+
+void QtUi::ShowRunProgress(const platform::RunProgress& progress)
+{
+    m_main.ShowRunProgress(progress);
 }
 
 void QtUi::Tell(const QString& text)

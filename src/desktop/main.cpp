@@ -7,8 +7,10 @@
 
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
+#include "resources/CommandIds.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <clocale>
 #include <cstdlib>
@@ -71,5 +73,8 @@ int main(int argc, char** argv)
     mainWindow.show();
     if (!mainWindow.OpenAnalysisWindow())
         return kExitFailure;
+    // The run starts once the event loop is going, so that it runs inside it.
+    if (options->start)
+        QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.DispatchCommand(cmd::kAnalysis); });
     return QApplication::exec();
 }

@@ -128,14 +128,36 @@ void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layo
         display::WriteMinMaxLine(dc, l, extremes);
 }
 
+// The picture's font of that height, the last drawing's while the height stays.
+std::shared_ptr<const platform::Font> PictureFont(const CPELView& v, int height)
+{
+    std::shared_ptr<const platform::Font>& font = v.m_drawingCache.font;
+    if (!font || font->Request().height != height)
+        font = display::MakePictureFont(height);
+    return font;
+}
+
+// The identification line, made again only when the test's names change.
+const std::string& Identification(const CPELView& v)
+{
+    CPELView::DrawingCache& c = v.m_drawingCache;
+    if (c.identification.empty() || c.testName != v.m_strTestName || c.testNo != v.m_strTestNo
+        || c.pointNo != v.m_strPointNo) {
+        c.testName = v.m_strTestName;
+        c.testNo = v.m_strTestNo;
+        c.pointNo = v.m_strPointNo;
+        c.identification = display::IdentificationText(c.testName, c.testNo, c.pointNo);
+    }
+    return c.identification;
+}
+
 // Under the picture: the test's identification and, on paper and in the
 // export, the date and time, the title and the host's icon.
 void DrawTextLines(const CPELView& v, DrawContext& dc, const display::Layout& l, bool fixedLayout)
 {
     const int left = l.plot.left + 4;
     const int base = l.panel.bottom;
-    dc.TextOut(left, base + 2 * l.lh,
-               display::IdentificationText(v.m_strTestName, v.m_strTestNo, v.m_strPointNo));
+    dc.TextOut(left, base + 2 * l.lh, Identification(v));
     if (!fixedLayout)
         return;
     dc.TextOut(left, base + 3 * l.lh, display::DateTimeText(display::CurrentLocalTime()));
@@ -162,7 +184,7 @@ void CPELView::OnDraw(platform::DrawContext* pDC)
     const platform::Rect& p = l.plot;
     const int fontHeight = printing ? SetPrintMapping(dc, rc, l.lh)
                                     : display::ScreenFontHeight(dc.LogPixelsY());
-    auto previousFont = dc.SelectFont(display::MakePictureFont(fontHeight));
+    auto previousFont = dc.SelectFont(PictureFont(*this, fontHeight));
     dc.SetBkMode(platform::BkMode::Transparent);
 
     // Paper and export extend the white below the 800 units for the text lines.

@@ -3,9 +3,19 @@
 // region, so the window never shows a half-built picture and a run's
 // scrolled contents outside the invalid strip stay as they are.
 
+#include "display/OffScreen.h"
 #include "state/PELView.h"
 
 #include "platform/Window.h"
+
+platform::Bitmap& display::OffScreenBitmap(CPELView& view)
+{
+    const platform::Rect client = view.GetClientRect();
+    platform::Bitmap& bitmap = view.m_drawingCache.picture;
+    if (bitmap.Width() != client.Width() || bitmap.Height() != client.Height())
+        bitmap = platform::Bitmap(client.Width(), client.Height());
+    return bitmap;
+}
 
 void CPELView::OnInitialUpdate()
 {
@@ -30,7 +40,7 @@ void CPELView::OnPaint()
     platform::DrawContext& target = paint.Context();
 
     const platform::Rect rc = GetClientRect();
-    m_pMemBitmap = new platform::Bitmap(rc.Width(), rc.Height());
+    m_pMemBitmap = &display::OffScreenBitmap(*this);
     OnPrepareDC(&target);
     platform::Bitmap* previous = m_pMemDC->SelectBitmap(m_pMemBitmap);
 
@@ -38,7 +48,6 @@ void CPELView::OnPaint()
     target.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), *m_pMemDC, rc.left, rc.top);
 
     m_pMemDC->SelectBitmap(previous);
-    delete m_pMemBitmap;
     m_pMemBitmap = nullptr;
     window->EndPaint(paint);
 }

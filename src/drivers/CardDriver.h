@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drivers/ChannelSetupBlock.h"
+#include "drivers/HardwareKit.h"
 
 #include <cstdint>
 #include <ostream>
@@ -86,15 +87,6 @@ public:
     virtual int TransSpeakerData(int blockSize, int offset, int length, const double* samples,
                                  int zero) = 0;
     virtual int CloseSpeaker() = 0;
-};
-
-// The hardware-access kit, as far as the view's construction needs it.
-class HardwareKit {
-public:
-    virtual ~HardwareKit() = default;
-    virtual bool IsOpen() = 0;                   // 19
-    virtual int Open() = 0;                      // 1
-    virtual int EnableDirectAccess(int on) = 0;  // 21
 };
 
 } // namespace drivers

@@ -1,5 +1,7 @@
 #include "drivers/SimulatedCard.h"
 
+#include "drivers/AdCardPorts.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,7 +24,7 @@ struct DeviceDescription {
     int inputRangeMv;
 };
 
-constexpr double kPacerHz = 2000000.0;
+constexpr double kPacerHz = adcard::kTimerHz;
 constexpr int kMinPacerCount = 20;      // 100 kHz
 constexpr int kMaxPacerCount = 65535;   // 16-bit counter
 
@@ -35,6 +37,10 @@ constexpr int kGeneratorCaps = 1;
 // it, so that its lines fill the default display range of 20 to 80 dB; the
 // A/D card keeps headroom for its gains.
 constexpr double kGeneratorLevel = 10.0;
+
+// The loudspeaker's full scale in counts, and the samples converted at a time.
+constexpr double kOutputPeak = 32767.0;
+constexpr int kSpeakerChunk = 1024;
 
 DeviceDescription Describe(int device)
 {
@@ -70,15 +76,17 @@ int PacerCount(double rate)
 
 // No folder (the current directory was deleted): no table file at all,
 // rather than one in the root folder.
-SimulatedCard::SimulatedCard(const std::string& tableDirectory)
+SimulatedCard::SimulatedCard(const std::string& tableDirectory, Loudspeaker loudspeaker)
     : m_table(tableDirectory.empty() ? std::string()
-                                     : tableDirectory + "/" + ChannelTableFile::kFileName)
+                                     : tableDirectory + "/" + ChannelTableFile::kFileName),
+      m_loudspeaker(loudspeaker)
 {
 }
 
 bool SimulatedCard::Called(CardOp op, int* status)
 {
-    m_callLog.push_back(op);
+    if (m_logging)
+        m_callLog.push_back(op);
     for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
         if (it->op != op || --it->remaining > 0)
             continue;
@@ -197,7 +205,7 @@ int SimulatedCard::Start(CardOp op, int* handle, int device, int clock, int gain
     if (Called(op))
         return 0;
     const std::optional<double> rate = StartRate(device, clock);
-    if (!rate || gainFactor <= 0 || channels < 1 || channels > ChannelTableFile::kChannels
+    if (!rate || gainFactor <= 0 || channels < 1 || channels > Describe(device).channels
         || blockSize < 1)
         return 0;
 
@@ -293,7 +301,12 @@ int SimulatedCard::OpenSpeaker(double rate, int one, int mask, double peak)
     if (Called(CardOp::OpenSpeaker))
         return 0;
     m_speakerOpenings.push_back({rate, one, mask, peak});
-    return 1;
+    if (m_loudspeaker == Loudspeaker::RecordOnly)
+        return 1;
+    // A silent stretch (peak 0) stays silent.
+    m_speakerScale = peak > 0.0 ? kOutputPeak / peak : 0.0;
+    std::string error;
+    return m_speaker.Open(rate, &error) ? 1 : 0;
 }
 
 int SimulatedCard::TransSpeakerData(int blockSize, int offset, int length, const double* samples,
@@ -301,8 +314,28 @@ int SimulatedCard::TransSpeakerData(int blockSize, int offset, int length, const
 {
     if (Called(CardOp::TransSpeakerData))
         return 0;
+    if (blockSize < 1 || offset < 0 || !samples)
+        return 0;
     m_speakerBlocks.push_back({blockSize, offset, length, samples, zero});
-    return 1;
+    if (m_loudspeaker == Loudspeaker::RecordOnly || !m_speaker.IsOpen())
+        return 1;
+    return PlayBlock(blockSize, offset, length, samples) ? 1 : 0;
+}
+
+bool SimulatedCard::PlayBlock(int blockSize, int offset, int /*length*/, const double* samples)
+{
+    std::int16_t counts[kSpeakerChunk];
+    for (int done = 0; done < blockSize; done += kSpeakerChunk) {
+        const int n = std::min(kSpeakerChunk, blockSize - done);
+        const double* from = samples + offset + done;
+        for (int i = 0; i < n; ++i) {
+            const double v = std::clamp(std::round(from[i] * m_speakerScale), -kOutputPeak, kOutputPeak);
+            counts[i] = static_cast<std::int16_t>(v);
+        }
+        if (!m_speaker.Write(counts, static_cast<std::size_t>(n)))
+            return false;
+    }
+    return true;
 }
 
 int SimulatedCard::CloseSpeaker()
@@ -310,7 +343,7 @@ int SimulatedCard::CloseSpeaker()
     if (Called(CardOp::CloseSpeaker))
         return 0;
     ++m_speakerClosings;
-    return 1;
+    return m_speaker.Close() ? 1 : 0;
 }
 
 } // namespace drivers

@@ -4,6 +4,7 @@
 #include "drivers/ChannelTableFile.h"
 #include "drivers/PaceClock.h"
 #include "drivers/SignalGenerator.h"
+#include "platform/audio/Speaker.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,13 +33,25 @@ namespace drivers {
 // it. The A/D card's rate comes from the clock value, the generator's from
 // its last AdjustRate.
 //
+// Acquisition is refused for more channels than the device has.
+//
+// Loudspeaker (OpenSpeaker, TransSpeakerData, CloseSpeaker): with Play, the
+// blocks sound through the audio server's sink at the rate given, scaled so
+// that the peak given is the output's full scale; without a server the
+// opening fails. Blocks sent while the output is not open are dropped and
+// accepted: the failed opening was the one to report. With RecordOnly the
+// calls are only recorded (SpeakerOpenings() and the like record in both).
+//
 // Every operation appends its number to CallLog(); the hooks below make
 // failures happen on purpose.
 class SimulatedCard : public CardDriver {
 public:
+    enum class Loudspeaker { RecordOnly, Play };
+
     // The channel table lives in tableDirectory/pel-channels.ini; with an
     // empty tableDirectory there is none (loads give zeros, stores fail).
-    explicit SimulatedCard(const std::string& tableDirectory);
+    explicit SimulatedCard(const std::string& tableDirectory,
+                           Loudspeaker loudspeaker = Loudspeaker::RecordOnly);
     SimulatedCard(const SimulatedCard&) = delete;
     SimulatedCard& operator=(const SimulatedCard&) = delete;
 
@@ -77,6 +90,9 @@ public:
     void InjectFailure(CardOp op, int nth = 1, int status = kStatusCardFault);
 
     const std::vector<CardOp>& CallLog() const { return m_callLog; }
+    // Off: nothing goes to the log. A host's card runs for hours, and its
+    // log would grow by a word a block.
+    void SetCallLogging(bool on) { m_logging = on; }
     std::string ChannelTablePath() const { return m_table.Path(); }
 
     // The acquisition in progress, as it was started.
@@ -126,10 +142,16 @@ private:
         int status;
     };
 
+    bool PlayBlock(int blockSize, int offset, int length, const double* samples);
+
     ChannelTableFile m_table;
+    Loudspeaker m_loudspeaker;
+    platform::audio::Speaker m_speaker;
+    double m_speakerScale = 0.0;   // output counts per mV
     SteadyPaceClock m_steadyClock;
     PaceClock* m_clock = &m_steadyClock;
     bool m_pacing = true;
+    bool m_logging = true;
     double m_generatorRate = 50000.0;
     int m_lastHandle = 0;
     std::optional<Acquisition> m_acquisition;

@@ -1,6 +1,7 @@
 // "图形复制": the picture as the window shows it, at the client size in the
 // screen layout and colours, on the clipboard as an image.
 
+#include "display/OffScreen.h"
 #include "state/PELView.h"
 
 #include "platform/Ui.h"
@@ -15,8 +16,7 @@ void CPELView::OnCopyGraph()
     if (!window || !ui)
         return;
 
-    const platform::Rect rc = GetClientRect();
-    m_pMemBitmap = new platform::Bitmap(rc.Width(), rc.Height());
+    m_pMemBitmap = &display::OffScreenBitmap(*this);
     platform::DrawContext client = window->ClientContext();
     OnPrepareDC(&client);
     platform::Bitmap* previous = m_pMemDC->SelectBitmap(m_pMemBitmap);
@@ -25,6 +25,5 @@ void CPELView::OnCopyGraph()
     ui->SetClipboardImage(*m_pMemBitmap);
 
     m_pMemDC->SelectBitmap(previous);
-    delete m_pMemBitmap;
     m_pMemBitmap = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "drivers/SimulatedKit.h"
 #include "platform/Files.h"
 #include "platform/Ui.h"
+#include "platform/audio/SoundDevices.h"
 
 #include <charconv>
 #include <cstdio>
@@ -91,6 +92,9 @@ void HostApp::ReadContext()
     if (auto dir = m_ini.Get(kHostSection, "host_dir"))
         m_context.hostDir = *dir;
     m_language = m_ini.GetInt(kHostSection, "language", m_language);
+    m_soundSource = m_ini.Get(kHostSection, "sound_source").value_or(m_soundSource);
+    m_soundSink = m_ini.Get(kHostSection, "sound_sink").value_or(m_soundSink);
+    platform::audio::SetSoundDevices(m_soundSource, m_soundSink);
     for (int i = 0; i < 6; ++i) {
         const int defaultColor = static_cast<int>(m_context.colors[i]);
         m_context.colors[i] =
@@ -157,8 +161,11 @@ void HostApp::SetStatusPaneText(int pane, const std::string& text)
 drivers::CardDriver& HostApp::CardDriver()
 {
     if (!m_driver) {
-        m_ownDriver = std::make_unique<drivers::SimulatedCard>(ConfigDirectory());
-        m_driver = m_ownDriver.get();
+        auto card = std::make_unique<drivers::SimulatedCard>(ConfigDirectory(),
+                                                             drivers::SimulatedCard::Loudspeaker::Play);
+        card->SetCallLogging(false);
+        m_driver = card.get();
+        m_ownDriver = std::move(card);
     }
     return *m_driver;
 }
@@ -187,6 +194,11 @@ bool HostApp::ApplyFlag(const std::string& name, const std::string& value, std::
     };
     if (name == "--host-dir") {
         m_context.hostDir = value;
+        return true;
+    }
+    if (name == "--sound-source" || name == "--sound-sink") {
+        (name == "--sound-source" ? m_soundSource : m_soundSink) = value;
+        platform::audio::SetSoundDevices(m_soundSource, m_soundSink);
         return true;
     }
     int* target = nullptr;

@@ -17,8 +17,10 @@ namespace host {
 //
 // The host configuration is one INI file: section [host] gives the context
 // (access_mode, device_code, card_status, host_dir, language and the six
-// colours clrBk, clrWaveBk, clrWaveLine, clrGrid, clrText, clrCursor) and
-// section [settings] is the profile.
+// colours clrBk, clrWaveBk, clrWaveLine, clrGrid, clrText, clrCursor), and
+// the audio server's source and sink for the sound card and the loudspeaker
+// (sound_source, sound_sink; empty or missing: the server's defaults); section
+// [settings] is the profile.
 class HostApp : public HostApplication {
 public:
     // Defaults, no configuration file: host folder = the user's home.
@@ -81,7 +83,7 @@ public:
     drivers::CardDriver& CardDriver() override;
     drivers::HardwareKit& HardwareKit() override;
 
-    // Applies "--device CODE" and the like from a command line; unknown
+    // Applies "--device CODE", "--sound-source NAME" and the like from a command line; unknown
     // arguments are left for the caller. Returns false with a message on a bad value.
     bool ApplyFlag(const std::string& name, const std::string& value, std::string* error);
 
@@ -92,6 +94,8 @@ private:
     platform::IniFile m_ini;
     std::string m_configPath;
     int m_language = 0;
+    std::string m_soundSource;
+    std::string m_soundSink;
     platform::Ui* m_ui = nullptr;
     std::map<int, platform::Bitmap> m_icons;
     std::vector<std::unique_ptr<platform::DocTemplate>> m_templates;

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <utility>
 
@@ -505,8 +506,18 @@ void DrawContext::BitBlt(int x, int y, int width, int height, const DrawContext&
         CopyDevice(from, ox, oy, to);
         return;
     }
-    // Within one bitmap the block is taken out first, so that no part of the
-    // copy reads pixels another part has already written.
+    // Within one bitmap no part of the copy may read pixels another part has
+    // already written. Unclipped (a scroll), the rows go in the order away
+    // from the move and each row is moved as a whole; clipped, the block is
+    // taken out first.
+    if (!m_clip) {
+        const std::size_t bytes = sizeof(Pixel) * static_cast<std::size_t>(to.Width());
+        for (int i = 0; i < to.Height(); ++i) {
+            const int row = oy >= 0 ? to.top + i : to.bottom - 1 - i;
+            std::memmove(m_target->Row(row) + to.left, m_target->Row(row + oy) + to.left + ox, bytes);
+        }
+        return;
+    }
     Bitmap block(to.Width(), to.Height());
     for (int row = 0; row < to.Height(); ++row)
         std::copy_n(from.Row(to.top + row + oy) + to.left + ox, to.Width(), block.Row(row));

@@ -8,7 +8,9 @@
 // right, and no two touching bands with the same spans. Two regions of the
 // same pixel set therefore hold the same rectangles, so == compares pixel
 // sets. Every change rebuilds that form by sweeping the bands; regions here
-// hold a handful of rectangles, so the quadratic sweep costs nothing.
+// hold a handful of rectangles, so the quadratic sweep costs nothing. The
+// sweep's lists live in buffers that keep their room from one change to the
+// next.
 
 namespace platform {
 
@@ -28,36 +30,53 @@ bool Keeps(Op op, bool inA, bool inB)
     return false;
 }
 
+// The working lists of one sweep, one set per thread.
+struct Sweep {
+    std::vector<int> ys;
+    std::vector<int> xs;
+    std::vector<Span> a, b;
+    std::vector<Span> spans, previous;
+    std::vector<Rect> out;
+};
+
+Sweep& SweepBuffers()
+{
+    thread_local Sweep sweep;
+    return sweep;
+}
+
 // The sorted, merged spans of the rectangles that cover the band [top, bottom).
 // Bands are cut at every rectangle edge, so a rectangle either covers a whole
 // band or misses it.
-std::vector<Span> SpansIn(const std::vector<Rect>& rects, int top, int bottom)
+void SpansIn(std::span<const Rect> rects, int top, int bottom, std::vector<Span>& spans)
 {
-    std::vector<Span> spans;
+    spans.clear();
     for (const Rect& r : rects) {
         if (r.top <= top && r.bottom >= bottom)
             spans.emplace_back(r.left, r.right);
     }
     std::sort(spans.begin(), spans.end());
-    std::vector<Span> merged;
+    std::size_t merged = 0;
     for (const Span& s : spans) {
-        if (!merged.empty() && s.first <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, s.second);
+        if (merged > 0 && s.first <= spans[merged - 1].second)
+            spans[merged - 1].second = std::max(spans[merged - 1].second, s.second);
         else
-            merged.push_back(s);
+            spans[merged++] = s;
     }
-    return merged;
+    spans.resize(merged);
 }
 
-std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, Op op)
+void CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, Op op, Sweep& sweep)
 {
-    std::vector<int> xs;
+    std::vector<int>& xs = sweep.xs;
+    xs.clear();
     for (const Span& s : a) { xs.push_back(s.first); xs.push_back(s.second); }
     for (const Span& s : b) { xs.push_back(s.first); xs.push_back(s.second); }
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
 
-    std::vector<Span> out;
+    std::vector<Span>& out = sweep.spans;
+    out.clear();
     std::size_t ia = 0;
     std::size_t ib = 0;
     for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
@@ -74,41 +93,44 @@ std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Spa
         else
             out.emplace_back(x0, x1);
     }
-    return out;
 }
 
-std::vector<Rect> Combine(const std::vector<Rect>& a, const std::vector<Rect>& b, Op op)
+// The canonical rectangles of a op b, in the sweep's out list.
+const std::vector<Rect>& Combine(std::span<const Rect> a, const Rect& b, Op op)
 {
-    std::vector<int> ys;
+    Sweep& sweep = SweepBuffers();
+    const std::span<const Rect> bs(&b, 1);
+    std::vector<int>& ys = sweep.ys;
+    ys.clear();
     for (const Rect& r : a) { ys.push_back(r.top); ys.push_back(r.bottom); }
-    for (const Rect& r : b) { ys.push_back(r.top); ys.push_back(r.bottom); }
+    ys.push_back(b.top);
+    ys.push_back(b.bottom);
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 
-    struct Band {
-        int top;
-        int bottom;
-        std::vector<Span> spans;
-    };
-    std::vector<Band> bands;
+    sweep.out.clear();
+    sweep.previous.clear();
+    int previousBottom = 0;
     for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
         const int y0 = ys[i];
         const int y1 = ys[i + 1];
-        std::vector<Span> spans = CombineSpans(SpansIn(a, y0, y1), SpansIn(b, y0, y1), op);
-        if (spans.empty())
+        SpansIn(a, y0, y1, sweep.a);
+        SpansIn(bs, y0, y1, sweep.b);
+        CombineSpans(sweep.a, sweep.b, op, sweep);
+        if (sweep.spans.empty())
             continue;
-        if (!bands.empty() && bands.back().bottom == y0 && bands.back().spans == spans)
-            bands.back().bottom = y1;
-        else
-            bands.push_back({y0, y1, std::move(spans)});
+        if (!sweep.previous.empty() && previousBottom == y0 && sweep.previous == sweep.spans) {
+            // The band goes on: the rectangles of the one above grow down.
+            for (std::size_t k = sweep.out.size() - sweep.spans.size(); k < sweep.out.size(); ++k)
+                sweep.out[k].bottom = y1;
+        } else {
+            for (const Span& s : sweep.spans)
+                sweep.out.push_back({s.first, y0, s.second, y1});
+            std::swap(sweep.previous, sweep.spans);
+        }
+        previousBottom = y1;
     }
-
-    std::vector<Rect> rects;
-    for (const Band& band : bands) {
-        for (const Span& s : band.spans)
-            rects.push_back({s.first, band.top, s.second, band.bottom});
-    }
-    return rects;
+    return sweep.out;
 }
 
 } // namespace
@@ -116,24 +138,41 @@ std::vector<Rect> Combine(const std::vector<Rect>& a, const std::vector<Rect>& b
 Region::Region(const Rect& r)
 {
     if (!r.IsEmpty())
-        m_rects.push_back(r);
+        Assign({&r, 1});
+}
+
+void Region::Assign(std::span<const Rect> rects)
+{
+    m_count = rects.size();
+    if (m_count <= kInline) {
+        m_heap.clear();
+        std::copy(rects.begin(), rects.end(), m_inline.begin());
+    } else {
+        m_heap.assign(rects.begin(), rects.end());
+    }
+}
+
+bool operator==(const Region& a, const Region& b)
+{
+    return std::ranges::equal(a.Rects(), b.Rects());
 }
 
 Rect Region::Bounds() const
 {
-    if (m_rects.empty())
+    const std::span<const Rect> rects = Rects();
+    if (rects.empty())
         return {};
-    Rect b{m_rects.front().left, m_rects.front().top, m_rects.front().right, m_rects.back().bottom};
-    for (const Rect& r : m_rects) {
-        b.left = std::min(b.left, r.left);
-        b.right = std::max(b.right, r.right);
+    Rect bounds{rects.front().left, rects.front().top, rects.front().right, rects.back().bottom};
+    for (const Rect& r : rects) {
+        bounds.left = std::min(bounds.left, r.left);
+        bounds.right = std::max(bounds.right, r.right);
     }
-    return b;
+    return bounds;
 }
 
 bool Region::Contains(int x, int y) const
 {
-    for (const Rect& r : m_rects) {
+    for (const Rect& r : Rects()) {
         if (r.top > y)
             break;   // bands are sorted by top
         if (r.Contains(x, y))
@@ -146,29 +185,30 @@ void Region::Add(const Rect& r)
 {
     if (r.IsEmpty())
         return;
-    m_rects = Combine(m_rects, {r}, Op::Union);
+    Assign(Combine(Rects(), r, Op::Union));
 }
 
 void Region::Subtract(const Rect& r)
 {
-    if (r.IsEmpty() || m_rects.empty())
+    if (r.IsEmpty() || IsEmpty())
         return;
-    m_rects = Combine(m_rects, {r}, Op::Subtract);
+    Assign(Combine(Rects(), r, Op::Subtract));
 }
 
 void Region::IntersectWith(const Rect& r)
 {
     if (r.IsEmpty()) {
-        m_rects.clear();
+        Clear();
         return;
     }
-    m_rects = Combine(m_rects, {r}, Op::Intersect);
+    Assign(Combine(Rects(), r, Op::Intersect));
 }
 
 void Region::Offset(int dx, int dy)
 {
-    for (Rect& r : m_rects)
-        r = r.Offset(dx, dy);
+    Rect* rects = Data();
+    for (std::size_t i = 0; i < m_count; ++i)
+        rects[i] = rects[i].Offset(dx, dy);
 }
 
 } // namespace platform

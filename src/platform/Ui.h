@@ -2,6 +2,7 @@
 
 #include "platform/Color.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,19 @@ class Bitmap;
 class Dialog;
 struct DialogTemplate;
 class PrintJob;
+class Window;
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
+enum class MessageIcon { None, Exclamation };
+
+// What a live acquisition run is doing, as the front end's status bar shows it.
+struct RunProgress {
+    bool running = false;
+    int deviceCode = 0;          // the device acquired from
+    std::int64_t blocks = 0;     // blocks of 1024 samples processed since the start
+    double sampleRate = 0.0;     // Hz
+};
 
 struct FileDialogRequest {
     bool save = true;              // save dialog; false for an open dialog
@@ -41,6 +52,14 @@ public:
 
     virtual MessageAnswer MessageBox(std::string_view text, std::string_view caption,
                                      MessageButtons buttons) = 0;
+    // The same with an icon beside the text; a front end without icons
+    // shows the plain box.
+    virtual MessageAnswer MessageBoxWithIcon(std::string_view text, std::string_view caption,
+                                             MessageButtons buttons, MessageIcon icon)
+    {
+        (void)icon;
+        return MessageBox(text, caption, buttons);
+    }
     // The full path chosen, or nothing when the user cancelled.
     virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
     // Dispatches pending messages and paints invalid windows, as a message
@@ -69,6 +88,33 @@ public:
     // raster covers the printable area. False when the user cancelled or the
     // pages could not be delivered.
     virtual bool RunPrintJob(PrintJob& job, bool preview, bool direct) = 0;
+
+    // --- The main window while a command holds the user-interface thread ---
+    // A live run locks the window with these and unlocks it when it ends;
+    // the front end keeps each state until it is changed again.
+
+    // The close command of the main window's system menu. While it is
+    // greyed the front end refuses every way of closing the main window
+    // (title-bar button, keyboard, window manager).
+    virtual void EnableMainWindowClose(bool enable) = 0;
+    // The same for the sub-window (the document's child frame) that shows
+    // window.
+    virtual void EnableSubWindowClose(const Window& window, bool enable) = 0;
+    // Whether the sub-window that shows window is maximised in the main window.
+    virtual bool IsSubWindowMaximized(const Window& window) const = 0;
+    // A top-level item of the main window's menu bar, by its position as the
+    // bar shows it: with a maximised sub-window, position 0 is that
+    // sub-window's system-menu icon, the menus follow from 1, and after the
+    // last menu come its minimise, restore and close buttons (the close
+    // button is position 10 with the module's seven menus). A greyed item
+    // cannot be opened or pressed; positions the bar does not have are ignored.
+    virtual void EnableMenuBarItem(int position, bool enable) = 0;
+    // Shows the changes made to the menu bar.
+    virtual void DrawMenuBar() = 0;
+    // The main window's control bar (the tool bar): usable or greyed.
+    virtual void EnableControlBar(bool enable) = 0;
+    // Told when a live run starts, at each of its pumps and when it ends.
+    virtual void ShowRunProgress(const RunProgress& progress) = 0;
 };
 
 } // namespace platform

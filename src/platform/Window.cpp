@@ -51,6 +51,34 @@ void Window::ScrollWindow(int dx, int dy)
         m_invalid.Add(r);
 }
 
+void Window::ScrollWindow(int dx, int dy, const Rect& scroll, const Rect& clip)
+{
+    const Rect client = GetClientRect();
+    const Rect moving = scroll.Intersected(client).Intersected(clip);
+    if (moving.IsEmpty() || (dx == 0 && dy == 0))
+        return;
+    const Rect target = scroll.Intersected(client).Offset(dx, dy).Intersected(clip.Intersected(client));
+    if (!target.IsEmpty()) {
+        DrawContext dc(&m_surface);
+        dc.BitBlt(target.left, target.top, target.Width(), target.Height(), dc, target.left - dx,
+                  target.top - dy);
+    }
+
+    if (!m_invalid.IsEmpty()) {
+        Region moved = m_invalid;
+        moved.IntersectWith(moving);
+        moved.Offset(dx, dy);
+        moved.IntersectWith(moving);
+        m_invalid.Subtract(moving);
+        for (const Rect& r : moved.Rects())
+            m_invalid.Add(r);
+    }
+    Region uncovered(moving);
+    uncovered.Subtract(target);
+    for (const Rect& r : uncovered.Rects())
+        m_invalid.Add(r);
+}
+
 PaintScope Window::BeginPaint()
 {
     return PaintScope(&m_surface, std::exchange(m_invalid, Region()));

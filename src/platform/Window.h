@@ -45,6 +45,10 @@ public:
     // Moves the surface pixels; the strip uncovered becomes invalid, and the
     // region already invalid moves with the pixels.
     void ScrollWindow(int dx, int dy);
+    // Moves only the pixels of the scroll rectangle, and changes only pixels
+    // inside the clip rectangle: what the move uncovers there becomes
+    // invalid, and the invalid part of it moves with the pixels.
+    void ScrollWindow(int dx, int dy, const Rect& scroll, const Rect& clip);
 
     // The update region is the invalid region at this moment; the window is
     // valid afterwards. After EndPaint the paint's context draws nowhere.

@@ -6,6 +6,9 @@
 bool CPELView::OnCommand(int id)
 {
     switch (id) {
+    case cmd::kAnalysis:
+        OnAnalysis();
+        return true;
     case cmd::kSetParameters:
         OnSetParameter();
         return true;

@@ -13,10 +13,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 using COLORREF = platform::ColorRef;
 
+struct LiveRun;
 class CInputParamDlg;
 
 // Everything one analysis window knows, and the handlers of its commands.
@@ -50,6 +52,17 @@ public:
     void ProcessLiveBlock(double ref);
     void RecomputeSpectrogram(int t, double ref);
 
+    // --- acquisition run ----------------------------------------------------
+    void OnAnalysis();
+    // After each live block: every fifth one shifts, scrolls, repaints the
+    // strip and pumps the messages.
+    void AfterLiveBlock(LiveRun& run);
+    // The sources; each loops while g_bRunning is 1.
+    void RunSoundCard(LiveRun& run);
+    void RunAdCardDirect(LiveRun& run);
+    void RunAdCardDriver(LiveRun& run);
+
+    // --- cursor -----------------------------------------------------------
     // --- cursor, click and playback ---------------------------------------
     void DrawCursor(int oldCol, int oldLine, int newCol, int newLine);
     // Plays the signal from the column's frame on through the card's
@@ -145,6 +158,18 @@ public:
     const std::array<COLORREF, 256>* m_pBatchColors{};
 
     drivers::CardDriver& Driver() const { return m_driver; }
+
+    // What drawings keep from one to the next, so that a live run's strip
+    // paints allocate nothing; no part of the analysis state. The picture
+    // is built in `picture` (m_pMemBitmap points to it while a paint or a
+    // copy draws); the font serves while its height does; the
+    // identification line is made again only when the test's names change.
+    struct DrawingCache {
+        platform::Bitmap picture;
+        std::shared_ptr<const platform::Font> font;
+        std::string testName, testNo, pointNo, identification;
+    };
+    mutable DrawingCache m_drawingCache;
 
 private:
     drivers::CardDriver& m_driver;

@@ -1,12 +1,14 @@
 #include "cli/HeadlessUi.h"
 
 #include "platform/DrawContext.h"
+#include "platform/Window.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace platform {
@@ -196,3 +198,60 @@ TEST(HeadlessPrint, TheQueuedFileAnswersThePrintDialog)
 
 } // namespace
 } // namespace cli
+
+namespace platform {
+namespace {
+
+// The menu bar as a maximised sub-window lays it out: greyed menus move
+// with the layout, the sub-window's buttons go with it.
+TEST(HeadlessUiMenuBar, GreyedMenusFollowTheLayoutAndButtonsGoWithTheMaximisedOne)
+{
+    std::ostringstream report;
+    cli::HeadlessUi ui(&report);
+    const Window window(10, 10);
+    ui.SetSubWindowMaximized(window, true);
+    for (int position : {1, 2, 6, 10})
+        ui.EnableMenuBarItem(position, false);
+    ui.DrawMenuBar();
+    EXPECT_EQ(ui.GreyedMenuBarItemsDrawn(), (std::set<int>{1, 2, 6, 10}));
+
+    ui.SetSubWindowMaximized(window, false);
+    EXPECT_FALSE(ui.MenuBarItemEnabled(0));   // "文件" is now first
+    EXPECT_FALSE(ui.MenuBarItemEnabled(1));
+    EXPECT_FALSE(ui.MenuBarItemEnabled(5));
+    EXPECT_TRUE(ui.MenuBarItemEnabled(2));
+    for (int position : {0, 1, 5})
+        ui.EnableMenuBarItem(position, true);
+    ui.EnableMenuBarItem(12, false);   // no such position
+    ui.DrawMenuBar();
+    EXPECT_TRUE(ui.GreyedMenuBarItemsDrawn().empty());
+    EXPECT_EQ(report.str(), "menu bar: greyed at 1 2 6 10\nmenu bar: nothing greyed\n");
+}
+
+TEST(HeadlessUiMainWindow, KeepsTheCloseCommandsAndTheControlBarAsTold)
+{
+    std::ostringstream report;
+    cli::HeadlessUi ui(&report);
+    const Window one(10, 10);
+    const Window other(10, 10);
+    EXPECT_TRUE(ui.MainWindowCloseEnabled());
+    ui.EnableMainWindowClose(false);
+    ui.EnableSubWindowClose(one, false);
+    EXPECT_FALSE(ui.MainWindowCloseEnabled());
+    EXPECT_FALSE(ui.SubWindowCloseEnabled(one));
+    EXPECT_TRUE(ui.SubWindowCloseEnabled(other));
+    ui.EnableControlBar(true);
+    EXPECT_EQ(ui.ControlBarEnablings(), 1);
+    ui.ShowRunProgress({true, 123, 0, 50000.0});
+    ui.ShowRunProgress({true, 123, 5, 50000.0});
+    ui.ShowRunProgress({false, 123, 5, 50000.0});
+    EXPECT_EQ(ui.RunProgressReports(), 3);
+    EXPECT_EQ(report.str(), "close of the main window: greyed\n"
+                            "close of the analysis window: greyed\n"
+                            "control bar: enabled\n"
+                            "run: device 123\n"
+                            "run: ended after 5 blocks at 50000 Hz\n");
+}
+
+} // namespace
+} // namespace platform

@@ -1,6 +1,8 @@
 // pel-cli as a user runs it: a process with a script, its output and its files.
 
 #include "support/ImageTool.h"
+#include "support/PulseServer.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +174,49 @@ TEST_F(PelCli, PrintsAndPreviewsToTheAnsweredFile)
             ASSERT_EQ(pdfPage->At(x, y), bmpPage->At(x, y)) << x << "," << y;
     EXPECT_EQ(bmpPage->ColorAt(2000, 3000), 0xFFFFFFu);
     EXPECT_EQ(bmpPage->ColorAt(280 + 59 * 1870 / 1280, 140 + 400 * 1403 / 800), 0x000000u);   // the frame
+}
+
+// "run N" starts the analysis and, after N blocks, clicks the plot: the run
+// stops at that pump, and the window is locked only meanwhile.
+TEST_F(PelCli, RunStopsAfterItsBlocksWithTheWindowUnlocked)
+{
+    const CliRun run = RunCli("run 10\nstate\n");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    const std::string expected = "close of the main window: greyed\n"
+                                 "close of the analysis window: greyed\n"
+                                 "menu bar: greyed at 0 1 5\n"
+                                 "run: device 123\n"
+                                 "run: ended after 10 blocks at 50000 Hz\n"
+                                 "close of the main window: enabled\n"
+                                 "close of the analysis window: enabled\n"
+                                 "menu bar: nothing greyed\n"
+                                 "control bar: enabled\n";
+    EXPECT_EQ(run.out.substr(0, expected.size()), expected);
+    EXPECT_NE(run.out.find("m_nBlockIndex=10\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("m_nDataState=141\n"), std::string::npos);
+}
+
+TEST_F(PelCli, ASoundCardWithoutAnAudioServerIsNone)
+{
+    const ScopedEnv server("PULSE_SERVER", kNoAudioServer);
+    const CliRun run = RunCli("run 5\n", "--device 800");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    EXPECT_NE(run.out.find("message: 没有声卡! -> ok\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("run: ended after 0 blocks"), std::string::npos) << run.out;
+}
+
+class PelCliWithAudio : public AudioServerTest {
+protected:
+    TempCurrentDir dir;
+};
+
+TEST_F(PelCliWithAudio, RunsTheSoundCardAt44100Hz)
+{
+    const CliRun run = RunCli("run 20\nstate\n", "--device 800");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    EXPECT_EQ(run.out.find("message:"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("run: ended after 20 blocks at 44100 Hz\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("m_dSampleRate=44100.000000\n"), std::string::npos) << run.out;
 }
 
 TEST_F(PelCli, AModuleThatCannotBeLoadedEndsWithStatusOneAndItsName)

@@ -107,7 +107,8 @@ TEST_F(Runner, BadLinesAreErrorsWithAReason)
                              "snapshot", "state now", "pump 3", "colours", "colours clrBk",
                              "colours clrFoo=0x000000", "colours clrBk=000000", "colours clrBk=0x",
                              "colours clrBk=0x1000000", "colours clrBk=0xGG0000",
-                             "colours clrText=0xFFFFFF clrBk=red"}) {
+                             "colours clrText=0xFFFFFF clrBk=red", "run", "run 7", "run -5", "run x",
+                             "wait", "wait -1", "wait soon", "command 32775"}) {
         std::string error;
         EXPECT_EQ(runner->Run(line, &error), ScriptRunner::Result::Error) << line;
         EXPECT_FALSE(error.empty()) << line;
@@ -128,6 +129,17 @@ TEST_F(Runner, ColoursAreQueuedForTheNextColourDialog)
     out.str("");
     RunAll({"command 32777"});   // nothing queued: accepted as shown
     EXPECT_EQ(host.GetProfileInt("settings", "clrBk", -1), 0x204060);
+}
+
+// "run N" on a device that does not work: the message, and the command
+// ends at once; "wait" only pumps.
+TEST_F(Runner, RunEndsWithTheRunWhateverEndsIt)
+{
+    host.Context().cardStatus = 0;
+    RunAll({"run 5", "wait 20"});
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, "采集卡工作异常!\n退出后重来。");
+    EXPECT_EQ(StateValue("m_nDataState"), "140");
 }
 
 // Clicks through the headless card driver, which reports each playback call.

@@ -34,6 +34,19 @@ TEST(DesktopOptions, TakesTheHostFileTheModuleAndHostFlagsInOrder)
     EXPECT_EQ(options->hostFlags, (Flags{{"--device", "800"}, {"--language", "1"}}));
 }
 
+TEST(DesktopOptions, StartAsksForTheAnalysisAtOnce)
+{
+    std::string error;
+    const auto plain = ParseDesktopOptions({"--device", "123"}, &error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_FALSE(plain->start);
+    const auto started = ParseDesktopOptions({"--start", "--device", "800"}, &error);
+    ASSERT_TRUE(started) << error;
+    EXPECT_TRUE(started->start);
+    using Flags = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(started->hostFlags, (Flags{{"--device", "800"}}));
+}
+
 TEST(DesktopOptions, RefusesAMissingValueAndABareArgument)
 {
     std::string error;

@@ -435,3 +435,14 @@ TEST_F(SimulatedCardTest, SpeakerRecordsWhatItIsGivenAndFailsOnRequest)
 }
 
 } // namespace
+
+TEST_F(SimulatedCardTest, RefusesToScanMoreChannelsThanTheDeviceHas)
+{
+    EXPECT_EQ(StartGenerator(50000.0, 1024, 32), 1);
+    EXPECT_EQ(StartGenerator(50000.0, 1024, 33), 0);
+    int clock = 0;
+    double rate = 50000.0;
+    card.AdjustRate(kDeviceAdCard, rate, &clock, &rate, 41);
+    EXPECT_EQ(card.StartAcquisitionWithTable(&handle, kDeviceAdCard, clock, 1, 41, 1024, nullptr, 0, 0), 0);
+    EXPECT_FALSE(card.CurrentAcquisition().has_value());
+}

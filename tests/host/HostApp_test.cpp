@@ -1,4 +1,5 @@
 #include "host/HostApp.h"
+#include "platform/audio/SoundDevices.h"
 
 #include "platform/Files.h"
 #include "cli/HeadlessUi.h"
@@ -342,3 +343,20 @@ TEST_F(HostAppTest, AProfileThatCannotBeWrittenIsReported)
 }
 
 } // namespace
+
+TEST_F(HostAppTest, TheSoundSourceAndSinkComeFromTheSettingOrTheEnvironment)
+{
+    setenv("PEL_SOUND_SOURCE", "from-environment", 1);
+    EXPECT_EQ(platform::audio::SoundSourceName(), "from-environment");
+    {
+        host::HostApp app(WriteConfig("[host]\nsound_source=mic\nsound_sink=speakers\n"));
+        EXPECT_EQ(platform::audio::SoundSourceName(), "mic");
+        EXPECT_EQ(platform::audio::SoundSinkName(), "speakers");
+        std::string error;
+        ASSERT_TRUE(app.ApplyFlag("--sound-source", "line-in", &error)) << error;
+        EXPECT_EQ(platform::audio::SoundSourceName(), "line-in");
+    }
+    platform::audio::SetSoundDevices("", "");
+    unsetenv("PEL_SOUND_SOURCE");
+    EXPECT_EQ(platform::audio::SoundSourceName(), "");
+}

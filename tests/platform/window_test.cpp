@@ -136,3 +136,43 @@ TEST(WindowTest, ResizingLosesTheContentsAndInvalidatesAll)
     EXPECT_EQ(window.Surface(), Bitmap(12, 40, 0));
     EXPECT_EQ(window.InvalidRegion(), Region(Rect{0, 0, 12, 40}));
 }
+
+// A scroll of one rectangle: only its pixels move, only the clip's change,
+// and only the part it uncovers (and what was invalid in it) waits to be painted.
+TEST(WindowTest, ScrollingARectangleMovesOnlyItsPixels)
+{
+    Window window(40, 30);
+    Number(window);
+    window.ValidateAll();
+    window.InvalidateRect({0, 0, 5, 5});      // outside: stays where it is
+    window.InvalidateRect({20, 12, 22, 14});  // inside: moves with the pixels
+    const Rect p{10, 10, 30, 20};
+    window.ScrollWindow(-3, 0, p, p);
+
+    EXPECT_EQ(window.Surface().At(10, 10), Numbered(13, 10));
+    EXPECT_EQ(window.Surface().At(26, 19), Numbered(29, 19));
+    EXPECT_EQ(window.Surface().At(27, 15), Numbered(27, 15));   // uncovered: stale until painted
+    EXPECT_EQ(window.Surface().At(9, 15), Numbered(9, 15));
+    EXPECT_EQ(window.Surface().At(30, 15), Numbered(30, 15));
+    EXPECT_EQ(window.Surface().At(15, 9), Numbered(15, 9));
+
+    Region expected({0, 0, 5, 5});
+    expected.Add({17, 12, 19, 14});
+    expected.Add({27, 10, 30, 20});
+    EXPECT_EQ(window.InvalidRegion(), expected);
+}
+
+TEST(WindowTest, ScrollingARectangleDownwardsCopiesRowsWithoutSmearing)
+{
+    Window window(20, 20);
+    Number(window);
+    window.ValidateAll();
+    const Rect r{2, 2, 18, 18};
+    window.ScrollWindow(1, 3, r, r);
+    for (int y = 5; y < 18; ++y)
+        for (int x = 3; x < 18; ++x)
+            ASSERT_EQ(window.Surface().At(x, y), Numbered(x - 1, y - 3)) << x << "," << y;
+    Region expected({2, 2, 18, 5});
+    expected.Add({2, 5, 3, 18});
+    EXPECT_EQ(window.InvalidRegion(), expected);
+}

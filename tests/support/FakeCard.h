@@ -97,4 +97,13 @@ public:
     bool IsOpen() override { calls.push_back(19); return open; }
     int Open() override { calls.push_back(1); open = true; return 1; }
     int EnableDirectAccess(int on) override { calls.push_back(on ? 21 : -21); return 1; }
+    // No card behind the ports: nothing is ever delivered.
+    int AcquirePort(int) override { calls.push_back(11); return 1; }
+    int InstallInterrupt(int, InterruptHandler) override { calls.push_back(5); return 1; }
+    bool IsInterruptMasked() override { calls.push_back(20); return true; }
+    int UnmaskInterrupt() override { calls.push_back(6); return 1; }
+    int MaskInterrupt() override { calls.push_back(7); return 1; }
+    int RemoveInterrupt() override { calls.push_back(8); return 1; }
+    void WritePort(std::uint16_t, std::uint8_t) override {}
+    std::uint16_t ReadPortWord(std::uint16_t) override { return 0xFFFF; }
 };

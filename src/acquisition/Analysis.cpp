@@ -1,0 +1,91 @@
+// "进行分析": the live run. The run is a loop on the user-interface thread
+// inside this handler; the source's loop pumps the messages itself after
+// every fifth block (AfterLiveBlock), and the run ends when g_bRunning drops.
+
+#include "acquisition/LiveRun.h"
+#include "acquisition/RunMessages.h"
+#include "acquisition/RunSource.h"
+#include "acquisition/WindowLock.h"
+#include "state/PELView.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// What a run clears at its start: as a fresh view has it.
+constexpr int kClearedMatrixElements = 203501;
+constexpr int kClearedColumnExtremes = 521;
+
+platform::RunProgress Progress(const LiveRun& run, bool running, double rate)
+{
+    return {running, run.deviceCode, run.blocks, rate};
+}
+
+} // namespace
+
+void CPELView::OnAnalysis()
+{
+    host::HostApplication& host = *m_pHostApp;
+    if (host.Context().cardStatus == 0) {
+        ShowRunMessage(host, "采集卡工作异常!\n退出后重来。");
+        return;
+    }
+    const RunSource source = ChooseRunSource(m_nCardType, host.Context().accessMode);
+    if (const std::optional<std::string> problem = RunSettingsProblem(*this, source)) {
+        ShowRunMessage(host, *problem);
+        return;
+    }
+    m_dSampleRate = m_dRequestedRate;
+
+    // The picture without the matrix, painted at once.
+    platform::Window* window = GetWindow();
+    m_nDataState = DATA_NONE;
+    if (window) {
+        window->Invalidate();
+        OnPaint();
+    }
+    m_nDataState = DATA_READY;
+    host.SetStatusPaneText(0, "示波");
+
+    platform::Ui* ui = host.GetUi();
+    {
+        const WindowLock lock(ui, window);
+        m_nHop = kFrame;
+        m_nLiveColumn = kColumns;
+        // The gain index was checked for every source that uses the
+        // reference; the run of no device only must not read outside the table.
+        const double gain = m_dGainTable[std::clamp(m_nGainIndex, 0, 19)];
+        LiveRun run = MakeLiveRun(GetClientRect(), m_bShowTimeDomain != 0,
+                                  gain * m_dCalibration * 20.0, m_nCardType);
+        g_bRunning = 1;
+
+        if (window) {
+            platform::DrawContext dc = window->ClientContext();
+            dc.SetBkMode(platform::BkMode::Transparent);
+            dc.SetTextColor(m_clrText);
+            dc.TextOut(run.client.right - 100, run.client.top + 20, "语图分析!");
+        }
+        std::fill_n(m_dSpectrogram, kClearedMatrixElements, kNoSignalDb);
+        std::fill_n(m_dColMax, kClearedColumnExtremes, 0.0);
+        std::fill_n(m_dColMin, kClearedColumnExtremes, 0.0);
+        std::fill_n(m_dSamples, kSampleCapacity, 0.0);
+
+        if (ui)
+            ui->ShowRunProgress(Progress(run, true, m_dSampleRate));
+        switch (source) {
+        case RunSource::SoundCard: RunSoundCard(run); break;
+        case RunSource::AdCardDirect: RunAdCardDirect(run); break;
+        case RunSource::AdCardDriver: RunAdCardDriver(run); break;
+        case RunSource::None: break;
+        }
+        // Every run ends stopped, also the one of no device, so that keys
+        // and clicks work on its picture at once.
+        g_bRunning = 0;
+        if (ui)
+            ui->ShowRunProgress(Progress(run, false, m_dSampleRate));
+    }
+    // The complete picture, with the cursor and its spectrum, whatever ended the run.
+    if (window)
+        window->Invalidate();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "drivers/HardwareKit.h"
+
+#include <atomic>
+
+// The A/D card's interrupt handler, which the hardware-access kit calls once
+// per conversion on its own thread: it files the 12-bit code in the ring of
+// two halves and raises g_bBlockReady when a half is full. If the run has
+// not taken the previous half by then, it stops the card, clears g_bRunning
+// and raises g_bOverrun; the run shows the message on the user-interface
+// thread. It touches only the shared globals and the kit.
+void OnCardInterrupt();
+
+// The kit the handler reads the card through, set before it is installed.
+extern std::atomic<drivers::HardwareKit*> g_pCardKit;
+// Set by the handler on an overrun; the run clears it at its start.
+extern std::atomic<int> g_bOverrun;

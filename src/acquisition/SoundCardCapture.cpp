@@ -1,0 +1,225 @@
+// The sound card: 16-bit mono recorded by wave-input device 0 into two
+// queued buffers that form one ring of 51200 samples; the run reads the
+// ring behind the recording position, 1024 samples a block.
+
+#include "acquisition/LiveRun.h"
+#include "acquisition/RunMessages.h"
+#include "acquisition/RunSource.h"
+#include "platform/audio/WaveIn.h"
+#include "state/PELView.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace platform::audio;
+
+constexpr std::uint32_t kRingSamples = 51200;
+constexpr std::uint32_t kBufferBytes = kRingSamples;   // each of the two halves
+constexpr std::uint32_t kFirstReadPosition = 2048;
+constexpr double kMvPerCount = 0.0042724609375;        // 140 mV full scale
+constexpr int kRequeueEvery = 50;                      // blocks
+constexpr int kRequeueSecond = 3;                      // wh1 goes back before this block of 50
+constexpr int kRequeueFirst = 28;                      // wh before this one
+// The recording position is asked this often while the run waits for it.
+constexpr auto kPositionPoll = std::chrono::microseconds(200);
+
+// The two adjacent buffers and their headers.
+struct SoundRing {
+    std::int16_t samples[kRingSamples] = {};
+    WaveHeader wh;    // ring samples 0..25599
+    WaveHeader wh1;   // ring samples 25600..51199
+
+    void Reset(WaveHeader& header, std::uint32_t firstSample)
+    {
+        header.data = reinterpret_cast<char*>(samples + firstSample);
+        header.bufferLength = kBufferBytes;
+        header.flags = 0;
+    }
+};
+
+// The highest rate whose format bits the device shows, or nothing.
+std::optional<double> HighestRate(std::uint32_t formats)
+{
+    if (formats & kFormats44100)
+        return 44100.0;
+    if (formats & kFormats22050)
+        return 22050.0;
+    if (formats & kFormats11025)
+        return 11025.0;
+    return std::nullopt;
+}
+
+// The rate to record at, from the rate the run started with and the
+// device's highest: each rule overrides the one before.
+std::uint32_t RecordingRate(double started, double highest)
+{
+    double r = started < 11025.0 ? 8000.0 : 11025.0;
+    if (started >= 22050.0)
+        r = 22050.0;
+    if (highest >= 44100.0)
+        r = 44100.0;
+    if (started > highest)
+        r = highest;
+    return r >= 1.0 && r <= 4.0e9 ? static_cast<std::uint32_t>(r) : 0;
+}
+
+WaveFormat MonoFormat(std::uint32_t rate)
+{
+    WaveFormat f;
+    f.formatTag = kWaveFormatPcm;
+    f.channels = 1;
+    f.samplesPerSecond = rate;
+    f.averageBytesPerSecond = 2 * rate;
+    f.blockAlign = 2;
+    f.bitsPerSample = 16;
+    f.extraSize = 0;
+    return f;
+}
+
+// One run of the sound card. Every failure shows its message, clears
+// g_bRunning and ends the run; once the device is open it is closed
+// whatever ended the run.
+class SoundCardRecording {
+public:
+    SoundCardRecording(CPELView& view, LiveRun& run) : m_view(view), m_run(run) {}
+
+    // Checks the device, settles the rate and opens; false when the device
+    // was not opened.
+    bool Open()
+    {
+        CPELView& v = m_view;
+        if (WaveInGetNumDevs() == 0)
+            return Fail("没有声卡!");
+        WaveInCaps caps;
+        if (WaveInGetDevCaps(0, &caps) != kMmNoError)
+            return Fail("waveInGetDevCaps error!");
+        if (const std::optional<double> highest = HighestRate(caps.formats))
+            v.m_dMaxSampleRate = *highest;
+
+        const std::uint32_t rate = RecordingRate(v.m_dSampleRate, v.m_dMaxSampleRate);
+        v.m_dRunRate = v.m_dSampleRate = v.m_dRequestedRate = rate;
+        const WaveFormat format = MonoFormat(rate);
+        if (WaveInOpen(nullptr, 0, &format, kWaveFormatQuery) != kMmNoError)
+            return Fail("not support the sound format!");
+        if (WaveInOpen(&m_device, 0, &format, 0) != kMmNoError)
+            return Fail("not support the waveIn open!");
+        return true;
+    }
+
+    // Queues the first buffer only and starts recording.
+    bool Start()
+    {
+        m_ring = std::make_unique<SoundRing>();
+        m_ring->Reset(m_ring->wh, 0);
+        m_ring->Reset(m_ring->wh1, kRingSamples / 2);
+        if (WaveInPrepareHeader(m_device, &m_ring->wh) != kMmNoError)
+            return Fail("PrepareHeader wh error!");
+        if (WaveInAddBuffer(m_device, &m_ring->wh) != kMmNoError)
+            return Fail("AdBuffer wh error!");
+        if (WaveInStart(m_device) != kMmNoError)
+            return Fail("waveIn Starterror!");
+        m_view.m_nBlockIndex = 0;
+        m_pos = kFirstReadPosition;
+        return true;
+    }
+
+    // Block by block while the run goes. Each buffer goes back into the
+    // queue once in 50 blocks, while the device fills the other one.
+    void ReadBlocks()
+    {
+        CPELView& v = m_view;
+        const auto limit = BlockWaitLimit(v.m_dRunRate);
+        while (g_bRunning.load() == 1) {
+            const int k = v.m_nBlockIndex % kRequeueEvery;
+            if (k == kRequeueSecond
+                && !Requeue(m_ring->wh1, kRingSamples / 2, "UnprepareHeader wh1 error!",
+                            "PrepareHeader wh1 error!", "AdBuffer wh1 error!"))
+                return;
+            if (k == kRequeueFirst) {
+                char unprepared[64];
+                std::snprintf(unprepared, sizeof unprepared, "wh error, muqian= %d", v.m_nBlockIndex);
+                if (!Requeue(m_ring->wh, 0, unprepared, "PrepareHeader wh error!", "AdBuffer wh error!"))
+                    return;
+            }
+            if (!WaitForPosition(limit))
+                return;
+            const std::int16_t* block = m_ring->samples + (m_pos - kFrame) % kRingSamples;
+            for (int i = 0; i < kFrame; ++i)
+                v.m_dBlock[i] = block[i] * kMvPerCount;
+            m_pos += kFrame;
+            v.ProcessLiveBlock(m_run.ref);
+            v.AfterLiveBlock(m_run);
+        }
+    }
+
+    // Each call is made even when the one before failed.
+    void Close()
+    {
+        if (WaveInStop(m_device) != kMmNoError)
+            Fail("waveInStop error!");
+        if (WaveInReset(m_device) != kMmNoError)
+            Fail("waveInReset error!");
+        if (WaveInClose(m_device) != kMmNoError)
+            Fail("waveInClose error!");
+    }
+
+private:
+    bool Fail(const char* text)
+    {
+        ShowRunMessage(*m_view.m_pHostApp, text);
+        g_bRunning = 0;
+        return false;
+    }
+
+    bool Requeue(WaveHeader& header, std::uint32_t firstSample, const char* unprepareFailed,
+                 const char* prepareFailed, const char* addFailed)
+    {
+        if (WaveInUnprepareHeader(m_device, &header) != kMmNoError)
+            return Fail(unprepareFailed);
+        m_ring->Reset(header, firstSample);
+        if (WaveInPrepareHeader(m_device, &header) != kMmNoError)
+            return Fail(prepareFailed);
+        if (WaveInAddBuffer(m_device, &header) != kMmNoError)
+            return Fail(addFailed);
+        return true;
+    }
+
+    // Until the device has recorded more than a block beyond the read
+    // position; a device that records nothing for the limit ends the run.
+    bool WaitForPosition(std::chrono::steady_clock::duration limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            std::uint32_t position = 0;
+            if (WaveInGetPosition(m_device, &position) != kMmNoError)
+                return Fail("GetPosition error 1!");
+            if (position > m_pos + kFrame)
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return Fail("声卡没有送来数据,分析停止!");
+            std::this_thread::sleep_for(kPositionPoll);
+        }
+    }
+
+    CPELView& m_view;
+    LiveRun& m_run;
+    WaveInHandle m_device = nullptr;
+    std::unique_ptr<SoundRing> m_ring;
+    std::uint32_t m_pos = kFirstReadPosition;   // samples
+};
+
+} // namespace
+
+void CPELView::RunSoundCard(LiveRun& run)
+{
+    SoundCardRecording recording(*this, run);
+    if (!recording.Open())
+        return;
+    if (recording.Start())
+        recording.ReadBlocks();
+    recording.Close();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+struct pa_context;
+struct pa_operation;
+struct pa_threaded_mainloop;
+
+namespace platform::audio {
+
+// One connection to the audio server: a PulseAudio context served by a
+// thread of its own (PipeWire's pulse server answers the same protocol).
+// The server is the one the environment names (PULSE_SERVER, or the user's
+// runtime directory); none is ever started on the program's behalf.
+//
+// Callbacks of the server run on the connection's thread with its lock held;
+// the other threads take the lock (Lock) before they touch the context or a
+// stream of it.
+class PulseConnection {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    PulseConnection();
+    ~PulseConnection();
+    PulseConnection(const PulseConnection&) = delete;
+    PulseConnection& operator=(const PulseConnection&) = delete;
+
+    // False with *error set when no server answers within the limit.
+    bool Connect(std::chrono::milliseconds limit, std::string* error);
+
+    pa_context* Context() const { return m_context; }
+    pa_threaded_mainloop* Loop() const { return m_loop; }
+
+    // Holds the connection's lock for its lifetime.
+    class Lock {
+    public:
+        explicit Lock(const PulseConnection& connection);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        pa_threaded_mainloop* m_loop;
+    };
+
+    // With the lock held: waits until done() is true or the deadline has
+    // passed, letting the connection's thread run meanwhile. The server's
+    // answers come within milliseconds, so a short sleep between looks costs
+    // nothing and needs no signalling.
+    template <typename Done>
+    bool WaitUntil(Done done, Clock::time_point deadline) const
+    {
+        while (!done()) {
+            if (Clock::now() >= deadline)
+                return false;
+            Pause();
+        }
+        return true;
+    }
+
+    // With the lock held: waits for an operation to complete, then lets it
+    // go. False when it did not complete in time (it is cancelled).
+    bool Await(pa_operation* operation, Clock::time_point deadline) const;
+
+    // The server's text for the context's last error.
+    std::string LastError() const;
+
+private:
+    void Pause() const;   // releases the lock for a moment
+
+    pa_threaded_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
+    bool m_running = false;
+};
+
+// What the server tells about a source (a capture device) or a sink.
+struct DeviceDescription {
+    std::string name;
+    std::string description;
+    unsigned rate = 0;       // the device's own sampling rate
+    unsigned channels = 0;
+};
+
+// The source of that name, or the server's default source for an empty name;
+// nothing when there is none. Lock not held.
+std::optional<DeviceDescription> FindSource(PulseConnection& connection, const std::string& name,
+                                            PulseConnection::Clock::time_point deadline);
+
+} // namespace platform::audio

@@ -1,0 +1,202 @@
+#include "platform/audio/WaveInDevice.h"
+
+#include "platform/audio/WaveInFaultTable.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::audio {
+
+namespace {
+
+constexpr auto kConnectLimit = std::chrono::milliseconds(2000);
+constexpr auto kAnswerLimit = std::chrono::milliseconds(2000);
+// The server hands over what it recorded every 10 ms, so the position
+// moves in small steps.
+constexpr unsigned kFragmentMs = 10;
+
+PulseConnection::Clock::time_point Deadline()
+{
+    return PulseConnection::Clock::now() + kAnswerLimit;
+}
+
+void OnReadable(pa_stream* stream, std::size_t, void* userdata)
+{
+    auto* device = static_cast<WaveInDevice*>(userdata);
+    const void* data = nullptr;
+    std::size_t bytes = 0;
+    while (pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
+        device->Store(static_cast<const char*>(data), bytes);
+        pa_stream_drop(stream);
+    }
+}
+
+void OnStateChanged(pa_stream* stream, void* userdata)
+{
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        static_cast<WaveInDevice*>(userdata)->MarkFailed();
+}
+
+} // namespace
+
+WaveInDevice::~WaveInDevice()
+{
+    PulseConnection::Lock lock(connection);
+    Detach();
+}
+
+void WaveInDevice::Detach()
+{
+    if (!stream)
+        return;
+    m_recording = false;
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+    stream = nullptr;
+}
+
+MmResult WaveInDevice::Open(const WaveFormat& format, const std::string& sourceName)
+{
+    std::string error;
+    if (!connection.Connect(kConnectLimit, &error))
+        return kMmNoDriver;
+    if (!FindSource(connection, sourceName, Deadline()))
+        return kMmBadDeviceId;
+
+    m_blockAlign = format.blockAlign;
+    m_silence = format.bitsPerSample == 8 ? 0x80 : 0;
+    pa_sample_spec sampleSpec{};
+    sampleSpec.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    sampleSpec.rate = format.samplesPerSecond;
+    sampleSpec.channels = static_cast<std::uint8_t>(format.channels);
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = static_cast<std::uint32_t>(-1);
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = static_cast<std::uint32_t>(-1);
+    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &sampleSpec));
+
+    PulseConnection::Lock lock(connection);
+    stream = pa_stream_new(connection.Context(), "pel wave input", &sampleSpec, nullptr);
+    if (!stream)
+        return kMmError;
+    pa_stream_set_read_callback(stream, OnReadable, this);
+    pa_stream_set_state_callback(stream, OnStateChanged, this);
+    const char* device = sourceName.empty() ? nullptr : sourceName.c_str();
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+    if (pa_stream_connect_record(stream, device, &attr, flags) < 0)
+        return kMmError;
+    pa_stream_state_t state = PA_STREAM_UNCONNECTED;
+    connection.WaitUntil([&] {
+        state = pa_stream_get_state(stream);
+        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+    }, Deadline());
+    return state == PA_STREAM_READY ? kMmNoError : kMmError;
+}
+
+MmResult WaveInDevice::Queue(WaveHeader* header)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_count == kQueueCapacity)
+        return kMmError;
+    header->bytesRecorded = 0;
+    header->flags = (header->flags & ~kWhdrDone) | kWhdrInQueue;
+    m_queue[(m_head + m_count) % kQueueCapacity] = header;
+    ++m_count;
+    return kMmNoError;
+}
+
+bool WaveInDevice::IsQueued(const WaveHeader* header)
+{
+    std::lock_guard lock(m_mutex);
+    return (header->flags & kWhdrInQueue) != 0;
+}
+
+MmResult WaveInDevice::Cork(bool cork, bool flush)
+{
+    PulseConnection::Lock lock(connection);
+    if (!connection.Await(pa_stream_cork(stream, cork ? 1 : 0, nullptr, nullptr), Deadline()))
+        return kMmError;
+    if (flush && !connection.Await(pa_stream_flush(stream, nullptr, nullptr), Deadline()))
+        return kMmError;
+    return kMmNoError;
+}
+
+MmResult WaveInDevice::Start()
+{
+    m_recording = true;
+    return Cork(false, false);
+}
+
+MmResult WaveInDevice::Stop()
+{
+    m_recording = false;
+    const MmResult result = Cork(true, false);
+    std::lock_guard lock(m_mutex);
+    if (m_count > 0 && m_queue[m_head]->bytesRecorded > 0)
+        GiveBackHead();
+    return result;
+}
+
+MmResult WaveInDevice::Reset()
+{
+    m_recording = false;
+    const MmResult result = Cork(true, true);
+    GiveBackAll();
+    m_storedBytes = 0;
+    return result;
+}
+
+bool WaveInDevice::GiveBackAll()
+{
+    std::lock_guard lock(m_mutex);
+    const bool any = m_count > 0;
+    while (m_count > 0)
+        GiveBackHead();
+    return any;
+}
+
+void WaveInDevice::GiveBackHead()
+{
+    WaveHeader* header = m_queue[m_head];
+    header->flags = (header->flags | kWhdrDone) & ~kWhdrInQueue;
+    m_head = (m_head + 1) % kQueueCapacity;
+    --m_count;
+}
+
+bool WaveInDevice::Position(std::uint32_t* samples) const
+{
+    if (m_failed.load())
+        return false;
+    *samples = static_cast<std::uint32_t>(m_storedBytes.load(std::memory_order_acquire) / m_blockAlign);
+    return true;
+}
+
+void WaveInDevice::Store(const char* data, std::size_t bytes)
+{
+    if (!m_recording.load() || CaptureStalled())
+        return;
+    std::lock_guard lock(m_mutex);
+    std::size_t stored = 0;
+    while (stored < bytes && m_count > 0) {
+        WaveHeader* header = m_queue[m_head];
+        const std::size_t n = std::min<std::size_t>(bytes - stored, header->bufferLength - header->bytesRecorded);
+        char* to = header->data + header->bytesRecorded;
+        if (data)
+            std::memcpy(to, data + stored, n);
+        else
+            std::memset(to, m_silence, n);
+        header->bytesRecorded += static_cast<std::uint32_t>(n);
+        stored += n;
+        if (header->bytesRecorded == header->bufferLength)
+            GiveBackHead();
+    }
+    // Published after the samples, so a reader that sees the position sees them.
+    m_storedBytes.fetch_add(stored, std::memory_order_release);
+}
+
+} // namespace platform::audio

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "cli/HeadlessUi.h"
+#include "drivers/SimulatedCard.h"
+#include "drivers/SimulatedKit.h"
+#include "host/HostApp.h"
+#include "platform/Window.h"
+#include "resources/CommandIds.h"
+#include "state/PELView.h"
+#include "support/TempDir.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// An analysis window on the simulated devices, as a front end holds it:
+// the view in a 620 x 507 window with a headless Ui, in a temporary current
+// directory. Its pump paints what is invalid, then runs the test's own
+// step; StopAfter ends the run at a pump as a click on the view does, by
+// clearing g_bRunning.
+struct LiveWindow {
+    explicit LiveWindow(drivers::SimulatedCard::Loudspeaker loudspeaker = drivers::SimulatedCard::Loudspeaker::RecordOnly)
+        : card(dir.Path().string(), loudspeaker)
+    {
+    }
+
+    TempCurrentDir dir;
+    cli::HeadlessUi ui;
+    host::HostApp host;
+    drivers::SimulatedCard card;
+    drivers::SimulatedKit kit;
+    platform::Window window{620, 507};
+    std::unique_ptr<CPELView> view;
+    std::function<void()> onPump;
+    int pumps = 0;
+
+    CPELView& Open(int device, int accessMode = 1)
+    {
+        host.Context().deviceCode = device;
+        host.Context().accessMode = accessMode;
+        host.SetUi(&ui);
+        host.SetDevices(&card, &kit);
+        view = std::make_unique<CPELView>(host);
+        view->AttachWindow(&window);
+        view->OnInitialUpdate();
+        ui.SetPump([this] { Pump(); });
+        Pump();
+        pumps = 0;
+        return *view;
+    }
+
+    void Pump()
+    {
+        while (window.NeedsPaint())
+            view->OnPaint();
+        ++pumps;
+        if (onPump)
+            onPump();
+    }
+
+    // The run stops at the first pump after this many blocks.
+    void StopAfter(std::int64_t blocks)
+    {
+        onPump = [this, blocks] {
+            if (ui.LastRunProgress().blocks >= blocks)
+                g_bRunning = 0;
+        };
+    }
+
+    void Run() { view->OnCommand(cmd::kAnalysis); }
+
+    std::vector<std::string> MessageTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : ui.Messages())
+            texts.push_back(shown.text);
+        return texts;
+    }
+
+    // Nothing of the window is locked any more.
+    bool Unlocked() const
+    {
+        return ui.GreyedMenuBarItemsDrawn().empty() && ui.MainWindowCloseEnabled()
+            && ui.SubWindowCloseEnabled(window) && g_bRunning.load() == 0;
+    }
+};

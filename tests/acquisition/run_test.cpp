@@ -1,0 +1,198 @@
+// "进行分析": the checks, the window's locking and unlocking, the clearing
+// and the end of a run, on the signal generator and on no device.
+
+#include "LiveWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using Positions = std::set<int>;
+
+// The lock as the first pump of a run sees it.
+struct LockSeen {
+    Positions greyed;
+    bool mainClose = true;
+    bool subClose = true;
+};
+
+class RunTest : public testing::Test {
+protected:
+    CPELView& OpenGenerator()
+    {
+        CPELView& v = w.Open(drivers::kDeviceGenerator);
+        w.card.SetPacing(false);
+        return v;
+    }
+
+    // Records the lock at the first pump, then stops at the pump after blocks.
+    void WatchLockAndStopAfter(std::int64_t blocks)
+    {
+        w.onPump = [this, blocks] {
+            if (w.pumps == 1)
+                seen = {w.ui.GreyedMenuBarItemsDrawn(), w.ui.MainWindowCloseEnabled(),
+                        w.ui.SubWindowCloseEnabled(w.window)};
+            if (w.ui.LastRunProgress().blocks >= blocks)
+                g_bRunning = 0;
+        };
+    }
+
+    LiveWindow w;
+    LockSeen seen;
+};
+
+} // namespace
+
+TEST_F(RunTest, ACardThatDoesNotWorkGetsOnlyItsMessage)
+{
+    w.host.Context().cardStatus = 0;
+    CPELView& v = OpenGenerator();
+    const std::size_t calls = w.card.CallLog().size();
+    w.Run();
+    EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{"采集卡工作异常!\n退出后重来。"});
+    EXPECT_EQ(v.m_nDataState, DATA_NONE);
+    EXPECT_EQ(w.ui.StatusPaneText(0), "");
+    EXPECT_EQ(w.ui.MenuBarDrawings(), 0);
+    EXPECT_EQ(w.ui.ControlBarEnablings(), 0);
+    EXPECT_EQ(w.card.CallLog().size(), calls);
+    EXPECT_FALSE(w.window.NeedsPaint());
+}
+
+TEST_F(RunTest, NoDeviceLocksAndUnlocksAtOnceAndLeavesTheFloor)
+{
+    CPELView& v = w.Open(drivers::kDeviceNone);
+    v.m_dSpectrogram[100] = 3.0;
+    v.m_dSamples[7] = 1.0;
+    v.m_dSampleRate = 1234.0;
+    w.Run();
+
+    EXPECT_TRUE(w.ui.Messages().empty());
+    EXPECT_EQ(v.m_nDataState, DATA_READY);
+    EXPECT_EQ(w.ui.StatusPaneText(0), "示波");
+    EXPECT_EQ(w.ui.MenuBarDrawings(), 2);
+    EXPECT_TRUE(w.Unlocked());
+    EXPECT_TRUE(w.ui.ControlBarEnabled());
+    EXPECT_EQ(w.ui.ControlBarEnablings(), 1);
+    EXPECT_EQ(w.pumps, 0);
+    EXPECT_EQ(v.m_dSampleRate, v.m_dRequestedRate);
+    EXPECT_EQ(v.m_dSpectrogram[100], kNoSignalDb);
+    EXPECT_EQ(v.m_dSamples[7], 0.0);
+    EXPECT_EQ(w.ui.LastRunProgress().blocks, 0);
+    EXPECT_FALSE(w.ui.LastRunProgress().running);
+}
+
+TEST_F(RunTest, TheTitleIsWrittenOnTheWindowUntilTheNextFullPaint)
+{
+    w.Open(drivers::kDeviceNone);
+    w.Run();
+    // "语图分析!" in the text colour (white) from R.right - 100, R.top + 20.
+    auto whitePixels = [this] {
+        int white = 0;
+        for (int y = 20; y < 40; ++y)
+            for (int x = 520; x < 620; ++x)
+                white += w.window.Surface().ColorAt(x, y) == 0xFFFFFF;
+        return white;
+    };
+    EXPECT_GT(whitePixels(), 30);
+    EXPECT_TRUE(w.window.NeedsPaint());
+    w.Pump();
+    EXPECT_EQ(whitePixels(), 0);
+}
+
+TEST_F(RunTest, LocksWhileRunningAndAClickEndsItUnlockedAfterAShift)
+{
+    CPELView& v = OpenGenerator();
+    WatchLockAndStopAfter(10);
+    w.Run();
+
+    EXPECT_EQ(seen.greyed, (Positions{0, 1, 5}));
+    EXPECT_FALSE(seen.mainClose);
+    EXPECT_FALSE(seen.subClose);
+    EXPECT_TRUE(w.Unlocked());
+    EXPECT_TRUE(w.ui.ControlBarEnabled());
+    EXPECT_EQ(w.ui.StatusPaneText(0), "示波");
+    EXPECT_EQ(w.ui.LastRunProgress().blocks, 10);
+    EXPECT_EQ(w.pumps, 2);
+    EXPECT_EQ(v.m_nLiveColumn, 500);
+    EXPECT_EQ(v.m_nBlockIndex, 10);
+    EXPECT_EQ(v.m_nHop, 1024);
+    EXPECT_TRUE(w.ui.Messages().empty());
+    // The card was stopped after the last block.
+    EXPECT_EQ(w.card.CallLog().back(), drivers::CardOp::StopAcquisition);
+}
+
+TEST_F(RunTest, AClickAtTheFirstPumpStopsAfterFiveBlocks)
+{
+    CPELView& v = OpenGenerator();
+    w.StopAfter(0);
+    w.Run();
+    EXPECT_EQ(w.ui.LastRunProgress().blocks, 5);
+    EXPECT_EQ(v.m_nLiveColumn, 500);
+}
+
+TEST_F(RunTest, AMaximisedWindowGreysItsIconShiftedPositionsAndTheCloseButton)
+{
+    OpenGenerator();
+    w.ui.SetSubWindowMaximized(w.window, true);
+    WatchLockAndStopAfter(5);
+    w.Run();
+    EXPECT_EQ(seen.greyed, (Positions{1, 2, 6, 10}));
+    EXPECT_TRUE(w.Unlocked());
+}
+
+TEST_F(RunTest, AWindowRestoredDuringTheRunGetsItsMenusBack)
+{
+    OpenGenerator();
+    w.ui.SetSubWindowMaximized(w.window, true);
+    w.onPump = [this] {
+        w.ui.SetSubWindowMaximized(w.window, false);
+        g_bRunning = 0;
+    };
+    w.Run();
+    for (int position = 0; position < 7; ++position)
+        EXPECT_TRUE(w.ui.MenuBarItemEnabled(position)) << "position " << position;
+    EXPECT_TRUE(w.Unlocked());
+}
+
+TEST_F(RunTest, ANewRunClearsWhatThePreviousOneLeft)
+{
+    CPELView& v = OpenGenerator();
+    w.StopAfter(20);
+    w.Run();
+    ASSERT_NE(v.m_dSamples[10 * 1024], 0.0);
+    ASSERT_NE(v.m_dSpectrogram[480 * kLines], kNoSignalDb);
+
+    w.StopAfter(5);
+    w.Run();
+    EXPECT_EQ(v.m_nBlockIndex, 5);
+    EXPECT_NE(v.m_dSamples[4 * 1024], 0.0);
+    EXPECT_TRUE(std::all_of(v.m_dSamples + 5 * 1024, v.m_dSamples + kSampleCapacity, [](double s) { return s == 0.0; }));
+    EXPECT_TRUE(std::all_of(v.m_dSpectrogram, v.m_dSpectrogram + 495 * kLines, [](double db) { return db == kNoSignalDb; }));
+    EXPECT_NE(v.m_dSpectrogram[495 * kLines + 10], kNoSignalDb);
+    EXPECT_EQ(v.m_dColMax[494], 0.0);
+    EXPECT_GT(v.m_dColMax[495], 0.0);
+}
+
+TEST_F(RunTest, TheRunTellsTheUiItsDeviceBlocksAndRate)
+{
+    OpenGenerator();
+    std::vector<platform::RunProgress> told;
+    w.onPump = [this, &told] {
+        told.push_back(w.ui.LastRunProgress());
+        if (told.size() == 3)
+            g_bRunning = 0;
+    };
+    w.Run();
+    ASSERT_EQ(told.size(), 3u);
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        EXPECT_TRUE(told[i].running);
+        EXPECT_EQ(told[i].deviceCode, drivers::kDeviceGenerator);
+        EXPECT_EQ(told[i].blocks, static_cast<std::int64_t>(5 * (i + 1)));
+        EXPECT_EQ(told[i].sampleRate, 50000.0);
+    }
+    EXPECT_FALSE(w.ui.LastRunProgress().running);
+    EXPECT_EQ(w.ui.LastRunProgress().blocks, 15);
+}

@@ -1,0 +1,257 @@
+// The sound card on a private audio server: a played tone in the
+// spectrogram at its line and level, the rate rules, the conversion, and
+// every failure message of the wave-input layer with the menus unlocked.
+
+#include "LiveWindow.h"
+
+#include "platform/audio/WaveInFaults.h"
+#include "support/PulseServer.h"
+#include "support/ScopedEnv.h"
+#include "support/Tone.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <thread>
+
+using platform::audio::WaveInCall;
+
+namespace {
+
+// The sound card's run on the server's default source, the null sink's
+// monitor; what is played into the sink is what the run records.
+class SoundCardTest : public AudioServerTest {
+protected:
+    void TearDown() override
+    {
+        platform::audio::ClearWaveInFaults();
+        StopPlaying();
+        unsetenv("PEL_SOUND_SOURCE");
+    }
+
+    // Plays the samples into the null sink, from now on, for as long as they last.
+    void Play(const std::vector<std::int16_t>& samples)
+    {
+        StopPlaying();
+        const std::string path = (w.dir.Path() / "played.raw").string();
+        WriteRaw(path, samples);
+        m_player = Server().Spawn({"pacat", "--playback", "--device=null", "--format=s16le",
+                                   "--rate=44100", "--channels=1", "--raw"}, path);
+        ASSERT_GT(m_player, 0);
+        // Until the first samples have reached the sink.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    // A null sink of its own rate (made once); its monitor is the source
+    // from now on.
+    void UseSinkOfRate(unsigned rate)
+    {
+        const std::string name = "rate" + std::to_string(rate);
+        if (m_sinks.insert(rate).second) {
+            ASSERT_TRUE(Server().AddNullSink(name, rate));
+        }
+        setenv("PEL_SOUND_SOURCE", (name + ".monitor").c_str(), 1);
+    }
+
+    void StopPlaying()
+    {
+        if (m_player > 0) {
+            kill(m_player, SIGTERM);
+            PulseServer::Wait(m_player);
+            m_player = -1;
+        }
+    }
+
+    CPELView& Open() { return w.Open(drivers::kDeviceSoundCard); }
+
+    LiveWindow w{drivers::SimulatedCard::Loudspeaker::Play};
+
+private:
+    pid_t m_player = -1;
+    std::set<unsigned> m_sinks;
+};
+
+// The strongest line of a column and its level.
+std::pair<int, double> Peak(const CPELView& v, int column)
+{
+    const double* levels = v.m_dSpectrogram + column * kLines;
+    int peak = 1;
+    for (int j = 1; j < kLines; ++j)
+        if (levels[j] > levels[peak])
+            peak = j;
+    return {peak, levels[peak]};
+}
+
+} // namespace
+
+TEST(SoundCardWithoutServer, ThereIsNoSoundCard)
+{
+    const ScopedEnv server("PULSE_SERVER", kNoAudioServer);
+    LiveWindow w;
+    w.Open(drivers::kDeviceSoundCard);
+    w.Run();
+    EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{"没有声卡!"});
+    EXPECT_TRUE(w.Unlocked());
+}
+
+TEST_F(SoundCardTest, APlayedToneShowsAtItsLineAndLevel)
+{
+    // Line 100 at 44100 Hz is 4306.640625 Hz; half scale is 70 mV, which
+    // against the reference of 1 mV (gain 1, calibration 0.05, times 20)
+    // reads 20 log10(70) = 36.902 dB.
+    Play(SineSamples(100 * 44100.0 / 1024, 16384.0, 44100, 4.0));
+    CPELView& v = Open();
+    w.StopAfter(90);   // about two seconds
+    w.Run();
+
+    ASSERT_TRUE(w.ui.Messages().empty()) << w.ui.Messages()[0].text;
+    EXPECT_EQ(v.m_dSampleRate, 44100.0);
+    EXPECT_EQ(v.m_dRequestedRate, 44100.0);
+    EXPECT_EQ(v.m_dMaxSampleRate, 44100.0);
+    for (int column = 410; column < 500; column += 10) {
+        SCOPED_TRACE(testing::Message() << "column " << column);
+        const auto [line, db] = Peak(v, column);
+        EXPECT_EQ(line, 100);
+        EXPECT_NEAR(db, 36.902, 0.05);
+    }
+    EXPECT_TRUE(w.Unlocked());
+}
+
+TEST_F(SoundCardTest, FullScaleCountsAre140Millivolts)
+{
+    std::vector<std::int16_t> square(4 * 44100);
+    for (std::size_t i = 0; i < square.size(); ++i)
+        square[i] = (i / 50) % 2 == 0 ? 32767 : -32768;
+    Play(square);
+    CPELView& v = Open();
+    w.StopAfter(20);
+    w.Run();
+    EXPECT_EQ(v.m_dColMax[499], 139.9957275390625);
+    EXPECT_EQ(v.m_dColMin[499], -140.0);
+}
+
+TEST_F(SoundCardTest, TheRateFollowsTheDevicesFormatsAndTheThresholds)
+{
+    struct Case {
+        unsigned deviceRate;   // 0: the default source, 44100 Hz
+        double asked;
+        double recorded;
+    };
+    const Case cases[] = {
+        {0, 50000.0, 44100.0},
+        {0, 10000.0, 44100.0},
+        {11025, 50000.0, 11025.0},
+        {22050, 50000.0, 22050.0},
+        {22050, 20000.0, 11025.0},
+        {22050, 8000.0, 8000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked << " Hz asked of a device of " << c.deviceRate);
+        LiveWindow lw;
+        CPELView& v = lw.Open(drivers::kDeviceSoundCard);
+        if (c.deviceRate != 0)
+            UseSinkOfRate(c.deviceRate);
+        v.m_dRequestedRate = c.asked;
+        lw.StopAfter(0);
+        lw.Run();
+        unsetenv("PEL_SOUND_SOURCE");
+        EXPECT_TRUE(lw.ui.Messages().empty());
+        EXPECT_EQ(v.m_dSampleRate, c.recorded);
+        EXPECT_EQ(v.m_dRequestedRate, c.recorded);
+        EXPECT_EQ(v.m_dRunRate, c.recorded);
+        EXPECT_EQ(lw.ui.LastRunProgress().blocks, 5);
+    }
+}
+
+TEST_F(SoundCardTest, EveryFailureOfTheDeviceSaysSoAndUnlocks)
+{
+    struct Case {
+        WaveInCall call;
+        int nth;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {WaveInCall::GetNumDevs, 1, {"没有声卡!"}},
+        {WaveInCall::GetDevCaps, 1, {"waveInGetDevCaps error!"}},
+        {WaveInCall::QueryFormat, 1, {"not support the sound format!"}},
+        {WaveInCall::Open, 1, {"not support the waveIn open!"}},
+        {WaveInCall::PrepareHeader, 1, {"PrepareHeader wh error!"}},
+        {WaveInCall::AddBuffer, 1, {"AdBuffer wh error!"}},
+        {WaveInCall::Start, 1, {"waveIn Starterror!"}},
+        {WaveInCall::UnprepareHeader, 1, {"UnprepareHeader wh1 error!"}},
+        {WaveInCall::PrepareHeader, 2, {"PrepareHeader wh1 error!"}},
+        {WaveInCall::AddBuffer, 2, {"AdBuffer wh1 error!"}},
+        {WaveInCall::UnprepareHeader, 2, {"wh error, muqian= 28"}},
+        {WaveInCall::PrepareHeader, 3, {"PrepareHeader wh error!"}},
+        {WaveInCall::AddBuffer, 3, {"AdBuffer wh error!"}},
+        {WaveInCall::GetPosition, 1, {"GetPosition error 1!"}},
+        {WaveInCall::Stop, 1, {"waveInStop error!"}},
+        // Without the reset the second buffer is still queued at the close.
+        {WaveInCall::Reset, 1, {"waveInReset error!", "waveInClose error!"}},
+        {WaveInCall::Close, 1, {"waveInClose error!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.front());
+        LiveWindow lw;
+        lw.Open(drivers::kDeviceSoundCard);
+        platform::audio::InjectWaveInFailure(c.call, c.nth);
+        lw.StopAfter(35);
+        lw.Run();
+        platform::audio::ClearWaveInFaults();
+        EXPECT_EQ(lw.MessageTexts(), c.texts);
+        EXPECT_TRUE(lw.Unlocked());
+        EXPECT_TRUE(lw.ui.ControlBarEnabled());
+    }
+}
+
+TEST_F(SoundCardTest, ADeviceThatStopsDeliveringEndsTheRunWithAMessage)
+{
+    Open();
+    w.onPump = [this] {
+        if (w.ui.LastRunProgress().blocks == 10)
+            platform::audio::StallWaveInCapture(true);
+    };
+    w.Run();
+    EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{"声卡没有送来数据,分析停止!"});
+    EXPECT_EQ(w.ui.LastRunProgress().blocks, 10);
+    EXPECT_TRUE(w.Unlocked());
+}
+
+TEST_F(SoundCardTest, AClickPlaysTheRecordedStretchBackThroughTheLoudspeaker)
+{
+    Play(SineSamples(1000.0, 16384.0, 44100, 4.0));
+    CPELView& v = Open();
+    w.StopAfter(100);
+    w.Run();
+    ASSERT_TRUE(w.ui.Messages().empty());
+    StopPlaying();
+
+    const std::string recording = (w.dir.Path() / "heard.raw").string();
+    const pid_t recorder = Server().Spawn({"pacat", "--record", "--device=null.monitor", "--format=s16le",
+                                           "--rate=44100", "--channels=1", "--raw", "--latency-msec=10"},
+                                          {}, recording);
+    ASSERT_GT(recorder, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Column 450 holds block 50 of the 100; one second from there is all tone.
+    v.m_nPlaySeconds = 1;
+    w.Pump();
+    v.OnLButtonDown(0x0001, {60 + 450, 200});
+    EXPECT_EQ(v.m_nCursorCol, 450);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(recorder, SIGINT);
+    PulseServer::Wait(recorder);
+
+    EXPECT_TRUE(w.ui.Messages().empty());
+    ASSERT_EQ(w.card.SpeakerOpenings().size(), 1u);
+    EXPECT_EQ(w.card.SpeakerOpenings()[0].rate, 44100.0);
+    // The stretch's peak, 70 mV, plays at full scale.
+    EXPECT_NEAR(w.card.SpeakerOpenings()[0].peak, 70.0, 0.1);
+    const std::vector<std::int16_t> heard = ReadRaw(recording);
+    const std::size_t begin = FirstLoud(heard, 1000);
+    ASSERT_LT(begin + 30000, heard.size());
+    const std::int16_t* middle = heard.data() + begin + 4410;
+    EXPECT_NEAR(AmplitudeAt(middle, 22050, 1000.0, 44100), 32767.0, 400.0);
+    EXPECT_LT(AmplitudeAt(middle, 22050, 1500.0, 44100), 300.0);
+}
