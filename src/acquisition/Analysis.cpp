@@ -37,6 +37,7 @@ void CPELView::OnAnalysis()
         return;
     }
     m_dSampleRate = m_dRequestedRate;
+    m_dStartSeconds = 0.0;   // a run's time scale counts from the run's start
 
     // The picture without the matrix, painted at once.
     platform::Window* window = GetWindow();

@@ -64,7 +64,6 @@ void CPELView::ProcessLiveBlock(double ref)
     ComputeSpectrumColumn(ref, column, imag);
 
     m_nLiveColumn = column + 1;
-    m_dStartSeconds = 0.0;   // a run's time scale counts from the run's start
     m_nBlockIndex = (m_nBlockIndex + 1) % kRingFrames;
 }
 

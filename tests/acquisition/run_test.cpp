@@ -84,6 +84,15 @@ TEST_F(RunTest, NoDeviceLocksAndUnlocksAtOnceAndLeavesTheFloor)
     EXPECT_FALSE(w.ui.LastRunProgress().running);
 }
 
+// After a stretch taken from later in an audio file.
+TEST_F(RunTest, ARunsTimeScaleCountsFromTheRunsStart)
+{
+    CPELView& v = w.Open(drivers::kDeviceNone);
+    v.m_dStartSeconds = 2.5;
+    w.Run();
+    EXPECT_EQ(v.m_dStartSeconds, 0.0);
+}
+
 TEST_F(RunTest, TheTitleIsWrittenOnTheWindowUntilTheNextFullPaint)
 {
     w.Open(drivers::kDeviceNone);

@@ -207,16 +207,12 @@ protected:
     }
 };
 
-// Whatever comes after a stretch from later in a file counts from its own start.
-TEST_F(StretchStart, IsForgottenByTheNextRecomputeAndByALiveBlock)
+// A record loaded after a stretch from later in a file counts from its own
+// start (a run's start is tested with the runs).
+TEST_F(StretchStart, IsForgottenByTheNextRecompute)
 {
     ASSERT_EQ(LoadAudioRecord(*view, "long.wav", {0, 2.5}), "");
     view->RecomputeSpectrogram(kSampleCapacity, 1.0);
-    EXPECT_EQ(view->m_dStartSeconds, 0.0);
-
-    ASSERT_EQ(LoadAudioRecord(*view, "long.wav", {0, 2.5}), "");
-    view->m_nLiveColumn = kColumns;
-    view->ProcessLiveBlock(1.0);
     EXPECT_EQ(view->m_dStartSeconds, 0.0);
 }
 
