@@ -88,6 +88,8 @@ public:
     }
 
     // The rest of the current line after the blanks, without its line end.
+    // A CR belongs to the line end only before a line feed; at the end of
+    // the file it is data, so that what is written back reads the same.
     std::optional<std::string> RestOfLine()
     {
         SkipSpace();
@@ -95,7 +97,7 @@ public:
             return std::nullopt;
         std::size_t end = m_text.find('\n', m_pos);
         std::string_view line = m_text.substr(m_pos, end == std::string_view::npos ? end : end - m_pos);
-        if (!line.empty() && line.back() == '\r')
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         m_pos = m_text.size();
         return std::string(line);

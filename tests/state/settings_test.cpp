@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "0.100000 30.000000 90.000000 40 9 2 3 17 T N P /x"},
         DamagedCase{"LineEndsAreNotPartOfThePath", "0.1 30 90 1 1 1 1 1 T N P /x y\r\nmore",
                     "0.100000 30.000000 90.000000 1 1 1 1 1 T N P /x y"},
+        DamagedCase{"CarriageReturnsAtTheEndOfTheFileAreData", "0.1 30 90 1 1 1 1 1 T N P /x \r\r",
+                    "0.100000 30.000000 90.000000 1 1 1 1 1 T N P /x \r\r"},
         DamagedCase{"FieldsOnSeveralLines", "0.1\n30\n90\n1 1 1 1 1\nT\nN\nP\n/x",
                     "0.100000 30.000000 90.000000 1 1 1 1 1 T N P /x"},
         DamagedCase{"NameOfFiftyCharactersIsCut",
