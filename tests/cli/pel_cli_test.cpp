@@ -3,6 +3,7 @@
 #include "support/ImageTool.h"
 #include "support/PulseServer.h"
 #include "support/ScopedEnv.h"
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,48 +19,20 @@
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
+using CliRun = CommandRun;
 
-// Runs pel-cli in the current directory with the script text.
+// Runs pel-cli in the current directory with the script text; its errors
+// go to stderr.txt.
 CliRun RunCli(const std::string& script, const std::string& args = "")
 {
     std::ofstream("script.txt") << script;
-    const std::string command = std::string(PEL_CLI_PATH) + " " + args + " script.txt 2>stderr.txt";
-    CliRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand(std::string(PEL_CLI_PATH) + " " + args + " script.txt 2>stderr.txt");
 }
 
+// Another program, its errors mixed into its output.
 CliRun RunTool(const std::string& command)
 {
-    CliRun run;
-    FILE* pipe = popen(("(" + command + ") 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return RunCommand("(" + command + ") 2>&1");
 }
 
 class PelCli : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "platform/Color.h"
 #include "support/AudioFiles.h"
 #include "support/PngTool.h"
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,23 +29,10 @@ struct Outcome {
     std::string err;
 };
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 Outcome Render(const std::string& args)
 {
-    Outcome run;
-    const std::string command = std::string(PEL_CLI_PATH) + " render " + args + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadText("out.txt");
-    run.err = ReadText("err.txt");
-    return run;
+    const CommandRun run = RunCommand(std::string(PEL_CLI_PATH) + " render " + args + " 2>err.txt");
+    return {run.status, run.out, ReadText("err.txt")};
 }
 
 // The rows of a CSV file, each split at its commas.

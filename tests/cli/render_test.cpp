@@ -4,6 +4,7 @@
 #include "display/ColorMap.h"
 #include "platform/Color.h"
 #include "support/ImageTool.h"
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +27,11 @@ struct Outcome {
     std::string err;
 };
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
+// Its errors are kept apart from its output.
 Outcome Shell(const std::string& command)
 {
-    Outcome run;
-    const int status = std::system((command + " >out.txt 2>err.txt").c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadText("out.txt");
-    run.err = ReadText("err.txt");
-    return run;
+    const CommandRun run = RunCommand(command + " 2>err.txt");
+    return {run.status, run.out, ReadText("err.txt")};
 }
 
 Outcome Render(const std::string& args)

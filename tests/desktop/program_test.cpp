@@ -1,6 +1,7 @@
 // build/pel as a user starts it: without a display, with a module that
 // cannot be loaded, with a bad command line.
 
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +15,11 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;   // standard output and error
-};
-
 // Runs build/pel in the current directory with the environment given by
-// env's arguments, e.g. "-u DISPLAY".
-Outcome RunDesktop(const std::string& environment, const std::string& args)
+// env's arguments, e.g. "-u DISPLAY"; its output holds standard output and error.
+CommandRun RunDesktop(const std::string& environment, const std::string& args)
 {
-    const std::string command =
-        "env " + environment + " " + PEL_DESKTOP_PATH + " " + args + " 2>&1 </dev/null";
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand("env " + environment + " " + PEL_DESKTOP_PATH + " " + args + " 2>&1 </dev/null");
 }
 
 const std::string kNoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
@@ -51,31 +36,31 @@ protected:
 
 TEST_F(Program, WithoutADisplayItSaysSoNamesTheHeadlessToolsAndEndsWithStatusOne)
 {
-    const Outcome run = RunDesktop(kNoDisplay, "");
+    const CommandRun run = RunDesktop(kNoDisplay, "");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(Lines(run.output), 1u) << run.output;
-    EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    EXPECT_EQ(Lines(run.out), 1u) << run.out;
+    EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
     const std::string folder = std::filesystem::path(PEL_DESKTOP_PATH).parent_path().string();
-    EXPECT_NE(run.output.find(folder + "/pel-cli"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(folder + "/pel-live"), std::string::npos) << run.output;
+    EXPECT_NE(run.out.find(folder + "/pel-cli"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(folder + "/pel-live"), std::string::npos) << run.out;
     EXPECT_FALSE(std::filesystem::exists("pel.dat"));
 }
 
 TEST_F(Program, AModuleThatCannotBeLoadedIsNamedOnOneLine)
 {
-    const Outcome run = RunDesktop("QT_QPA_PLATFORM=offscreen", "--module /nonexistent/libpel.so");
+    const CommandRun run = RunDesktop("QT_QPA_PLATFORM=offscreen", "--module /nonexistent/libpel.so");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(Lines(run.output), 1u) << run.output;
-    EXPECT_EQ(run.output.rfind("pel: cannot load the analysis module /nonexistent/libpel.so: ", 0), 0u)
-        << run.output;
+    EXPECT_EQ(Lines(run.out), 1u) << run.out;
+    EXPECT_EQ(run.out.rfind("pel: cannot load the analysis module /nonexistent/libpel.so: ", 0), 0u)
+        << run.out;
 }
 
 TEST_F(Program, ABadOptionEndsWithStatusTwoAndTheUsage)
 {
-    const Outcome run = RunDesktop(kNoDisplay, "--device eight");
+    const CommandRun run = RunDesktop(kNoDisplay, "--device eight");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find("--device: not an integer: eight"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("usage: pel"), std::string::npos) << run.output;
+    EXPECT_NE(run.out.find("--device: not an integer: eight"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("usage: pel"), std::string::npos) << run.out;
 }
 
 } // namespace
