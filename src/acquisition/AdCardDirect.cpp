@@ -20,7 +20,7 @@ namespace {
 
 using namespace drivers::adcard;
 
-constexpr int kHalf = 1024;
+constexpr int kHalf = kSampleRingLength / 2;
 
 // The gain register's byte: 0xFF for the first gain, else the low byte of
 // 256 / gain truncated.

@@ -13,10 +13,6 @@
 
 namespace {
 
-// What a run clears at its start: as a fresh view has it.
-constexpr int kClearedMatrixElements = 203501;
-constexpr int kClearedColumnExtremes = 521;
-
 platform::RunProgress Progress(const LiveRun& run, bool running, double rate)
 {
     return {running, run.deviceCode, run.blocks, rate};

@@ -2,6 +2,7 @@
 
 #include "display/Layout.h"
 #include "platform/DrawContext.h"
+#include "state/PictureShape.h"
 
 // The time-domain panel under the spectrogram: frame and scales, the
 // envelope of a column while a run paints it, and the 1024 samples of the
@@ -9,10 +10,10 @@
 // the panel's top edge, -F at its bottom edge.
 namespace display {
 
-inline constexpr int kTraceSamples = 1024;
+inline constexpr int kTraceSamples = kFrame;
 
 // First sample of column k's frame in the sample ring.
-inline int FrameStart(int hop, int blockIndex, int k) { return hop * ((blockIndex + k) % 500); }
+inline int FrameStart(int hop, int blockIndex, int k) { return hop * ((blockIndex + k) % kRingFrames); }
 
 // y of a sample v (mV) about a zero line: zeroY - trunc(hq * v * 0.5 / F),
 // F taken as an unsigned integer; the offset is held within 2^24 pixels, so

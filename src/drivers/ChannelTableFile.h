@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drivers/ChannelSetupBlock.h"
+
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,7 @@ namespace drivers {
 // ("0" to "255"), so that it can be read and edited by hand.
 class ChannelTableFile {
 public:
-    static constexpr int kChannels = 256;
+    static constexpr int kChannels = kChannelSetupEntries;
     static constexpr const char* kFileName = "pel-channels.ini";
 
     // An empty path keeps no table: every value reads 0.0 and stores fail.

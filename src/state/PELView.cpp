@@ -7,15 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// Elements of the matrix that a fresh view marks as "no signal": the 500
-// shown columns and the first line of the spare ones.
-constexpr int kClearedMatrixElements = 203501;
-constexpr int kClearedColumnExtremes = 521;
-
-} // namespace
-
 CPELView::CPELView(host::HostApplication& hostApp)
     : m_driver(hostApp.CardDriver()), m_kit(hostApp.HardwareKit())
 {

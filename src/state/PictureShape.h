@@ -11,3 +11,9 @@ inline constexpr int kFrame = 1024;             // samples per column's frame
 inline constexpr int kRingFrames = 500;         // frames of the sample ring after a run
 inline constexpr int kSampleCapacity = kRingFrames * kFrame;   // 512000 samples held
 inline constexpr double kNoSignalDb = -100.0;   // level of a line whose magnitude is 0
+
+// What a fresh view and the start of a run mark as "no signal": the matrix's
+// 500 shown columns and the first line of the spare ones, and the column
+// extremes up to the same place.
+inline constexpr int kClearedMatrixElements = 203501;
+inline constexpr int kClearedColumnExtremes = 521;
