@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -230,6 +231,30 @@ TEST_F(PelCli, ParamsWithAnUnknownFieldEndsWithStatusTwo)
         << ReadText("stderr.txt");
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(ReadText("pel.dat"), "0.050000 20.000000 80.000000 0 0 0 0 0 ABC 1 1 data");
+}
+
+TEST_F(PelCli, AClickAfterARunPlaysTheStretchThroughTheLoudspeakerCalls)
+{
+    const CliRun run = RunCli("run 10\nclick 300 200\n");
+    ASSERT_EQ(run.status, 0) << ReadText("stderr.txt");
+    std::vector<std::string> calls;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("speaker: ", 0) == 0)
+            calls.push_back(line);
+    ASSERT_GE(calls.size(), 3u) << run.out;
+    EXPECT_EQ(calls.front(), "speaker: open 50000");
+    EXPECT_EQ(calls.back(), "speaker: close");
+    // The blocks follow each other through the ring, a frame apart.
+    long previous = -1;
+    for (std::size_t i = 1; i + 1 < calls.size(); ++i) {
+        long offset = -1;
+        ASSERT_EQ(std::sscanf(calls[i].c_str(), "speaker: block %ld", &offset), 1) << calls[i];
+        if (previous >= 0) {
+            EXPECT_EQ(offset, previous + 1024) << calls[i];
+        }
+        previous = offset;
+    }
 }
 
 TEST_F(PelCli, SizeSetsTheWindow)
