@@ -9,7 +9,7 @@
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "export/ExportPicture.h"
-#include "export/SpectrogramCsv.h"
+#include "export/MatrixCsv.h"
 #include "host/HostApp.h"
 #include "platform/AtomicFile.h"
 #include "platform/AudioFile.h"

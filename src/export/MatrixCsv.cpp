@@ -1,4 +1,4 @@
-#include "export/SpectrogramCsv.h"
+#include "export/MatrixCsv.h"
 
 #include "export/NumberText.h"
 #include "state/PELView.h"

@@ -1,4 +1,4 @@
-#include "export/SpectrogramCsv.h"
+#include "export/MatrixCsv.h"
 
 #include "support/WindowedView.h"
 
