@@ -1,5 +1,6 @@
 // The desktop tests run under Qt's offscreen platform whatever display the
-// machine has, with one application object for the whole program.
+// machine has, with one application object for the whole program; the
+// high-DPI program runs it at the device pixel ratio PEL_TEST_SCALE_FACTOR.
 
 #include <QApplication>
 #include <QString>
@@ -27,6 +28,9 @@ void DropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#ifdef PEL_TEST_SCALE_FACTOR
+    setenv("QT_SCALE_FACTOR", PEL_TEST_SCALE_FACTOR, 1);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     g_qtHandler = qInstallMessageHandler(DropPlatformNoise);
     QApplication app(argc, argv);

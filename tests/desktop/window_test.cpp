@@ -2,7 +2,7 @@
 // the surface, keys and clicks, resizing, and closing.
 
 #include "DesktopFixture.h"
-#include "RecordingView.h"
+#include "RoutedDesktop.h"
 
 #include "desktop/Images.h"
 #include "resources/CommandIds.h"
@@ -107,26 +107,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, CursorKeys,
                                            KeyCase{"End", Qt::Key_End, 249, 202},
                                            KeyCase{"OtherKeysLeaveIt", Qt::Key_Space, 250, 203}),
                          [](const auto& c) { return std::string(c.param.name); });
-
-// Views of our own that record what reaches them.
-class RoutedDesktop : public Desktop {
-protected:
-    void StartRecording(std::set<int> handled = {}, std::function<void(int)> duringCommand = {})
-    {
-        Start();   // the module's resources: menus 903
-        main.reset();
-        recording = RecordingTemplate(log, std::move(handled), std::move(duringCommand));
-        StartWith(*recording);
-    }
-    void TearDown() override
-    {
-        main.reset();
-        recording.reset();
-    }
-
-    std::shared_ptr<ViewLog> log = std::make_shared<ViewLog>();
-    std::unique_ptr<platform::MultiDocTemplate> recording;
-};
 
 TEST_F(RoutedDesktop, AKeyDrawnOutsideOfPaintIsPresentedAtOnce)
 {
