@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
@@ -73,7 +74,19 @@ void ScriptRunner::Pump()
     }
 }
 
+// Nothing a handler throws (memory running out, say) escapes the runner:
+// the line fails with the reason, and the window still closes normally.
 ScriptRunner::Result ScriptRunner::Run(const std::string& rawLine, std::string* error)
+{
+    try {
+        return Dispatch(rawLine, error);
+    } catch (const std::exception& e) {
+        *error = Trim(rawLine) + ": failed: " + e.what();
+        return Result::Error;
+    }
+}
+
+ScriptRunner::Result ScriptRunner::Dispatch(const std::string& rawLine, std::string* error)
 {
     const std::string line = Trim(rawLine);
     if (line.empty() || line[0] == '#')

@@ -23,6 +23,7 @@ public:
     Result Run(const std::string& line, std::string* error);
 
 private:
+    Result Dispatch(const std::string& line, std::string* error);
     Result Key(const std::string& name, std::string* error);
     Result Click(const std::string& args, std::string* error);
     Result Command(const std::string& args, std::string* error);

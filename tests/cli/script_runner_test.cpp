@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <sstream>
 
 namespace {
@@ -186,6 +187,30 @@ TEST_F(Runner, SnapshotWritesWhatTheWindowShows)
     const std::optional<platform::Bitmap> decoded = DecodeWithImageTool((dir.Path() / "shot.bmp").string());
     ASSERT_TRUE(decoded) << "bmptopnm (netpbm, installed by scripts/setup) could not read the file";
     EXPECT_TRUE(*decoded == window.Surface());
+}
+
+// A view whose key handler fails as one would when memory runs out.
+class FailingView : public platform::View {
+public:
+    void OnDraw(platform::DrawContext*) override {}
+    void OnPaint() override { GetWindow()->ValidateAll(); }
+    bool OnCommand(int) override { return false; }
+    void OnKeyDown(unsigned, unsigned, unsigned) override { throw std::bad_alloc(); }
+    void OnLButtonDown(unsigned, platform::Point) override {}
+};
+
+TEST(RunnerGuard, AHandlerThatThrowsFailsTheLineWithTheReason)
+{
+    platform::Window window(100, 80);
+    FailingView view;
+    view.AttachWindow(&window);
+    cli::HeadlessUi ui;
+    std::ostringstream out;
+    ScriptRunner runner(view, window, ui, out);
+    std::string error;
+    EXPECT_EQ(runner.Run("  key Right", &error), ScriptRunner::Result::Error);
+    EXPECT_EQ(error, "key Right: failed: std::bad_alloc");
+    EXPECT_EQ(runner.Run("pump", &error), ScriptRunner::Result::Continue);
 }
 
 } // namespace
