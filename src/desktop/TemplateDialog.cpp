@@ -134,7 +134,8 @@ QWidget* TemplateDialog::MakeControl(const platform::DialogItem& item)
 }
 
 // The template's height of a list is its dropped-down height; the closed box
-// is as high as the style makes it.
+// is as high as the style makes it, and wide enough for its longest entry
+// beside the style's arrow, which is wider than the template reckoned with.
 QComboBox* TemplateDialog::MakeList(const platform::DialogItem& item, bool editable, const QRect& box)
 {
     auto* combo = new QComboBox(this);
@@ -148,7 +149,7 @@ QComboBox* TemplateDialog::MakeList(const platform::DialogItem& item, bool edita
     const int closedHeight = combo->sizeHint().height();
     const int rowHeight = std::max(1, combo->fontMetrics().height());
     combo->setMaxVisibleItems(std::max(1, (box.height() - closedHeight) / rowHeight));
-    combo->setGeometry(box.x(), box.y(), box.width(), closedHeight);
+    combo->setGeometry(box.x(), box.y(), std::max(box.width(), combo->sizeHint().width()), closedHeight);
     const int id = item.id;
     connect(combo, &QComboBox::activated, this,
             [this, id] { Notify(id, platform::Notification::SelectionChanged); });
