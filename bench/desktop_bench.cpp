@@ -1,6 +1,7 @@
 // The desktop, offscreen: opening an analysis window up to its first paint,
 // and a key press up to the frame presented on the screen.
 
+#include "BenchPicture.h"
 #include "ScratchDirectory.h"
 #include "Summary.h"
 
@@ -75,17 +76,6 @@ std::unique_ptr<platform::MultiDocTemplate> LinkedTemplate(host::HostApp& host)
         [&host] { return std::make_unique<CPELView>(host); });
 }
 
-void FillPicture(CPELView& v)
-{
-    for (int c = 0; c < kColumns; ++c)
-        for (int r = 0; r < kLines; ++r)
-            v.m_dSpectrogram[c * kLines + r] = 20.0 + 60.0 * ((c * 7 + r * 3) % 101) / 100.0;
-    for (int i = 0; i < kSampleCapacity; ++i)
-        v.m_dSamples[i] = 100.0 * ((i * 37) % 200 - 100) / 100.0;
-    v.m_bShowTimeDomain = 1;
-    v.m_nDataState = DATA_READY;
-}
-
 // Right and Left in turn: the view restores a column, redraws the
 // crosshair, readout, profile strip and time panel on the surface, and the
 // widget puts the surface on the screen.
@@ -95,7 +85,7 @@ void BM_KeyToPresentedFrame(benchmark::State& state)
     const std::unique_ptr<platform::MultiDocTemplate> linked = LinkedTemplate(desktop.host);
     desktop.Show(*linked);
     desktop::AnalysisWindow* window = desktop.main->OpenAnalysisWindow();
-    FillPicture(dynamic_cast<CPELView&>(window->View()));
+    bench::FillPicture(dynamic_cast<CPELView&>(window->View()));
     window->Surface().Invalidate();
     window->Present();
     window->Client().repaint();

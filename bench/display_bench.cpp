@@ -1,5 +1,6 @@
 // The picture: a full paint of the window, the export picture, a cursor move.
 
+#include "BenchPicture.h"
 #include "ScratchView.h"
 #include "Summary.h"
 
@@ -23,13 +24,7 @@ struct Picture {
         CPELView& v = scratch.View();
         v.AttachWindow(&window);
         v.OnInitialUpdate();
-        for (int c = 0; c < kColumns; ++c)
-            for (int r = 0; r < kLines; ++r)
-                v.m_dSpectrogram[c * kLines + r] = 20.0 + 60.0 * ((c * 7 + r * 3) % 101) / 100.0;
-        for (int i = 0; i < kSampleCapacity; ++i)
-            v.m_dSamples[i] = 100.0 * ((i * 37) % 200 - 100) / 100.0;
-        v.m_bShowTimeDomain = 1;
-        v.m_nDataState = DATA_READY;
+        bench::FillPicture(v);
     }
 
     bench::ScratchView scratch;
