@@ -211,9 +211,10 @@ std::vector<std::string> LoadAudio(CPELView& view, const std::string& path, cons
 }
 
 // Replaces the file by data whole or not at all; the reason when it cannot.
+// What is written here can be made again, so it is not waited for on the disk.
 std::string WriteWhole(const std::string& path, std::string_view data)
 {
-    platform::AtomicFile file(path);
+    platform::AtomicFile file(path, platform::SystemFileSystem(), platform::AtomicFile::Flush::Complete);
     if (!file.Open())
         return "不能建立文件 " + path;
     if (!file.Write(data) || !file.Commit())

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,11 +126,26 @@ bool AtomicFile::Finish()
     return true;
 }
 
+// A rename over an existing file makes some file systems (ext4) write the
+// new data out at once. Content that can be made again is swapped with the
+// old file instead, which is then removed: the target still always names a
+// whole file, without the disk wait.
+bool AtomicFile::Replace()
+{
+    if (m_flush == Flush::Complete
+        && renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_target.c_str(), RENAME_EXCHANGE) == 0) {
+        unlink(m_temporary.c_str());
+        return true;
+    }
+    // No old file, or a file system that cannot swap.
+    return rename(m_temporary.c_str(), m_target.c_str()) == 0;
+}
+
 bool AtomicFile::Commit()
 {
     if (!Finish())
         return false;
-    if (rename(m_temporary.c_str(), m_target.c_str()) != 0)
+    if (!Replace())
         return Fail(errno);
     m_temporary.clear();
     m_finished = false;

@@ -11,10 +11,9 @@ namespace platform {
 
 // A file replaced whole or not at all. The new content goes to a temporary
 // file beside the target (same folder, so the same file system); Commit
-// flushes it to the disk (unless asked not to) and renames it over the
-// target. Until then the
-// target keeps its old content, and a temporary file that is not committed
-// is removed. A target that exists and is not a regular file (a directory,
+// flushes it to the disk (unless asked not to) and puts it in the target's
+// place. Until then the target keeps its old content, and a temporary file
+// that is not committed is removed. A target that exists and is not a regular file (a directory,
 // a FIFO, a device) is never replaced. A symbolic link is followed: the
 // file it names is replaced.
 class AtomicFile {
@@ -45,6 +44,7 @@ public:
 
 private:
     friend bool CommitTogether(AtomicFile& first, AtomicFile& second);
+    bool Replace();
     bool Fail(int error);
     bool Fail(std::string reason);
     void Discard();

@@ -2,6 +2,7 @@
 
 #include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/LargeMemory.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,7 +35,7 @@ public:
 private:
     int m_width = 0;
     int m_height = 0;
-    std::vector<Pixel> m_pixels;
+    std::vector<Pixel, LargeAllocator<Pixel>> m_pixels;
 };
 
 } // namespace platform

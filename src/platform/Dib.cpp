@@ -3,7 +3,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/Bitmap.h"
 
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -23,14 +25,23 @@ void Put32(unsigned char* p, std::uint32_t v)
 }
 
 // A row of 32-bit pixels as a DIB holds it: 0x00RRGGBB is the bytes B, G, R, 0.
+// On a little-endian machine that is the pixel itself with its top byte
+// cleared, copied a word at a time.
 void PutRow(const Pixel* row, int width, unsigned char* out)
 {
-    for (int x = 0; x < width; ++x) {
-        const Pixel p = row[x];
-        out[4 * x] = static_cast<unsigned char>(p);
-        out[4 * x + 1] = static_cast<unsigned char>(p >> 8);
-        out[4 * x + 2] = static_cast<unsigned char>(p >> 16);
-        out[4 * x + 3] = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t word = row[x] & 0x00FFFFFFu;
+            std::memcpy(out + 4 * x, &word, sizeof word);
+        }
+    } else {
+        for (int x = 0; x < width; ++x) {
+            const Pixel p = row[x];
+            out[4 * x] = static_cast<unsigned char>(p);
+            out[4 * x + 1] = static_cast<unsigned char>(p >> 8);
+            out[4 * x + 2] = static_cast<unsigned char>(p >> 16);
+            out[4 * x + 3] = 0;
+        }
     }
 }
 

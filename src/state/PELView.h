@@ -7,6 +7,7 @@
 #include "platform/Color.h"
 #include "platform/DrawContext.h"
 #include "platform/FileSystem.h"
+#include "platform/LargeMemory.h"
 #include "platform/View.h"
 #include "state/Globals.h"
 #include "state/PictureShape.h"
@@ -22,12 +23,16 @@ struct LiveRun;
 class CInputParamDlg;
 
 // Everything one analysis window knows, and the handlers of its commands.
-// Large (about 6.4 MB): always made on the heap. Constructed from the host
-// application it runs in, with that host's card driver and hardware-access kit.
+// Large (about 6.4 MB): always made on the heap, in huge pages where the
+// system has them, since the constructor fills it all. Constructed from the
+// host application it runs in, with that host's card driver and
+// hardware-access kit.
 class CPELView : public platform::View {
 public:
     explicit CPELView(host::HostApplication& hostApp);
     ~CPELView() override;
+    static void* operator new(std::size_t bytes) { return platform::AllocateLarge(bytes); }
+    static void operator delete(void* memory, std::size_t bytes) noexcept { platform::FreeLarge(memory, bytes); }
     CPELView(const CPELView&) = delete;
     CPELView& operator=(const CPELView&) = delete;
 

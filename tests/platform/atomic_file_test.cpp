@@ -51,6 +51,27 @@ TEST_F(AtomicFileTest, ReplacesAFileWhole)
     EXPECT_EQ(Entries(), (std::vector<std::string>{"f", "g"}));
 }
 
+// Content that can be made again takes the old file's place without the
+// wait for the disk, and still replaces it rather than writing into it.
+TEST_F(AtomicFileTest, ContentThatCanBeMadeAgainReplacesAFileWholeToo)
+{
+    Write("f", "old content");
+    ASSERT_EQ(link("f", "second name"), 0);
+    chmod("f", 0640);
+    for (const char* target : {"f", "new"}) {
+        AtomicFile file(target, SystemFileSystem(), AtomicFile::Flush::Complete);
+        ASSERT_TRUE(file.Open()) << target;
+        ASSERT_TRUE(file.Write("made again")) << target;
+        ASSERT_TRUE(file.Commit()) << target;
+        EXPECT_EQ(Read(target), "made again") << target;
+    }
+    EXPECT_EQ(Read("second name"), "old content");
+    struct stat info {};
+    ASSERT_EQ(stat("f", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"f", "new", "second name"}));
+}
+
 TEST_F(AtomicFileTest, AFullDiskLeavesTheOldFileAndNoTemporaryFile)
 {
     Write("f", "old content");

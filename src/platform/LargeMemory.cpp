@@ -1,0 +1,57 @@
+#include "platform/LargeMemory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+bool IsLarge(std::size_t bytes) { return bytes >= kHugePage; }
+
+// Whole huge pages: a partly covered last one would be small pages.
+std::size_t MappedLength(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+} // namespace
+
+void* AllocateLarge(std::size_t bytes)
+{
+    if (!IsLarge(bytes))
+        return ::operator new(bytes);
+    const std::size_t length = MappedLength(bytes);
+    if (length < bytes)
+        throw std::bad_alloc();
+
+    // One huge page more than needed, so that a boundary lies within the
+    // first; what lies outside the aligned stretch goes back at once.
+    void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = start + length + kHugePage;
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (end > aligned + length)
+        munmap(reinterpret_cast<void*>(aligned + length), end - (aligned + length));
+
+    void* memory = reinterpret_cast<void*>(aligned);
+    madvise(memory, length, MADV_HUGEPAGE);   // only a wish: the memory serves either way
+    return memory;
+}
+
+void FreeLarge(void* memory, std::size_t bytes) noexcept
+{
+    if (!memory)
+        return;
+    if (!IsLarge(bytes)) {
+        ::operator delete(memory);
+        return;
+    }
+    munmap(memory, MappedLength(bytes));
+}
+
+} // namespace platform
