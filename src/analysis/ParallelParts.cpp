@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@ namespace analysis {
 namespace {
 
 constexpr int kMaxThreads = 16;
+constexpr int kPiecesPerThread = 4;
 
 // The cores this process may run on (a task set may allow fewer than the
 // machine has).
@@ -42,19 +44,26 @@ int WorkThreads()
 void ForEachPart(int count, int threads, const std::function<void(int, int)>& work)
 {
     const int parts = std::clamp(threads, 1, std::max(count, 1));
-    const auto begin = [&](int part) { return static_cast<int>(static_cast<long long>(count) * part / parts); };
+    // The pieces are handed out as the threads ask for them, so that one on
+    // a busy core takes fewer: a few per thread even that out, and taking
+    // one costs next to nothing.
+    const int piece = std::max(1, count / (parts * kPiecesPerThread));
+    std::atomic<int> next{0};
+    const auto takePieces = [&] {
+        for (int begin = next.fetch_add(piece); begin < count; begin = next.fetch_add(piece))
+            work(begin, std::min(begin + piece, count));
+    };
 
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(parts - 1));
-    int part = 0;
-    for (; part < parts - 1; ++part) {
+    for (int part = 1; part < parts; ++part) {
         try {
-            workers.emplace_back(work, begin(part), begin(part + 1));
+            workers.emplace_back(takePieces);
         } catch (const std::system_error&) {
-            break;   // no more threads to be had: the rest is done here
+            break;   // no more threads to be had: those there are do the rest
         }
     }
-    work(begin(part), begin(parts));
+    takePieces();
     for (auto& worker : workers)
         worker.join();
 }

@@ -11,9 +11,9 @@ namespace analysis {
 void SetWorkThreads(int threads);
 int WorkThreads();
 
-// work(begin, end) over [0, count) in contiguous parts, one per thread, the
-// calling thread taking one of them; returns when all are done. A part whose
-// thread cannot be started runs on the calling thread.
+// work(begin, end) over [0, count) in contiguous pieces, each index once,
+// on up to `threads` threads of which the calling thread is one; returns
+// when all are done. Without threads to be had the calling thread does it all.
 void ForEachPart(int count, int threads, const std::function<void(int, int)>& work);
 
 } // namespace analysis
