@@ -22,10 +22,12 @@ void CPELView::OnLoadRecord()
     // samples; the picture stays as it was.
     m_dSampleRate = record.parameters.sampleRate;
     std::memcpy(m_szUnit, record.unit.c_str(), record.unit.size() + 1);
-    std::fill_n(m_dSamples, kSampleCapacity, 0.0);
-    if (record.outcome == OpenedRecord::Outcome::NoSampleFile)
+    if (record.outcome == OpenedRecord::Outcome::NoSampleFile) {
+        std::fill_n(m_dSamples, kSampleCapacity, 0.0);
         return;
+    }
 
+    // The buffer holds the record's samples, then zeros.
     m_nBlockIndex = 0;
     const int t = record.sampleCount;
     m_nHop = std::min((t - kFrame) / (kColumns - 1), kFrame);
@@ -33,6 +35,7 @@ void CPELView::OnLoadRecord()
     int unused2 = 0;
     m_driver.ConvertRecordSamples(record.parameters.formatCode, m_dSamples, record.samples.Data(), t,
                                   1, &unused1, &unused2);
+    std::fill(m_dSamples + t, m_dSamples + kSampleCapacity, 0.0);
     RecomputeSpectrogram(t, record.ref);
     record.samples.Unmap();
 

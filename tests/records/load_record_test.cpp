@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -118,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(Blocks, RecordLength,
                                            BlocksCase{"Thousand", 1000, 1024, 512000},
                                            BlocksCase{"TwelveHundred", 1200, 1024, 512000}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Nothing of the longer record stays behind the shorter one's samples.
+TEST_F(LoadRecord, AShorterRecordAfterALongerOneHasOnlyZerosAfterIt)
+{
+    WriteRecord(LineWith("50000", "1000", "1", "0.05", "V"), CountsOf(512000, [](int) { return 1000; }));
+    view->OnLoadRecord();
+    WriteRecord(LineWith("50000", "2", "1", "0.05", "V"), CountsOf(1024, [](int) { return 2000; }));
+    view->OnLoadRecord();
+    ASSERT_EQ(view->m_nDataState, DATA_READY);
+    EXPECT_NEAR(view->m_dSamples[1023], 2000 / kCountsPerMv, 1e-12);
+    EXPECT_EQ(std::count(view->m_dSamples + 1024, view->m_dSamples + kSampleCapacity, 0.0),
+              kSampleCapacity - 1024);
+}
 
 TEST_F(LoadRecord, TwoBlocksGiveOneSpectrumInEveryColumn)
 {
