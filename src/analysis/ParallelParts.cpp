@@ -1,5 +1,7 @@
 #include "analysis/ParallelParts.h"
 
+#include "analysis/KeptThreads.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -54,6 +56,14 @@ void ForEachPart(int count, int threads, const std::function<void(int, int)>& wo
             work(begin, std::min(begin + piece, count));
     };
 
+    if (parts == 1) {
+        takePieces();
+        return;
+    }
+    if (KeptThreads::Instance().Run(parts - 1, takePieces))
+        return;
+
+    // The kept threads serve another caller: this work gets threads of its own.
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(parts - 1));
     for (int part = 1; part < parts; ++part) {

@@ -1,0 +1,70 @@
+#include "analysis/KeptThreads.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace analysis {
+
+// Never taken apart: its threads wait for work until the process ends.
+KeptThreads& KeptThreads::Instance()
+{
+    static KeptThreads* const threads = new KeptThreads;
+    return *threads;
+}
+
+bool KeptThreads::Run(int helpers, const std::function<void()>& task)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_busy)
+            return false;
+        while (static_cast<int>(m_threads.size()) < helpers) {
+            try {
+                m_threads.emplace_back([this] { Serve(); });
+            } catch (const std::system_error&) {
+                break;   // those there are will do
+            }
+        }
+        if (m_threads.empty())
+            return false;
+        m_busy = true;
+        m_task = &task;
+        m_open = std::min(helpers, static_cast<int>(m_threads.size()));
+    }
+    m_jobPosted.notify_all();
+
+    // Also when the task throws, no helper may be left inside it.
+    struct Closing {
+        KeptThreads* threads;
+        ~Closing() { threads->CloseJob(); }
+    } closing{this};
+    task();
+    return true;
+}
+
+void KeptThreads::CloseJob()
+{
+    std::unique_lock lock(m_mutex);
+    m_open = 0;
+    m_helperDone.wait(lock, [this] { return m_running == 0; });
+    m_task = nullptr;
+    m_busy = false;
+}
+
+void KeptThreads::Serve()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_jobPosted.wait(lock, [this] { return m_open > 0; });
+        --m_open;
+        ++m_running;
+        const std::function<void()>* task = m_task;
+        lock.unlock();
+        (*task)();
+        lock.lock();
+        if (--m_running == 0)
+            m_helperDone.notify_one();
+    }
+}
+
+} // namespace analysis
