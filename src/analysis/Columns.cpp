@@ -80,7 +80,7 @@ void CPELView::RecomputeSpectrogram(int t, double ref)
     // out to threads with frames of their own. The last is done here in
     // m_dBlock and m_dImag, which then hold what a pass in order leaves.
     const int hop = m_nHop;
-    analysis::ForEachPart(kColumns - 1, analysis::RecomputeThreads(), [&](int begin, int end) {
+    analysis::ForEachPart(kColumns - 1, analysis::WorkThreads(), [&](int begin, int end) {
         double re[kFrame];
         double imag[kFrame];
         for (int k = begin; k < end; ++k) {

@@ -25,18 +25,18 @@ int MachineThreads()
     return std::clamp(cores, 1, kMaxThreads);
 }
 
-thread_local int t_recomputeThreads = 0;   // 0: the machine's
+thread_local int t_workThreads = 0;   // 0: the machine's
 
 } // namespace
 
-void SetRecomputeThreads(int threads)
+void SetWorkThreads(int threads)
 {
-    t_recomputeThreads = std::clamp(threads, 0, kMaxThreads);
+    t_workThreads = std::clamp(threads, 0, kMaxThreads);
 }
 
-int RecomputeThreads()
+int WorkThreads()
 {
-    return t_recomputeThreads > 0 ? t_recomputeThreads : MachineThreads();
+    return t_workThreads > 0 ? t_workThreads : MachineThreads();
 }
 
 void ForEachPart(int count, int threads, const std::function<void(int, int)>& work)

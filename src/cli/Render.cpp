@@ -295,7 +295,7 @@ std::vector<Outcome> RenderAll(const std::vector<Job>& jobs, const RenderOptions
                                const StartValues& start, ProgressLine& progress)
 {
     std::vector<Outcome> outcomes(jobs.size());
-    const int cores = analysis::RecomputeThreads();
+    const int cores = analysis::WorkThreads();
     const int workers = std::clamp(static_cast<int>(jobs.size()), 1, cores);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
@@ -309,16 +309,16 @@ std::vector<Outcome> RenderAll(const std::vector<Job>& jobs, const RenderOptions
     for (int i = 1; i < workers; ++i) {
         try {
             threads.emplace_back([&] {
-                analysis::SetRecomputeThreads(std::max(1, cores / workers));
+                analysis::SetWorkThreads(std::max(1, cores / workers));
                 work();
             });
         } catch (const std::system_error&) {
             break;   // the threads there are do the rest
         }
     }
-    analysis::SetRecomputeThreads(std::max(1, cores / workers));
+    analysis::SetWorkThreads(std::max(1, cores / workers));
     work();
-    analysis::SetRecomputeThreads(cores);
+    analysis::SetWorkThreads(cores);
     for (auto& thread : threads)
         thread.join();
     return outcomes;

@@ -1,6 +1,7 @@
 // The complete analysis picture, drawn into whatever context it is handed:
 // the off-screen picture of a paint, a printer page or the export bitmap.
 
+#include "analysis/ParallelParts.h"
 #include "display/DrawTools.h"
 #include "display/Labels.h"
 #include "display/Layout.h"
@@ -96,9 +97,13 @@ void DrawNewestColumns(const CPELView& v, DrawContext& dc, const display::Layout
 void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layout& l,
                          const display::PenSet& pens)
 {
+    // No two columns share a pixel, and filling a cell changes nothing in the
+    // context but its pixels: the columns are painted side by side.
     const display::DisplayRange range{v.m_dDbLow, v.m_dDbHigh, v.m_nColorMode, v.m_pBatchColors};
-    for (int c = 0; c < kColumns; ++c)
-        display::PaintRasterColumn(dc, l, v.m_dSpectrogram, c, range);
+    analysis::ForEachPart(kColumns, analysis::WorkThreads(), [&](int begin, int end) {
+        for (int c = begin; c < end; ++c)
+            display::PaintRasterColumn(dc, l, v.m_dSpectrogram, c, range);
+    });
     const int k = v.m_nCursorCol;
     const int j = v.m_nCursorLine;
     display::DrawProfile(dc, l, v.m_dSpectrogram, k, j, range, pens.trace, pens.marker);

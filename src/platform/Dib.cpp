@@ -3,9 +3,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/Bitmap.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -174,21 +176,22 @@ FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap)
     header.biBitCount = static_cast<std::uint16_t>(bitmap.BitsPerPixel());
     const std::uint32_t stride = DibRowStride(bitmap.Width(), bitmap.BitsPerPixel());
     header.biSizeImage = stride * static_cast<std::uint32_t>(bitmap.Height());
-    // Headers, then the rows bottom first, gathered into chunks of about
-    // 256 KB for the writes.
+    unsigned char headers[kDibFileHeaderSize + kDibInfoHeaderSize];
+    WriteBmpFileHeader(header, headers);
+    WriteDibInfoHeader(header, headers + kDibFileHeaderSize);
+    bool written = file.Write(headers, sizeof headers);
+
+    // The rows bottom first, gathered into chunks of about 256 KB for the
+    // writes; each row is written into the chunk once.
     constexpr std::size_t kChunkBytes = 256 * 1024;
-    std::vector<unsigned char> chunk(kDibFileHeaderSize + kDibInfoHeaderSize);
-    chunk.reserve(kChunkBytes + stride);
-    WriteBmpFileHeader(header, chunk.data());
-    WriteDibInfoHeader(header, chunk.data() + kDibFileHeaderSize);
-    bool written = true;
+    const std::size_t rowsPerChunk = std::max<std::size_t>(1, kChunkBytes / stride);
+    const auto chunk = std::make_unique_for_overwrite<unsigned char[]>(rowsPerChunk * stride);
+    std::size_t rows = 0;
     for (int y = bitmap.Height() - 1; y >= 0 && written; --y) {
-        const std::size_t at = chunk.size();
-        chunk.resize(at + stride);
-        PutRow(bitmap.Row(y), bitmap.Width(), chunk.data() + at);
-        if (chunk.size() >= kChunkBytes || y == 0) {
-            written = file.Write(chunk.data(), chunk.size());
-            chunk.clear();
+        PutRow(bitmap.Row(y), bitmap.Width(), chunk.get() + rows * stride);
+        if (++rows == rowsPerChunk || y == 0) {
+            written = file.Write(chunk.get(), rows * stride);
+            rows = 0;
         }
     }
     return written && file.Commit() ? FileWrite::Written : FileWrite::Incomplete;

@@ -243,20 +243,20 @@ TEST_F(RecomputeSpectrogramTest, EmptyRecordIsTheFloorEverywhere)
 TEST_F(RecomputeSpectrogramTest, ThreadsGiveThePictureOfOnePassInOrder)
 {
     FillSamples(300000);
-    analysis::SetRecomputeThreads(1);
+    analysis::SetWorkThreads(1);
     View().RecomputeSpectrogram(300000, 0.5);
     const std::vector<double> matrix(View().m_dSpectrogram, View().m_dSpectrogram + kColumns * kLines);
     const std::vector<double> block(View().m_dBlock, View().m_dBlock + kFrame);
     const std::vector<double> imag(View().m_dImag, View().m_dImag + kFrame);
     for (int threads : {2, 3, 7, 16}) {
         std::fill_n(View().m_dSpectrogram, kColumns * kLines, 0.0);
-        analysis::SetRecomputeThreads(threads);
+        analysis::SetWorkThreads(threads);
         View().RecomputeSpectrogram(300000, 0.5);
         EXPECT_TRUE(std::equal(matrix.begin(), matrix.end(), View().m_dSpectrogram)) << threads;
         EXPECT_TRUE(std::equal(block.begin(), block.end(), View().m_dBlock)) << threads;
         EXPECT_TRUE(std::equal(imag.begin(), imag.end(), View().m_dImag)) << threads;
     }
-    analysis::SetRecomputeThreads(0);
+    analysis::SetWorkThreads(0);
 }
 
 TEST(ForEachPart, CoversEveryIndexOnce)
