@@ -1,9 +1,9 @@
 #include "platform/AudioFile.h"
 
+#include "platform/SoundFileLibrary.h"
 #include "platform/WaveData.h"
 
 #include <fcntl.h>
-#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,13 +36,14 @@ private:
 // A sound file closed when it goes.
 class SoundFile {
 public:
-    explicit SoundFile(SNDFILE* file) : m_file(file) {}
-    ~SoundFile() { if (m_file) sf_close(m_file); }
+    SoundFile(const SoundFileFunctions& sf, SNDFILE* file) : m_sf(sf), m_file(file) {}
+    ~SoundFile() { if (m_file) m_sf.sf_close(m_file); }
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
     SNDFILE* Get() const { return m_file; }
 
 private:
+    const SoundFileFunctions& m_sf;
     SNDFILE* m_file;
 };
 
@@ -72,13 +73,13 @@ int OpenRegular(const std::string& path, std::string* error)
 
 // The library keeps the reason of a failed open in one global per process;
 // opening and asking for the reason together keeps parallel opens apart.
-SNDFILE* OpenSound(int fd, SF_INFO* info, std::string* reason)
+SNDFILE* OpenSound(const SoundFileFunctions& sf, int fd, SF_INFO* info, std::string* reason)
 {
     static std::mutex openMutex;
     const std::lock_guard lock(openMutex);
-    SNDFILE* file = sf_open_fd(fd, SFM_READ, info, SF_FALSE);
+    SNDFILE* file = sf.sf_open_fd(fd, SFM_READ, info, SF_FALSE);
     if (!file)
-        *reason = sf_strerror(nullptr);
+        *reason = sf.sf_strerror(nullptr);
     return file;
 }
 
@@ -116,9 +117,13 @@ AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request)
     if (fd.Get() < 0)
         return Refused(error);
 
-    SF_INFO info{};
     std::string reason;
-    const SoundFile file(OpenSound(fd.Get(), &info, &reason));
+    const SoundFileFunctions* library = LoadSoundFile(&reason);
+    if (!library)
+        return Refused("音频文件不能读：" + path + "\r\n" + reason);
+    const SoundFileFunctions& sf = *library;
+    SF_INFO info{};
+    const SoundFile file(sf, OpenSound(sf, fd.Get(), &info, &reason));
     if (!file.Get())
         return Refused("音频文件不能读：" + path + "\r\n" + reason);
 
@@ -140,9 +145,9 @@ AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request)
         return Refused("起始时间 " + Seconds(request.startSeconds) + " 秒不在音频文件的长度（"
                        + Seconds(fileSeconds) + " 秒）之内：" + path);
     const auto first = static_cast<sf_count_t>(std::llround(request.startSeconds * rate));
-    if (first > 0 && sf_seek(file.Get(), first, SEEK_SET) != first)
+    if (first > 0 && sf.sf_seek(file.Get(), first, SEEK_SET) != first)
         return Refused("音频文件不能定位到 " + Seconds(request.startSeconds) + " 秒：" + path + "\r\n"
-                       + sf_strerror(file.Get()));
+                       + sf.sf_strerror(file.Get()));
 
     const sf_count_t wanted =
         std::min(static_cast<sf_count_t>(request.maxFrames), info.frames - first);
@@ -157,7 +162,7 @@ AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request)
     while (static_cast<sf_count_t>(audio.samples.size()) < wanted) {
         const sf_count_t asked =
             std::min(kChunkFrames, wanted - static_cast<sf_count_t>(audio.samples.size()));
-        const sf_count_t got = sf_readf_double(file.Get(), chunk.data(), asked);
+        const sf_count_t got = sf.sf_readf_double(file.Get(), chunk.data(), asked);
         for (sf_count_t i = 0; i < got; ++i) {
             const double x = chunk[static_cast<std::size_t>(i * info.channels + request.channel)];
             if (!std::isfinite(x))
@@ -166,8 +171,8 @@ AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request)
             audio.samples.push_back(x);
         }
         if (got < asked) {
-            const char* why = sf_error(file.Get()) != SF_ERR_NO_ERROR ? sf_strerror(file.Get())
-                                                                     : "文件提前结束";
+            const char* why = sf.sf_error(file.Get()) != SF_ERR_NO_ERROR ? sf.sf_strerror(file.Get())
+                                                                        : "文件提前结束";
             return Refused("音频文件读到第 " + std::to_string(first + audio.samples.size())
                            + " 帧就断了（应有 " + std::to_string(info.frames) + " 帧）：" + path
                            + "\r\n" + why);

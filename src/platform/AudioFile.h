@@ -45,10 +45,11 @@ struct AudioRead {
 };
 
 // Reads a WAV, FLAC, AIFF, Ogg or any other file the sound-file library
-// knows. Refused: a path that is not a regular file, a file the library
-// cannot read, a channel or a start beyond the file, a file without
-// samples, a WAV whose data ends before its header says, a read that ends
-// early, and samples that are not finite numbers.
+// knows. Refused: a path that is not a regular file, any file while the
+// library itself cannot be loaded, a file the library cannot read, a
+// channel or a start beyond the file, a file without samples, a WAV whose
+// data ends before its header says, a read that ends early, and samples
+// that are not finite numbers.
 AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request);
 
 } // namespace platform

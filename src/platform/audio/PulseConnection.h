@@ -10,6 +10,8 @@ struct pa_threaded_mainloop;
 
 namespace platform::audio {
 
+struct PulseFunctions;
+
 // One connection to the audio server: a PulseAudio context served by a
 // thread of its own (PipeWire's pulse server answers the same protocol).
 // The server is the one the environment names (PULSE_SERVER, or the user's
@@ -17,23 +19,28 @@ namespace platform::audio {
 //
 // Callbacks of the server run on the connection's thread with its lock held;
 // the other threads take the lock (Lock) before they touch the context or a
-// stream of it.
+// stream of it. The server's client library is loaded by the first Connect
+// of the process (PulseLibrary.h).
 class PulseConnection {
 public:
     using Clock = std::chrono::steady_clock;
 
-    PulseConnection();
+    PulseConnection() = default;
     ~PulseConnection();
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
 
-    // False with *error set when no server answers within the limit.
+    // Once per connection. False with *error set when the client library
+    // cannot be loaded or no server answers within the limit.
     bool Connect(std::chrono::milliseconds limit, std::string* error);
 
+    // The client library's functions; after Connect succeeded.
+    const PulseFunctions& Library() const { return *m_library; }
     pa_context* Context() const { return m_context; }
     pa_threaded_mainloop* Loop() const { return m_loop; }
 
-    // Holds the connection's lock for its lifetime.
+    // Holds the connection's lock for its lifetime; nothing to hold on a
+    // connection whose thread never started.
     class Lock {
     public:
         explicit Lock(const PulseConnection& connection);
@@ -42,6 +49,7 @@ public:
         Lock& operator=(const Lock&) = delete;
 
     private:
+        const PulseFunctions* m_library;
         pa_threaded_mainloop* m_loop;
     };
 
@@ -70,6 +78,7 @@ public:
 private:
     void Pause() const;   // releases the lock for a moment
 
+    const PulseFunctions* m_library = nullptr;
     pa_threaded_mainloop* m_loop = nullptr;
     pa_context* m_context = nullptr;
     bool m_running = false;

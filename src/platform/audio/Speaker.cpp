@@ -1,8 +1,7 @@
 #include "platform/audio/Speaker.h"
 
+#include "platform/audio/PulseLibrary.h"
 #include "platform/audio/SoundDevices.h"
-
-#include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +21,9 @@ PulseConnection::Clock::time_point Deadline(std::chrono::milliseconds extra = {}
     return PulseConnection::Clock::now() + kAnswerLimit + extra;
 }
 
-bool IsGood(pa_stream* stream)
+bool IsGood(const PulseFunctions& pa, pa_stream* stream)
 {
-    return PA_STREAM_IS_GOOD(pa_stream_get_state(stream));
+    return PA_STREAM_IS_GOOD(pa.pa_stream_get_state(stream));
 }
 
 } // namespace
@@ -46,6 +45,7 @@ bool Speaker::Open(double rate, std::string* error)
     auto connection = std::make_unique<PulseConnection>();
     if (!connection->Connect(kConnectLimit, error))
         return false;
+    const PulseFunctions& pa = connection->Library();
 
     pa_sample_spec sampleSpec{};
     sampleSpec.format = PA_SAMPLE_S16LE;
@@ -53,31 +53,31 @@ bool Speaker::Open(double rate, std::string* error)
     sampleSpec.channels = 1;
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferMs * PA_USEC_PER_MSEC, &sampleSpec));
+    attr.tlength = static_cast<std::uint32_t>(pa.pa_usec_to_bytes(kBufferMs * PA_USEC_PER_MSEC, &sampleSpec));
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
 
     PulseConnection::Lock lock(*connection);
-    pa_stream* stream = pa_stream_new(connection->Context(), "pel loudspeaker", &sampleSpec, nullptr);
+    pa_stream* stream = pa.pa_stream_new(connection->Context(), "pel loudspeaker", &sampleSpec, nullptr);
     if (!stream) {
         *error = "no output stream: " + connection->LastError();
         return false;
     }
     const std::string sink = SoundSinkName();
     const char* device = sink.empty() ? nullptr : sink.c_str();
-    bool ready = pa_stream_connect_playback(stream, device, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) >= 0;
+    bool ready = pa.pa_stream_connect_playback(stream, device, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) >= 0;
     if (ready) {
         connection->WaitUntil([&] {
-            const pa_stream_state_t state = pa_stream_get_state(stream);
+            const pa_stream_state_t state = pa.pa_stream_get_state(stream);
             return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
         }, Deadline());
-        ready = pa_stream_get_state(stream) == PA_STREAM_READY;
+        ready = pa.pa_stream_get_state(stream) == PA_STREAM_READY;
     }
     if (!ready) {
         *error = "the sink does not play: " + connection->LastError();
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+        pa.pa_stream_disconnect(stream);
+        pa.pa_stream_unref(stream);
         return false;
     }
     m_stream = stream;
@@ -94,20 +94,21 @@ bool Speaker::Write(const std::int16_t* samples, std::size_t count)
     const auto playing = std::chrono::milliseconds(static_cast<long long>(1000.0 * static_cast<double>(count) / m_rate));
     const auto deadline = Deadline(playing);
     PulseConnection::Lock lock(*m_connection);
+    const PulseFunctions& pa = m_connection->Library();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(samples);
     std::size_t left = count * sizeof(std::int16_t);
     while (left > 0) {
         std::size_t room = 0;
         if (!m_connection->WaitUntil([&] {
-                room = IsGood(m_stream) ? pa_stream_writable_size(m_stream) : 0;
-                return room > 0 || !IsGood(m_stream);
-            }, deadline) || !IsGood(m_stream))
+                room = IsGood(pa, m_stream) ? pa.pa_stream_writable_size(m_stream) : 0;
+                return room > 0 || !IsGood(pa, m_stream);
+            }, deadline) || !IsGood(pa, m_stream))
             return false;
         // Whole samples only.
         const std::size_t n = std::min(left, room) & ~std::size_t{1};
         if (n == 0)
             continue;
-        if (pa_stream_write(m_stream, bytes, n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        if (pa.pa_stream_write(m_stream, bytes, n, nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return false;
         bytes += n;
         left -= n;
@@ -122,9 +123,10 @@ bool Speaker::Close()
     bool played = false;
     {
         PulseConnection::Lock lock(*m_connection);
+        const PulseFunctions& pa = m_connection->Library();
         // The server's buffer holds at most kBufferMs; the rest is slack.
         const auto deadline = Deadline(std::chrono::milliseconds(kBufferMs));
-        played = IsGood(m_stream) && m_connection->Await(pa_stream_drain(m_stream, nullptr, nullptr), deadline);
+        played = IsGood(pa, m_stream) && m_connection->Await(pa.pa_stream_drain(m_stream, nullptr, nullptr), deadline);
     }
     Release();
     return played;
@@ -134,8 +136,9 @@ void Speaker::Release()
 {
     if (m_stream) {
         PulseConnection::Lock lock(*m_connection);
-        pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
+        const PulseFunctions& pa = m_connection->Library();
+        pa.pa_stream_disconnect(m_stream);
+        pa.pa_stream_unref(m_stream);
         m_stream = nullptr;
     }
     m_connection.reset();

@@ -1,8 +1,7 @@
 #include "platform/audio/WaveInDevice.h"
 
+#include "platform/audio/PulseLibrary.h"
 #include "platform/audio/WaveInFaultTable.h"
-
-#include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <cstring>
@@ -25,18 +24,20 @@ PulseConnection::Clock::time_point Deadline()
 void OnReadable(pa_stream* stream, std::size_t, void* userdata)
 {
     auto* device = static_cast<WaveInDevice*>(userdata);
+    const PulseFunctions& pa = device->connection.Library();
     const void* data = nullptr;
     std::size_t bytes = 0;
-    while (pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
+    while (pa.pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
         device->Store(static_cast<const char*>(data), bytes);
-        pa_stream_drop(stream);
+        pa.pa_stream_drop(stream);
     }
 }
 
 void OnStateChanged(pa_stream* stream, void* userdata)
 {
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
-        static_cast<WaveInDevice*>(userdata)->MarkFailed();
+    auto* device = static_cast<WaveInDevice*>(userdata);
+    if (!PA_STREAM_IS_GOOD(device->connection.Library().pa_stream_get_state(stream)))
+        device->MarkFailed();
 }
 
 } // namespace
@@ -52,10 +53,11 @@ void WaveInDevice::Detach()
     if (!stream)
         return;
     m_recording = false;
-    pa_stream_set_read_callback(stream, nullptr, nullptr);
-    pa_stream_set_state_callback(stream, nullptr, nullptr);
-    pa_stream_disconnect(stream);
-    pa_stream_unref(stream);
+    const PulseFunctions& pa = connection.Library();
+    pa.pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa.pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa.pa_stream_disconnect(stream);
+    pa.pa_stream_unref(stream);
     stream = nullptr;
 }
 
@@ -64,6 +66,7 @@ MmResult WaveInDevice::Open(const WaveFormat& format, const std::string& sourceN
     std::string error;
     if (!connection.Connect(kConnectLimit, &error))
         return kMmNoDriver;
+    const PulseFunctions& pa = connection.Library();
     if (!FindSource(connection, sourceName, Deadline()))
         return kMmBadDeviceId;
 
@@ -78,21 +81,21 @@ MmResult WaveInDevice::Open(const WaveFormat& format, const std::string& sourceN
     attr.tlength = static_cast<std::uint32_t>(-1);
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &sampleSpec));
+    attr.fragsize = static_cast<std::uint32_t>(pa.pa_usec_to_bytes(kFragmentMs * PA_USEC_PER_MSEC, &sampleSpec));
 
     PulseConnection::Lock lock(connection);
-    stream = pa_stream_new(connection.Context(), "pel wave input", &sampleSpec, nullptr);
+    stream = pa.pa_stream_new(connection.Context(), "pel wave input", &sampleSpec, nullptr);
     if (!stream)
         return kMmError;
-    pa_stream_set_read_callback(stream, OnReadable, this);
-    pa_stream_set_state_callback(stream, OnStateChanged, this);
+    pa.pa_stream_set_read_callback(stream, OnReadable, this);
+    pa.pa_stream_set_state_callback(stream, OnStateChanged, this);
     const char* device = sourceName.empty() ? nullptr : sourceName.c_str();
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-    if (pa_stream_connect_record(stream, device, &attr, flags) < 0)
+    if (pa.pa_stream_connect_record(stream, device, &attr, flags) < 0)
         return kMmError;
     pa_stream_state_t state = PA_STREAM_UNCONNECTED;
     connection.WaitUntil([&] {
-        state = pa_stream_get_state(stream);
+        state = pa.pa_stream_get_state(stream);
         return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
     }, Deadline());
     return state == PA_STREAM_READY ? kMmNoError : kMmError;
@@ -119,9 +122,10 @@ bool WaveInDevice::IsQueued(const WaveHeader* header)
 MmResult WaveInDevice::Cork(bool cork, bool flush)
 {
     PulseConnection::Lock lock(connection);
-    if (!connection.Await(pa_stream_cork(stream, cork ? 1 : 0, nullptr, nullptr), Deadline()))
+    const PulseFunctions& pa = connection.Library();
+    if (!connection.Await(pa.pa_stream_cork(stream, cork ? 1 : 0, nullptr, nullptr), Deadline()))
         return kMmError;
-    if (flush && !connection.Await(pa_stream_flush(stream, nullptr, nullptr), Deadline()))
+    if (flush && !connection.Await(pa.pa_stream_flush(stream, nullptr, nullptr), Deadline()))
         return kMmError;
     return kMmNoError;
 }
