@@ -1,5 +1,6 @@
 #include "platform/Font.h"
 
+#include "platform/FaceCache.h"
 #include "platform/Text.h"
 
 #include <fontconfig/fontconfig.h>
@@ -7,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <compare>
 #include <map>
 #include <mutex>
@@ -24,12 +26,6 @@ constexpr const char* kChineseFaces = ":lang=zh-cn";
 constexpr const char* kAnySerif = "serif";
 constexpr int kDefaultPixelSize = 12;   // 9 points at 96 dpi
 constexpr int kMaxPixelSize = 2048;
-
-struct FaceFile {
-    std::string path;
-    int index = 0;   // face within a collection file
-    auto operator<=>(const FaceFile&) const = default;
-};
 
 const FcChar8* FcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
 
@@ -102,6 +98,39 @@ std::optional<FaceFile> LocateFace(FcConfig* config, const std::string& family)
     if (auto file = MatchFamily(config, kFallbackFamily, true)) return file;
     if (auto file = FirstListed(config, kChineseFaces)) return file;
     return MatchFamily(config, kAnySerif, false);
+}
+
+// What fontconfig's answers rest on: the configuration files it read and
+// their folders (a new file beside one may be read next time), the places
+// of a user's own configuration whether they exist or not, and the font
+// folders.
+std::vector<std::string> WatchedFiles(FcConfig* config)
+{
+    std::vector<std::string> watched;
+    const auto addAll = [&](FcStrList* list) {
+        for (FcChar8* path; list && (path = FcStrListNext(list));)
+            watched.emplace_back(reinterpret_cast<const char*>(path));
+        if (list)
+            FcStrListDone(list);
+    };
+    addAll(FcConfigGetConfigFiles(config));
+    for (std::size_t i = 0, files = watched.size(); i < files; ++i) {
+        const std::size_t slash = watched[i].rfind('/');
+        if (slash != std::string::npos && slash > 0)
+            watched.push_back(watched[i].substr(0, slash));
+    }
+    const char* home = std::getenv("HOME");
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome && configHome[0] == '/')
+        watched.push_back(std::string(configHome) + "/fontconfig");
+    else if (home)
+        watched.push_back(std::string(home) + "/.config/fontconfig");
+    if (home) {
+        watched.push_back(std::string(home) + "/.fonts.conf");
+        watched.push_back(std::string(home) + "/.fonts.conf.d");
+    }
+    addAll(FcConfigGetFontDirs(config));
+    return watched;
 }
 
 int RoundPixels(FT_Pos value26_6) { return static_cast<int>((value26_6 + 32) >> 6); }
@@ -289,9 +318,11 @@ namespace {
 // The caches behind Font::Create: the face file found per family, the face
 // opened per file and size, and the answer per (family, height), which makes
 // a repeated request one lookup. It keeps its own fontconfig configuration
-// rather than the process-wide default that a front end may share. It is
-// never taken apart: the end of the process frees it at once, where taking
-// apart the parsed configuration would cost half a millisecond.
+// rather than the process-wide default that a front end may share, and reads
+// it only for a family whose face is not remembered from an earlier run
+// (FaceCache). It is never taken apart: the end of the process frees it at
+// once, where taking apart the parsed configuration would cost half a
+// millisecond.
 class FontLibrary {
 public:
     static FontLibrary& Instance()
@@ -315,14 +346,38 @@ public:
     }
 
 private:
-    FontLibrary() : m_fontconfig(FcInitLoadConfigAndFonts()), m_freeType(std::make_shared<FreeType>()) {}
+    FontLibrary() : m_faces(FaceCache::DefaultFile()), m_freeType(std::make_shared<FreeType>()) {}
 
     const std::optional<FaceFile>& Located(const std::string& family)
     {
         auto found = m_located.find(family);
         if (found == m_located.end())
-            found = m_located.emplace(family, LocateFace(m_fontconfig, family)).first;
+            found = m_located.emplace(family, Locate(family)).first;
         return found->second;
+    }
+
+    // The face remembered from an earlier run, else fontconfig's, which is
+    // then remembered with what it rests on.
+    std::optional<FaceFile> Locate(const std::string& family)
+    {
+        if (!m_fontconfigRead) {
+            if (std::optional<FaceFile> face = m_faces.Find(family))
+                return face;
+        }
+        FcConfig* config = Fontconfig();
+        std::optional<FaceFile> face = LocateFace(config, family);
+        if (face)
+            m_faces.Remember(family, *face, WatchedFiles(config));
+        return face;
+    }
+
+    FcConfig* Fontconfig()
+    {
+        if (!m_fontconfigRead) {
+            m_fontconfig = FcInitLoadConfigAndFonts();
+            m_fontconfigRead = true;
+        }
+        return m_fontconfig;
     }
 
     FT_Face OpenFace(const FaceFile& file)
@@ -379,7 +434,9 @@ private:
     }
 
     std::mutex m_mutex;
-    FcConfig* m_fontconfig;   // null: fontconfig's default configuration
+    FaceCache m_faces;
+    bool m_fontconfigRead = false;
+    FcConfig* m_fontconfig = nullptr;   // null once read: fontconfig's default configuration
     std::shared_ptr<FreeType> m_freeType;
     std::map<std::string, std::optional<FaceFile>> m_located;
     std::map<std::pair<FaceFile, int>, std::shared_ptr<GlyphCache>> m_opened;
