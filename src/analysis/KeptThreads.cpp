@@ -18,13 +18,7 @@ bool KeptThreads::Run(int helpers, const std::function<void()>& task)
         std::lock_guard lock(m_mutex);
         if (m_busy)
             return false;
-        while (static_cast<int>(m_threads.size()) < helpers) {
-            try {
-                m_threads.emplace_back([this] { Serve(); });
-            } catch (const std::system_error&) {
-                break;   // those there are will do
-            }
-        }
+        Grow(helpers);
         if (m_threads.empty())
             return false;
         m_busy = true;
@@ -40,6 +34,23 @@ bool KeptThreads::Run(int helpers, const std::function<void()>& task)
     } closing{this};
     task();
     return true;
+}
+
+void KeptThreads::Prepare(int helpers)
+{
+    std::lock_guard lock(m_mutex);
+    Grow(helpers);
+}
+
+void KeptThreads::Grow(int helpers)
+{
+    while (static_cast<int>(m_threads.size()) < helpers) {
+        try {
+            m_threads.emplace_back([this] { Serve(); });
+        } catch (const std::system_error&) {
+            return;   // those there are will do
+        }
+    }
 }
 
 void KeptThreads::CloseJob()

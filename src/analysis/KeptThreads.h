@@ -17,6 +17,9 @@ class KeptThreads {
 public:
     static KeptThreads& Instance();
 
+    // Makes helpers up to that many ahead of the work that will need them.
+    void Prepare(int helpers);
+
     // Runs task on up to `helpers` kept threads (made as needed) while the
     // calling thread runs it too; returns when all that started it are done.
     // When the caller's own run returns the work counts as handed out, and a
@@ -28,6 +31,7 @@ private:
     KeptThreads() = default;
     void Serve();
     void CloseJob();
+    void Grow(int helpers);   // lock held
 
     std::mutex m_mutex;
     std::condition_variable m_jobPosted;

@@ -4,6 +4,7 @@
 #include "cli/ProgressLine.h"
 #include "cli/RenderOptions.h"
 
+#include "analysis/KeptThreads.h"
 #include "analysis/ParallelParts.h"
 #include "display/DrawTools.h"
 #include "drivers/SimulatedCard.h"
@@ -324,17 +325,19 @@ std::vector<Outcome> RenderAll(const std::vector<Job>& jobs, const RenderOptions
     return outcomes;
 }
 
-// The picture's font costs the first drawing as long as loading a record
-// does (finding the face, opening it, rendering the glyphs): it is made on
-// a thread of its own meanwhile, and kept in the font cache. Without a
-// thread to spare the first drawing makes it.
-std::optional<std::thread> PrepareFont()
+// Besides its record the first picture needs its font (finding the face,
+// opening it, rendering the glyphs) and, for a record worked through alone,
+// the helper threads of its recompute. They are made on a thread of their
+// own while the record loads, and kept. Without a thread to spare the
+// picture makes them itself.
+std::optional<std::thread> PrepareFirstPicture(int helpers)
 {
     try {
-        return std::thread([] {
+        return std::thread([helpers] {
             const auto font = display::MakePictureFont(display::ScreenFontHeight(kScreenDpi));
             if (font)
                 font->TextWidth("0123456789.-=SkHzmv 第条谱线 试验名号测点 日期时间：KOVA 语图分析");
+            analysis::KeptThreads::Instance().Prepare(helpers);
         });
     } catch (const std::system_error&) {
         return std::nullopt;
@@ -365,15 +368,15 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kExitBadUsage;
     }
 
-    std::optional<std::thread> font = PrepareFont();
+    const std::vector<Job> jobs = PlanJobs(*options);
+    std::optional<std::thread> preparing = PrepareFirstPicture(jobs.size() == 1 ? analysis::WorkThreads() - 1 : 0);
     const StartValues start = options->settings ? ReadStartValues() : StartValues{};
     SetSettingsFileInUse(false);
-    const std::vector<Job> jobs = PlanJobs(*options);
     ProgressLine progress(err, jobs.size(), progressOnTerminal);
     const std::vector<Outcome> outcomes = RenderAll(jobs, *options, start, progress);
     progress.Finish();
-    if (font)
-        font->join();
+    if (preparing)
+        preparing->join();
 
     int status = 0;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
