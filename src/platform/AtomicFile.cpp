@@ -112,6 +112,15 @@ bool AtomicFile::Write(const void* data, std::size_t size)
     return true;
 }
 
+bool AtomicFile::Write(std::span<const iovec> pieces)
+{
+    if (!m_fd.IsOpen())
+        return Fail(EBADF);
+    if (!m_fileSystem.WriteAllGathered(m_fd.Get(), pieces))
+        return Fail(errno);
+    return true;
+}
+
 bool AtomicFile::Finish()
 {
     if (m_finished)

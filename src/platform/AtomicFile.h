@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,7 @@ public:
     bool Open();
     bool Write(const void* data, std::size_t size);
     bool Write(std::string_view text) { return Write(text.data(), text.size()); }
+    bool Write(std::span<const iovec> pieces);
     // Flushes (as asked) and closes the temporary file; it then waits for Commit.
     bool Finish();
     // Finish, then the rename over the target.

@@ -3,11 +3,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/Bitmap.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace platform {
@@ -45,6 +43,19 @@ void PutRow(const Pixel* row, int width, unsigned char* out)
             out[4 * x + 3] = 0;
         }
     }
+}
+
+// Whether a row of the bitmap is, byte for byte, the row of the file: on a
+// little-endian machine, when no pixel has its top byte set. A row of
+// 32-bit pixels needs no padding.
+bool IsAsFiled(const Pixel* row, int width)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    Pixel high = 0;
+    for (int x = 0; x < width; ++x)
+        high |= row[x];
+    return (high & 0xFF000000u) == 0;
 }
 
 std::uint32_t Get16(const unsigned char* p)
@@ -179,21 +190,32 @@ FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap)
     unsigned char headers[kDibFileHeaderSize + kDibInfoHeaderSize];
     WriteBmpFileHeader(header, headers);
     WriteDibInfoHeader(header, headers + kDibFileHeaderSize);
-    bool written = file.Write(headers, sizeof headers);
 
-    // The rows bottom first, gathered into chunks of about 256 KB for the
-    // writes; each row is written into the chunk once.
-    constexpr std::size_t kChunkBytes = 256 * 1024;
-    const std::size_t rowsPerChunk = std::max<std::size_t>(1, kChunkBytes / stride);
-    const auto chunk = std::make_unique_for_overwrite<unsigned char[]>(rowsPerChunk * stride);
-    std::size_t rows = 0;
-    for (int y = bitmap.Height() - 1; y >= 0 && written; --y) {
-        PutRow(bitmap.Row(y), bitmap.Width(), chunk.get() + rows * stride);
-        if (++rows == rowsPerChunk || y == 0) {
-            written = file.Write(chunk.get(), rows * stride);
-            rows = 0;
+    // The headers, then the rows bottom first, in one gathered write. A row
+    // whose pixels are already the file's bytes goes from the bitmap as it
+    // is; only the others are copied with their top bytes cleared.
+    const int height = bitmap.Height();
+    std::vector<char> asFiled(static_cast<std::size_t>(height));
+    std::size_t copies = 0;
+    for (int y = 0; y < height; ++y) {
+        asFiled[y] = IsAsFiled(bitmap.Row(y), bitmap.Width());
+        copies += asFiled[y] ? 0 : 1;
+    }
+    std::vector<unsigned char> copied(copies * stride);
+    std::vector<iovec> pieces;
+    pieces.reserve(static_cast<std::size_t>(height) + 1);
+    pieces.push_back({headers, sizeof headers});
+    unsigned char* next = copied.data();
+    for (int y = height - 1; y >= 0; --y) {
+        if (asFiled[y]) {
+            pieces.push_back({const_cast<Pixel*>(bitmap.Row(y)), stride});
+        } else {
+            PutRow(bitmap.Row(y), bitmap.Width(), next);
+            pieces.push_back({next, stride});
+            next += stride;
         }
     }
+    const bool written = file.Write(pieces);
     return written && file.Commit() ? FileWrite::Written : FileWrite::Incomplete;
 }
 

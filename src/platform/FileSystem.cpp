@@ -1,8 +1,12 @@
 #include "platform/FileSystem.h"
 
-#include <cerrno>
+#include <climits>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
 
 namespace platform {
 
@@ -39,9 +43,45 @@ public:
         }
         return true;
     }
+
+    bool WriteAllGathered(int fd, std::span<const iovec> pieces) override
+    {
+        std::vector<iovec> left(pieces.begin(), pieces.end());
+        std::size_t first = 0;
+        while (first < left.size()) {
+            const int count = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
+            const ssize_t written = writev(fd, left.data() + first, count);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (written == 0) {   // no progress and no reason: call it a full disk
+                errno = ENOSPC;
+                return false;
+            }
+            // Past the pieces written whole, into the one written in part.
+            auto done = static_cast<std::size_t>(written);
+            while (first < left.size() && done >= left[first].iov_len)
+                done -= left[first++].iov_len;
+            if (done > 0) {
+                left[first].iov_base = static_cast<unsigned char*>(left[first].iov_base) + done;
+                left[first].iov_len -= done;
+            }
+        }
+        return true;
+    }
 };
 
 } // namespace
+
+bool FileSystem::WriteAllGathered(int fd, std::span<const iovec> pieces)
+{
+    for (const iovec& piece : pieces)
+        if (!WriteAll(fd, piece.iov_base, piece.iov_len))
+            return false;
+    return true;
+}
 
 FileSystem& SystemFileSystem()
 {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <sys/uio.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -20,9 +23,12 @@ public:
     // Writes all of data to the open file fd. False when it cannot, with
     // errno telling why (ENOSPC for a full disk).
     virtual bool WriteAll(int fd, const void* data, std::size_t size) = 0;
+    // Writes the pieces one after another, as WriteAll writes each.
+    virtual bool WriteAllGathered(int fd, std::span<const iovec> pieces);
 };
 
-// The real file system: statvfs and write(2).
+// The real file system: statvfs, write(2) and writev(2), which hands a
+// file's pieces over in one call so that the system can fill whole pages.
 FileSystem& SystemFileSystem();
 
 } // namespace platform
