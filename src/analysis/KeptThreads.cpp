@@ -36,10 +36,18 @@ bool KeptThreads::Run(int helpers, const std::function<void()>& task)
     return true;
 }
 
+// One thread at a time, so that work posted meanwhile need not wait for all.
 void KeptThreads::Prepare(int helpers)
 {
-    std::lock_guard lock(m_mutex);
-    Grow(helpers);
+    for (;;) {
+        std::lock_guard lock(m_mutex);
+        const auto before = m_threads.size();
+        if (static_cast<int>(before) >= helpers)
+            return;
+        Grow(static_cast<int>(before) + 1);
+        if (m_threads.size() == before)
+            return;   // no more threads to be had
+    }
 }
 
 void KeptThreads::Grow(int helpers)

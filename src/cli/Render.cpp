@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -244,11 +245,24 @@ std::string WritePicture(const std::string& path, const platform::Bitmap& pictur
     return "写入文件出错: " + path;
 }
 
+// The export picture's bitmap, some 5 MB that the system clears before
+// they can be drawn on, is made on a thread of its own while the record
+// loads; without a thread to spare, when it is asked for.
+std::future<platform::Bitmap> MakeCanvasAside()
+{
+    try {
+        return std::async(std::launch::async, MakeExportCanvas);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, MakeExportCanvas);
+    }
+}
+
 Outcome RenderRecord(const Job& job, const RenderOptions& options, const StartValues& start)
 {
     if (!job.refusal.empty())
         return {false, {job.refusal}};
 
+    std::future<platform::Bitmap> canvas = options.width > 0 ? std::future<platform::Bitmap>() : MakeCanvasAside();
     Surroundings around;
     auto view = std::make_unique<CPELView>(around.host);
     std::unique_ptr<platform::Window> window;
@@ -270,7 +284,7 @@ Outcome RenderRecord(const Job& job, const RenderOptions& options, const StartVa
         view->OnPaint();
         picture = window->Surface();
     } else {
-        picture = DrawExportPicture(*view);
+        picture = DrawExportPicture(*view, canvas.get());
     }
     if (std::string failure = WritePicture(job.output, picture); !failure.empty())
         return {false, {std::move(failure)}};

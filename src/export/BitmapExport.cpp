@@ -17,9 +17,13 @@ constexpr int kExportHeight = 900;
 
 } // namespace
 
-platform::Bitmap DrawExportPicture(CPELView& view)
+platform::Bitmap MakeExportCanvas()
 {
-    platform::Bitmap bitmap(kExportWidth, kExportHeight);
+    return platform::Bitmap(kExportWidth, kExportHeight);
+}
+
+platform::Bitmap DrawExportPicture(CPELView& view, platform::Bitmap bitmap)
+{
     platform::DrawContext memory;
     memory.AttachDevice();
     platform::Bitmap* previous = memory.SelectBitmap(&bitmap);
