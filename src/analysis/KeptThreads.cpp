@@ -5,11 +5,23 @@
 
 namespace analysis {
 
-// Never taken apart: its threads wait for work until the process ends.
+// Taken apart at exit, or when a host unloads the module: no thread may be
+// left waiting in code that is no longer mapped.
 KeptThreads& KeptThreads::Instance()
 {
-    static KeptThreads* const threads = new KeptThreads;
-    return *threads;
+    static KeptThreads threads;
+    return threads;
+}
+
+KeptThreads::~KeptThreads()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_ending = true;
+    }
+    m_jobPosted.notify_all();
+    for (auto& thread : m_threads)
+        thread.join();
 }
 
 bool KeptThreads::Run(int helpers, const std::function<void()>& task)
@@ -74,7 +86,9 @@ void KeptThreads::Serve()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_jobPosted.wait(lock, [this] { return m_open > 0; });
+        m_jobPosted.wait(lock, [this] { return m_open > 0 || m_ending; });
+        if (m_open == 0)
+            return;   // ending
         --m_open;
         ++m_running;
         const std::function<void()>* task = m_task;

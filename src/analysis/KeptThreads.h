@@ -8,11 +8,11 @@
 
 namespace analysis {
 
-// Helper threads made when first needed and kept for the life of the
-// process. Starting a thread costs tens of microseconds, a good part of what
-// sharing out a piece of work of a millisecond or two gains, and such work
-// comes again and again (a recompute, then the raster of its picture). One
-// caller at a time has them.
+// Helper threads made when first needed and kept until the program ends or
+// the module that holds this code is unloaded. Starting a thread costs tens
+// of microseconds, a good part of what sharing out a piece of work of a
+// millisecond or two gains, and such work comes again and again (a
+// recompute, then the raster of its picture). One caller at a time has them.
 class KeptThreads {
 public:
     static KeptThreads& Instance();
@@ -29,6 +29,7 @@ public:
 
 private:
     KeptThreads() = default;
+    ~KeptThreads();
     void Serve();
     void CloseJob();
     void Grow(int helpers);   // lock held
@@ -41,6 +42,7 @@ private:
     int m_open = 0;      // helpers that may still start the job
     int m_running = 0;   // helpers inside it
     bool m_busy = false;
+    bool m_ending = false;
 };
 
 } // namespace analysis

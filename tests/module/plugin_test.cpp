@@ -4,11 +4,15 @@
 #include "LoadedModule.h"
 
 #include "cli/HeadlessWindow.h"
+#include "support/AudioFiles.h"
 #include "platform/Resources.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -52,6 +56,49 @@ TEST(Plugin, ALibraryWithoutTheExportIsRefused)
     EXPECT_FALSE(loader.Load(PEL_PLATFORM_PATH, &error));
     EXPECT_NE(error.find(std::string(PEL_PLATFORM_PATH) + " has no InitPELDLL: "), std::string::npos)
         << error;
+}
+
+int ThreadsOfThisProcess()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// A picture is computed and painted on helper threads the module keeps; once
+// the host unloads the module they must be gone, for their code is no longer
+// mapped.
+TEST(Plugin, UnloadingItEndsTheThreadsItMade)
+{
+    const int before = ThreadsOfThisProcess();
+    int whileLoaded = 0;
+    {
+        TempCurrentDir dir;
+        host::ModuleLoader loader;
+        host::HostApp host;
+        cli::HeadlessUi ui;
+        host.SetUi(&ui);
+        platform::SetCurrentApp(&host);
+        std::string error;
+        ASSERT_TRUE(loader.Load(PEL_MODULE_PATH, &error)) << error;
+        cli::HeadlessWindow window(*host.DocTemplates().front(), 620, 507);
+        ASSERT_TRUE(window.IsOpen());
+        WriteAudioFile("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 16000,
+                       Tone(1000, -20, 8000));
+        ASSERT_TRUE(window.View().OnDropFiles({"tone.wav"}));
+        while (window.Window().NeedsPaint())
+            window.View().OnPaint();
+        whileLoaded = ThreadsOfThisProcess();
+        platform::SetCurrentApp(nullptr);
+    }
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(whileLoaded, before);
+    }
+    // A joined thread's entry may outlast the join by a moment.
+    for (int wait = 0; wait < 200 && ThreadsOfThisProcess() != before; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ThreadsOfThisProcess(), before);
 }
 
 // Table cases print under their names.
