@@ -12,7 +12,8 @@ usage: bench/compare_sox.py [PEL_CLI] [--runs N]
 2. 100 such records: one `pel-cli render` of all of them against 100
    separate calls of `pel-cli render` for one. Goal: at least 4 times faster.
 
-Every time is the median of several runs of the whole command. Only the
+Every time is the median of several runs of the whole command, the commands
+compared taking turns. Only the
 standard library is used; sox must be installed (scripts/setup does it).
 """
 import math
@@ -59,13 +60,17 @@ def write_wav(path, counts):
         w.writeframes(counts)
 
 
-def median_seconds(command, runs, cwd):
-    times = []
+def median_seconds(commands, runs, cwd):
+    """Medians of the commands' times, run by turns so that a change in the
+    machine's state (another load, the clock) falls on all of them alike."""
+    times = [[] for _ in commands]
     for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+        for command, spent in zip(commands, times):
+            start = time.perf_counter()
+            subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE)
+            spent.append(time.perf_counter() - start)
+    return [statistics.median(spent) for spent in times]
 
 
 def main():
@@ -84,9 +89,9 @@ def main():
     with tempfile.TemporaryDirectory(prefix="pel-sox-") as folder:
         write_record(folder, "REC1#1", counts)
         write_wav(os.path.join(folder, "REC.wav"), counts)
-        ours = median_seconds([pel_cli, "render", "REC1#1.tsp", "-o", "ours.bmp"], runs, folder)
-        sox = median_seconds(["sox", "REC.wav", "-n", "spectrogram", "-x", "500", "-y", "513",
-                              "-w", "Rectangular", "-o", "sox.png"], runs, folder)
+        ours, sox = median_seconds([[pel_cli, "render", "REC1#1.tsp", "-o", "ours.bmp"],
+                                    ["sox", "REC.wav", "-n", "spectrogram", "-x", "500", "-y", "513",
+                                     "-w", "Rectangular", "-o", "sox.png"]], runs, folder)
         print(f"one record of {SAMPLES} samples, median of {runs} runs of the whole command:")
         print(f"  pel-cli render        {ours * 1e3:8.1f} ms")
         print(f"  sox spectrogram       {sox * 1e3:8.1f} ms")
@@ -98,7 +103,8 @@ def main():
         for name in names:
             write_record(batch, name, counts)
         records = [name + ".tsp" for name in names]
-        together = median_seconds([pel_cli, "render", *records, "-o", "out"], max(3, runs // 2), batch)
+        [together] = median_seconds([[pel_cli, "render", *records, "-o", "out"]], max(3, runs // 2),
+                                    batch)
         start = time.perf_counter()
         for record in records:
             subprocess.run([pel_cli, "render", record, "-o", "single.bmp"], cwd=batch, check=True,

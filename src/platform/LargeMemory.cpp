@@ -1,6 +1,7 @@
 #include "platform/LargeMemory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
@@ -12,8 +13,15 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 bool IsLarge(std::size_t bytes) { return bytes >= kHugePage; }
 
-// Whole huge pages: a partly covered last one would be small pages.
-std::size_t MappedLength(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+// Whole small pages. The system gives huge pages to the whole 2 MiB
+// stretches and small pages to the rest, so that a buffer just over a huge
+// page (the analysis state is 3.07) does not have a mostly unused one
+// cleared for it.
+std::size_t MappedLength(std::size_t bytes)
+{
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
 
 } // namespace
 
