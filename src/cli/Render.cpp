@@ -348,10 +348,10 @@ std::optional<std::thread> PrepareFirstPicture(int helpers)
 {
     try {
         return std::thread([helpers] {
+            analysis::KeptThreads::Instance().Prepare(helpers);
             const auto font = display::MakePictureFont(display::ScreenFontHeight(kScreenDpi));
             if (font)
                 font->TextWidth("0123456789.-=SkHzmv 第条谱线 试验名号测点 日期时间：KOVA 语图分析");
-            analysis::KeptThreads::Instance().Prepare(helpers);
         });
     } catch (const std::system_error&) {
         return std::nullopt;

@@ -30,9 +30,16 @@ constexpr int kExitBadUsage = 2;
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::string_view(argv[1]) == "render")
-        return RunRender(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr,
-                         IsTerminal(STDERR_FILENO));
+    if (argc > 1 && std::string_view(argv[1]) == "render") {
+        const int status = RunRender(std::vector<std::string>(argv + 2, argv + argc), std::cout,
+                                     std::cerr, IsTerminal(STDERR_FILENO));
+        // Every picture is written and closed. Taking the process apart piece
+        // by piece (joining the kept threads, freeing the buffers) would cost
+        // a batch of small pictures a good part of its time; the system does
+        // it at once.
+        std::cout.flush();
+        _exit(std::cout ? status : kExitFailure);
+    }
 
     std::string error;
     const std::optional<CliOptions> options =

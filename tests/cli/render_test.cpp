@@ -137,6 +137,16 @@ TEST_F(RenderCommand, ARecordWithoutItsSamplesFailsWithAMessage)
     EXPECT_EQ(run.err, "pel-cli render: A1#1.tsp: 样本文件不能打开：./A1#1.sts\n");
 }
 
+// The list of what was written is part of the output: when it cannot be
+// written the command has failed, though the picture is there.
+TEST_F(RenderCommand, AListThatCannotBeWrittenEndsWithStatusOne)
+{
+    ToneRecord("A1#1", 10, 1000);
+    const Outcome run = Shell(std::string(PEL_CLI_PATH) + " render A1#1.tsp >/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(fs::file_size("A1#1.bmp"), 4608054u);
+}
+
 TEST_F(RenderCommand, TwoRecordsOfOneNameAreNotWrittenOverEachOther)
 {
     for (const char* folder : {"x", "y"}) {
