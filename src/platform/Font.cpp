@@ -320,15 +320,14 @@ namespace {
 // a repeated request one lookup. It keeps its own fontconfig configuration
 // rather than the process-wide default that a front end may share, and reads
 // it only for a family whose face is not remembered from an earlier run
-// (FaceCache). It is never taken apart: the end of the process frees it at
-// once, where taking apart the parsed configuration would cost half a
-// millisecond.
+// (FaceCache). The configuration is released at exit, or when the module
+// holding this code is unloaded; fonts still alive then keep their faces.
 class FontLibrary {
 public:
     static FontLibrary& Instance()
     {
-        static FontLibrary* const library = new FontLibrary;
-        return *library;
+        static FontLibrary library;
+        return library;
     }
 
     std::shared_ptr<GlyphCache> CacheFor(const std::string& family, int height)
@@ -347,6 +346,11 @@ public:
 
 private:
     FontLibrary() : m_faces(FaceCache::DefaultFile()), m_freeType(std::make_shared<FreeType>()) {}
+    ~FontLibrary()
+    {
+        if (m_fontconfig)
+            FcConfigDestroy(m_fontconfig);
+    }
 
     const std::optional<FaceFile>& Located(const std::string& family)
     {
