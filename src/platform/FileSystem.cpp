@@ -12,6 +12,18 @@ namespace platform {
 
 namespace {
 
+// Whether a write may go on after a call that answered `written`: it wrote
+// something, or was interrupted before it could (then written < 0). False,
+// with errno telling why, when the write has failed.
+bool WriteGoesOn(ssize_t written)
+{
+    if (written > 0 || (written < 0 && errno == EINTR))
+        return true;
+    if (written == 0)
+        errno = ENOSPC;   // no progress and no reason: call it a full disk
+    return false;
+}
+
 class RealFileSystem : public FileSystem {
 public:
     std::optional<std::uint64_t> FreeBytes(const std::string& path) override
@@ -29,15 +41,10 @@ public:
         const auto* bytes = static_cast<const unsigned char*>(data);
         while (size > 0) {
             const ssize_t written = write(fd, bytes, size);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
+            if (!WriteGoesOn(written))
                 return false;
-            }
-            if (written == 0) {   // no progress and no reason: call it a full disk
-                errno = ENOSPC;
-                return false;
-            }
+            if (written < 0)
+                continue;
             bytes += written;
             size -= static_cast<std::size_t>(written);
         }
@@ -51,15 +58,10 @@ public:
         while (first < left.size()) {
             const int count = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
             const ssize_t written = writev(fd, left.data() + first, count);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
+            if (!WriteGoesOn(written))
                 return false;
-            }
-            if (written == 0) {   // no progress and no reason: call it a full disk
-                errno = ENOSPC;
-                return false;
-            }
+            if (written < 0)
+                continue;
             // Past the pieces written whole, into the one written in part.
             auto done = static_cast<std::size_t>(written);
             while (first < left.size() && done >= left[first].iov_len)
