@@ -7,8 +7,9 @@
 #include "state/PELView.h"
 #include "state/SampleRates.h"
 
+#include "platform/FixedText.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -18,15 +19,6 @@ namespace {
 
 constexpr double kDefaultCalibration = 0.05;
 constexpr double kDefaultRangeDb = 60.0;
-
-// Six decimals as "%f" gives them, whatever the process locale.
-std::string Fixed(double value)
-{
-    char buffer[400];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, 6);
-    return std::string(buffer, error == std::errc() ? end : buffer);
-}
 
 // A text read as a number the way atof reads it (blanks skipped, the
 // longest numeric prefix, 0.0 without one), always with the decimal point.
@@ -62,9 +54,9 @@ void CPELView::FillParameterDialog(CInputParamDlg& dialog) const
     dialog.m_nGainIndex = m_nGainIndex;
     dialog.m_nChannel = m_nChannel;
     dialog.m_nColorMode = m_nColorMode;
-    dialog.m_strCalibration = Fixed(m_dCalibration);
-    dialog.m_strRangeFrom = Fixed(m_dDbLow);
-    dialog.m_strRangeTo = Fixed(m_dDbHigh);
+    dialog.m_strCalibration = platform::FixedText(m_dCalibration);
+    dialog.m_strRangeFrom = platform::FixedText(m_dDbLow);
+    dialog.m_strRangeTo = platform::FixedText(m_dDbHigh);
     dialog.m_bShowTime = m_bShowTimeDomain;
     dialog.m_bPlayback = m_bPlayback;
     dialog.m_nPlayLenIndex = m_nPlaySeconds - 1;

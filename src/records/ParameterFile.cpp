@@ -1,5 +1,7 @@
 #include "records/ParameterFile.h"
 
+#include "platform/FixedText.h"
+
 #include <charconv>
 #include <string>
 #include <system_error>
@@ -74,15 +76,6 @@ private:
     std::size_t m_pos = 0;
 };
 
-// "%f": fixed notation, six decimals, whatever the process locale.
-void AppendFixed(std::string& out, double value)
-{
-    char buffer[400];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                            std::chars_format::fixed, 6);
-    out.append(buffer, error == std::errc() ? end : buffer);
-}
-
 } // namespace
 
 ParameterLine ReadParameterLine(std::string_view text)
@@ -116,11 +109,11 @@ ParameterLine ReadParameterLine(std::string_view text)
 std::string FormatParameterLine(double sampleRate, int formatCode, double gain, double calibration)
 {
     std::string line;
-    AppendFixed(line, sampleRate);
+    platform::AppendFixed(line, sampleRate);
     line += ',' + std::to_string(formatCode) + ',' + std::to_string(kSavedBlocks) + ",0,1,";
-    AppendFixed(line, gain);
+    platform::AppendFixed(line, gain);
     line += ",1,";
-    AppendFixed(line, calibration);
+    platform::AppendFixed(line, calibration);
     line += ",\"";
     line += kSavedUnit;
     line += '"';

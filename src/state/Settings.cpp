@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileAccess.h"
 #include "platform/Files.h"
+#include "platform/FixedText.h"
 #include "platform/Text.h"
 
 #include <atomic>
@@ -138,15 +139,6 @@ private:
     std::size_t m_pos = 0;
 };
 
-// Fixed notation with six decimals, whatever the process locale.
-void AppendFixed(std::string& out, double value)
-{
-    char buffer[400];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, 6);
-    out.append(buffer, error == std::errc() ? end : buffer);
-}
-
 } // namespace
 
 void SetSettingsFileInUse(bool inUse)
@@ -218,7 +210,7 @@ bool CPELView::SaveSettings()
 
     std::string line;
     for (double v : {m_dCalibration, m_dDbLow, m_dDbHigh}) {
-        AppendFixed(line, v);
+        platform::AppendFixed(line, v);
         line += ' ';
     }
     for (int v : {m_nChannel, m_nGainIndex, m_nRateIndex, m_bShowTimeDomain, m_nColorMode}) {
