@@ -34,9 +34,8 @@ int main(int argc, char** argv)
         const int status = RunRender(std::vector<std::string>(argv + 2, argv + argc), std::cout,
                                      std::cerr, IsTerminal(STDERR_FILENO));
         // Every picture is written and closed. Taking the process apart piece
-        // by piece (joining the kept threads, freeing the buffers) would cost
-        // a batch of small pictures a good part of its time; the system does
-        // it at once.
+        // by piece (joining the kept threads, freeing the buffers) would add
+        // most of a millisecond to every command; the system does it at once.
         std::cout.flush();
         _exit(std::cout ? status : kExitFailure);
     }
