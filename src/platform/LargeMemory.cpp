@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +25,64 @@ std::size_t MappedLength(std::size_t bytes)
     return (bytes + page - 1) / page * page;
 }
 
+// Buffers given back, kept for the next request of their length: a batch
+// makes the same few buffers record after record, and a kept one is neither
+// cleared by the system again nor unmapped (which interrupts every core the
+// process runs on). Up to a bound, so that a program that is done with its
+// pictures does not sit on their memory.
+class KeptBuffers {
+public:
+    ~KeptBuffers()
+    {
+        for (const Buffer& buffer : m_buffers)
+            munmap(buffer.memory, buffer.length);
+    }
+
+    void* Take(std::size_t length)
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_buffers.begin(); it != m_buffers.end(); ++it) {
+            if (it->length == length) {
+                void* memory = it->memory;
+                m_buffers.erase(it);
+                m_bytes -= length;
+                return memory;
+            }
+        }
+        return nullptr;
+    }
+
+    bool Keep(void* memory, std::size_t length)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_bytes + length > kMostBytes)
+            return false;
+        try {
+            m_buffers.push_back({memory, length});
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        m_bytes += length;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kMostBytes = std::size_t{64} << 20;
+    struct Buffer {
+        void* memory;
+        std::size_t length;
+    };
+    std::mutex m_mutex;
+    std::vector<Buffer> m_buffers;
+    std::size_t m_bytes = 0;
+};
+
+KeptBuffers& Kept()
+{
+    static KeptBuffers kept;
+    return kept;
+}
+
 } // namespace
 
 void* AllocateLarge(std::size_t bytes)
@@ -32,6 +92,8 @@ void* AllocateLarge(std::size_t bytes)
     const std::size_t length = MappedLength(bytes);
     if (length < bytes)
         throw std::bad_alloc();
+    if (void* kept = Kept().Take(length))
+        return kept;
 
     // One huge page more than needed, so that a boundary lies within the
     // first; what lies outside the aligned stretch goes back at once.
@@ -59,7 +121,9 @@ void FreeLarge(void* memory, std::size_t bytes) noexcept
         ::operator delete(memory);
         return;
     }
-    munmap(memory, MappedLength(bytes));
+    const std::size_t length = MappedLength(bytes);
+    if (!Kept().Keep(memory, length))
+        munmap(memory, length);
 }
 
 } // namespace platform

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace platform {
@@ -52,6 +55,47 @@ TEST(LargeAllocatorTest, AVectorOfItKeepsItsElementsThroughCopiesAndGrowth)
     EXPECT_EQ(copy[999], 7u);
     EXPECT_EQ(copy[1000], 9u);
     EXPECT_EQ(copy.back(), 9u);
+}
+
+// The process's mapped memory in bytes.
+std::size_t MappedBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A batch makes the same buffers record after record: one given back serves
+// the next request of its length, as it is, without a new mapping.
+TEST(LargeMemoryReuse, ABufferGivenBackServesTheNextRequestOfItsLength)
+{
+    constexpr std::size_t kBytes = 6'400'000;
+    auto* first = static_cast<unsigned char*>(AllocateLarge(kBytes));
+    first[kBytes - 1] = 0x5A;
+    FreeLarge(first, kBytes);
+    void* other = AllocateLarge(3 * kHugePage);   // another length takes another buffer
+    auto* again = static_cast<unsigned char*>(AllocateLarge(kBytes));
+    EXPECT_EQ(again, first);
+    EXPECT_NE(other, static_cast<void*>(first));
+    again[0] = 1;   // writable throughout
+    EXPECT_EQ(again[kBytes - 1], 0x5A);
+    FreeLarge(again, kBytes);
+    FreeLarge(other, 3 * kHugePage);
+}
+
+// What is kept has a bound: most of a large amount given back goes back to
+// the system.
+TEST(LargeMemoryReuse, KeepsAtMostABoundedAmount)
+{
+    constexpr std::size_t kBytes = 4 * kHugePage;
+    std::vector<void*> buffers;
+    for (int i = 0; i < 40; ++i)   // 320 MiB
+        buffers.push_back(AllocateLarge(kBytes));
+    const std::size_t whileHeld = MappedBytes();
+    for (void* buffer : buffers)
+        FreeLarge(buffer, kBytes);
+    EXPECT_LT(MappedBytes(), whileHeld - (std::size_t{200} << 20));
 }
 
 } // namespace
