@@ -32,12 +32,6 @@ std::size_t MappedLength(std::size_t bytes)
 // pictures does not sit on their memory.
 class KeptBuffers {
 public:
-    ~KeptBuffers()
-    {
-        for (const Buffer& buffer : m_buffers)
-            munmap(buffer.memory, buffer.length);
-    }
-
     void* Take(std::size_t length)
     {
         std::lock_guard lock(m_mutex);
@@ -77,10 +71,12 @@ private:
     std::size_t m_bytes = 0;
 };
 
+// Never taken apart: a buffer may still be given back while the program's
+// other objects are destroyed at exit.
 KeptBuffers& Kept()
 {
-    static KeptBuffers kept;
-    return kept;
+    static KeptBuffers* const kept = new KeptBuffers;
+    return *kept;
 }
 
 } // namespace
