@@ -23,16 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = CommandOutcome;
 
 Outcome Render(const std::string& args)
 {
-    const CommandRun run = RunCommand(std::string(PEL_CLI_PATH) + " render " + args + " 2>err.txt");
-    return {run.status, run.out, ReadText("err.txt")};
+    return RunCommandApart(std::string(PEL_CLI_PATH) + " render " + args);
 }
 
 // The rows of a CSV file, each split at its commas.

@@ -21,29 +21,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Its errors are kept apart from its output.
-Outcome Shell(const std::string& command)
-{
-    const CommandRun run = RunCommand(command + " 2>err.txt");
-    return {run.status, run.out, ReadText("err.txt")};
-}
+using Outcome = CommandOutcome;
 
 Outcome Render(const std::string& args)
 {
-    return Shell(std::string(PEL_CLI_PATH) + " render " + args);
+    return RunCommandApart(std::string(PEL_CLI_PATH) + " render " + args);
 }
 
 // A record of a tone on line `line` of `counts` amplitude (counts / 6.5536 mV).
 void ToneRecord(const std::string& name, int line, int counts)
 {
-    const Outcome run = Shell("python3 " + std::string(PEL_TONE_RECORD_SCRIPT) + " . '" + name + "' "
-                          + std::to_string(line) + " " + std::to_string(counts));
+    const Outcome run = RunCommandApart("python3 " + std::string(PEL_TONE_RECORD_SCRIPT) + " . '" + name
+                                        + "' " + std::to_string(line) + " " + std::to_string(counts));
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
@@ -142,7 +131,7 @@ TEST_F(RenderCommand, ARecordWithoutItsSamplesFailsWithAMessage)
 TEST_F(RenderCommand, AListThatCannotBeWrittenEndsWithStatusOne)
 {
     ToneRecord("A1#1", 10, 1000);
-    const Outcome run = Shell(std::string(PEL_CLI_PATH) + " render A1#1.tsp >/dev/full");
+    const Outcome run = RunCommandApart(std::string(PEL_CLI_PATH) + " render A1#1.tsp >/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(fs::file_size("A1#1.bmp"), 4608054u);
 }

@@ -36,3 +36,17 @@ inline std::string ReadText(const std::filesystem::path& path)
     s << in.rdbuf();
     return s.str();
 }
+
+// A command's standard error too, kept apart from its output in err.txt of
+// the current directory.
+struct CommandOutcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline CommandOutcome RunCommandApart(const std::string& command)
+{
+    const CommandRun run = RunCommand(command + " 2>err.txt");
+    return {run.status, run.out, ReadText("err.txt")};
+}
