@@ -127,18 +127,20 @@ bool AnalysisWindow::OpenFiles(const std::vector<std::string>& paths)
 
 void AnalysisWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!LocalFiles(event->mimeData()).empty())
+    if (m_dropsAccepted && !LocalFiles(event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
 void AnalysisWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!LocalFiles(event->mimeData()).empty())
+    if (m_dropsAccepted && !LocalFiles(event->mimeData()).empty())
         event->acceptProposedAction();
 }
 
 void AnalysisWindow::dropEvent(QDropEvent* event)
 {
+    if (!m_dropsAccepted)
+        return;
     const std::vector<std::string> paths = LocalFiles(event->mimeData());
     if (!paths.empty() && OpenFiles(paths))
         event->acceptProposedAction();

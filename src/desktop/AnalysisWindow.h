@@ -50,6 +50,9 @@ public:
     // way of closing the window is refused, not put off.
     void SetCloseEnabled(bool enable);
     bool CloseEnabled() const { return m_closeEnabled; }
+    // Whether files dragged onto the window are taken; refused while a run
+    // holds the user-interface thread.
+    void SetDropsAccepted(bool accept) { m_dropsAccepted = accept; }
 
     platform::Rect MdiClientRect() const override;
     void MoveWindow(const platform::Rect& r, bool repaint) override;
@@ -87,6 +90,7 @@ private:
     int m_busy = 0;
     bool m_closePending = false;
     bool m_closeEnabled = true;
+    bool m_dropsAccepted = true;
 };
 
 } // namespace desktop

@@ -2,6 +2,12 @@
 
 namespace desktop {
 
+namespace {
+
+constexpr QRgb kOpaque = 0xff000000u;
+
+} // namespace
+
 QImage ImageOver(const platform::Bitmap& bitmap)
 {
     if (bitmap.IsNull())
@@ -13,7 +19,18 @@ QImage ImageOver(const platform::Bitmap& bitmap)
 
 QImage ImageOf(const platform::Bitmap& bitmap)
 {
-    return ImageOver(bitmap).copy();
+    if (bitmap.IsNull())
+        return {};
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const platform::Pixel* from = bitmap.Row(y);
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.Width(); ++x)
+            to[x] = kOpaque | from[x];
+    }
+    return image;
 }
 
 } // namespace desktop

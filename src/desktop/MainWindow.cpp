@@ -11,6 +11,8 @@
 #include "host/HostIcon.h"
 #include "resources/CommandIds.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -91,12 +93,28 @@ void MainWindow::BuildMenus(int resourceId)
     }
 }
 
+// The module's accelerator table, and beside it the keys that a menu text
+// shows without the table binding them ("调入(&O)...\tCtrl+O"): a user
+// presses what the menu says. Those keys belong to their menu items, so
+// that they are greyed with them; the table's are never greyed.
 void MainWindow::BuildAccelerators(int resourceId)
 {
-    const std::vector<platform::Accelerator>* table = platform::FindAccelerators(resourceId);
-    if (!table)
-        return;
-    for (const platform::Accelerator& accelerator : *table) {
+    if (const std::vector<platform::Accelerator>* table = platform::FindAccelerators(resourceId))
+        BuildAcceleratorTable(*table);
+    for (const auto& [id, action] : m_menu.actions) {
+        const QKeySequence shown = ShortcutShownIn(action->text());
+        const bool bound = std::any_of(m_accelerators.begin(), m_accelerators.end(),
+                                       [&shown](const QAction* a) { return a->shortcut() == shown; });
+        if (!shown.isEmpty() && !bound) {
+            action->setShortcut(shown);
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+    }
+}
+
+void MainWindow::BuildAcceleratorTable(const std::vector<platform::Accelerator>& table)
+{
+    for (const platform::Accelerator& accelerator : table) {
         const QKeySequence keys = KeySequenceOf(accelerator);
         if (keys.isEmpty())
             continue;
@@ -199,6 +217,7 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->Client().setContextMenuPolicy(Qt::ActionsContextMenu);
     window->Client().addAction(m_openAudio);
     window->Client().addAction(m_copySpectrum);
+    window->SetDropsAccepted(m_closeEnabled);
     connect(window, &QObject::destroyed, this, [this] {
         QTimer::singleShot(0, this, [this] { CloseWhenQuitting(); });
     });
@@ -250,6 +269,10 @@ void MainWindow::SetPaneText(int pane, const QString& text)
     if (pane < 0 || pane >= kPaneCount)
         return;
     m_panes[pane]->setText(text);
+    // A menu prompt shown over pane 0 (the item just clicked) gives way to
+    // what the module writes there.
+    if (pane == kMessagePane)
+        statusBar()->clearMessage();
     // At once, as the module asks, even inside a long command.
     if (m_panes[pane]->isVisible())
         m_panes[pane]->repaint();
@@ -260,13 +283,40 @@ QString MainWindow::PaneText(int pane) const
     return pane >= 0 && pane < kPaneCount ? m_panes[pane]->text() : QString();
 }
 
+void MainWindow::SetCloseEnabled(bool enable)
+{
+    m_closeEnabled = enable;
+    m_openAudio->setEnabled(enable);
+    m_copySpectrum->setEnabled(enable);
+    for (AnalysisWindow* window : AnalysisWindows())
+        window->SetDropsAccepted(enable);
+}
+
+namespace {
+
+// The commands of a popup and of the popups inside it.
+void EnableCommands(QMenu& popup, bool enable)
+{
+    for (QAction* action : popup.actions()) {
+        if (QMenu* inner = action->menu())
+            EnableCommands(*inner, enable);
+        else if (!action->isSeparator())
+            action->setEnabled(enable);
+    }
+}
+
+} // namespace
+
 void MainWindow::EnableMenuBarItem(int position, bool enable)
 {
     const AnalysisWindow* active = ActiveAnalysisWindow();
     const int menu = position - (active && active->isMaximized() ? 1 : 0);
     const QList<QAction*> menus = menuBar()->actions();
-    if (menu >= 0 && menu < menus.size())
-        menus[menu]->setEnabled(enable);
+    if (menu < 0 || menu >= menus.size())
+        return;
+    menus[menu]->setEnabled(enable);
+    if (QMenu* popup = menus[menu]->menu())
+        EnableCommands(*popup, enable);
 }
 
 namespace {

@@ -56,11 +56,14 @@ public:
     QString PaneText(int pane) const;
 
     // While a run holds the user-interface thread: the main window refuses
-    // to close, and menu-bar items are greyed by their position as the bar
-    // shows it (a maximised analysis window puts its icon at position 0, so
-    // the menus start at 1; its buttons after them are its own close, which
-    // the window itself refuses). The greying stays with the menu.
-    void SetCloseEnabled(bool enable) { m_closeEnabled = enable; }
+    // to close, and so do the host's own items and a file dropped on any
+    // analysis window, which would start a command of the module inside the
+    // run; menu-bar items are greyed by their position as the bar shows it
+    // (a maximised analysis window puts its icon at position 0, so the menus
+    // start at 1; its buttons after them are its own close, which the window
+    // itself refuses). A greyed popup greys its commands too, so that their
+    // buttons on the control bar and their shortcuts go with the menu.
+    void SetCloseEnabled(bool enable);
     bool CloseEnabled() const { return m_closeEnabled; }
     void EnableMenuBarItem(int position, bool enable);
     // The status bar's run pane: the device and the blocks per second while
@@ -90,6 +93,7 @@ protected:
 private:
     void BuildMenus(int resourceId);
     void BuildAccelerators(int resourceId);
+    void BuildAcceleratorTable(const std::vector<platform::Accelerator>& table);
     void BuildControlBar();
     void BuildHostItems();
     void BuildStatusBar();

@@ -79,6 +79,14 @@ QString PlainMenuText(const std::string& text)
     return plain.trimmed();
 }
 
+QKeySequence ShortcutShownIn(const QString& text)
+{
+    const qsizetype tab = text.indexOf('\t');
+    if (tab < 0)
+        return {};
+    return QKeySequence::fromString(text.mid(tab + 1).trimmed(), QKeySequence::PortableText);
+}
+
 void ApplyPrompt(QAction& action, int id)
 {
     const std::string* prompt = platform::FindString(id);

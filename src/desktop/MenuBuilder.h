@@ -2,6 +2,7 @@
 
 #include "platform/Resources.h"
 
+#include <QKeySequence>
 #include <QString>
 
 #include <map>
@@ -26,6 +27,10 @@ BuiltMenu BuildMenuBar(QMenuBar& bar, const platform::Menu& menu, QObject* owner
 
 // A menu text as a button shows it: "调入(&O)...\tCtrl+O" is "调入".
 QString PlainMenuText(const std::string& text);
+
+// The keys a menu text shows after its tab: "Ctrl+O" of "调入(&O)...\tCtrl+O";
+// empty when it shows none.
+QKeySequence ShortcutShownIn(const QString& text);
 
 // The prompt of a command from the string table: the part before the first
 // line break for the status bar, the part after it for a tool tip.

@@ -38,10 +38,12 @@ bool PrintPages(platform::PrintJob& job, QPrinter& printer)
     for (int page = 1; page <= job.PageCount(); ++page) {
         if (page > 1 && !printer.newPage())
             return false;
-        const platform::Bitmap raster = platform::RenderPrintPage(job, page, device);
-        if (raster.IsNull())
+        // A preview records the image and draws it again at every zoom,
+        // long after this raster is gone: it gets a copy of its own.
+        const QImage image = ImageOf(platform::RenderPrintPage(job, page, device));
+        if (image.isNull())
             return false;
-        painter.drawImage(QRect(0, 0, device.width, device.height), ImageOver(raster));
+        painter.drawImage(QRect(0, 0, device.width, device.height), image);
     }
     return painter.end();
 }

@@ -73,13 +73,13 @@ private:
 };
 
 // A template of recording views under the resource id of the module's
-// Chinese menus.
+// Chinese menus, or of another of its menus.
 inline std::unique_ptr<platform::MultiDocTemplate>
 RecordingTemplate(std::shared_ptr<ViewLog> log, std::set<int> handled = {},
-                  std::function<void(int)> duringCommand = {})
+                  std::function<void(int)> duringCommand = {}, int resourceId = 903)
 {
     return std::make_unique<platform::MultiDocTemplate>(
-        903, [] { return std::make_unique<platform::Document>(); },
+        resourceId, [] { return std::make_unique<platform::Document>(); },
         [] { return std::make_unique<platform::FrameWnd>(); },
         [=] { return std::make_unique<RecordingView>(log, handled, duringCommand); });
 }

@@ -2,8 +2,10 @@
 // them, in both interface languages.
 
 #include "DesktopFixture.h"
+#include "RecordingView.h"
 
 #include "desktop/HostTexts.h"
+#include "desktop/MenuBuilder.h"
 #include "resources/CommandIds.h"
 
 #include <QMenu>
@@ -123,6 +125,38 @@ TEST_F(Desktop, TheEnglishInterfaceHasNoAccelerators)
     EXPECT_TRUE(main->AcceleratorActions().empty());
     // The texts still name the keys, as the resource has them.
     EXPECT_EQ(main->CommandAction(cmd::kLoadMainMenu)->text(), "Load main menu(&L)\tCtrl+L");
+}
+
+// Every key a menu text shows, pressed in the analysis window, gives its
+// command once: the table's accelerators and the keys only the texts name,
+// in both interfaces (the English one has no table).
+TEST_F(Desktop, EveryShortcutAMenuTextShowsGivesItsCommand)
+{
+    Start();
+    main.reset();
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_O, cmd::kLoadRecord},  {Qt::Key_S, cmd::kSaveRecord},    {Qt::Key_P, cmd::kPrint},
+        {Qt::Key_B, cmd::kSaveBitmap},  {Qt::Key_C, cmd::kCopyPicture},   {Qt::Key_L, cmd::kLoadMainMenu},
+        {Qt::Key_M, cmd::kExitToMainMenu},
+    };
+    for (const int resourceId : {903, 904}) {
+        auto log = std::make_shared<ViewLog>();
+        std::set<int> all;
+        for (const auto& [key, id] : keys)
+            all.insert(id);
+        const std::unique_ptr<platform::MultiDocTemplate> recording =
+            RecordingTemplate(log, all, {}, resourceId);
+        StartWith(*recording);
+        int shown = 0;
+        for (const auto& [key, id] : keys) {
+            shown += !desktop::ShortcutShownIn(main->CommandAction(id)->text()).isEmpty();
+            log->commands.clear();
+            QTest::keyClick(&window->Client(), key, Qt::ControlModifier);
+            EXPECT_EQ(log->commands, std::vector<int>{id}) << resourceId << ' ' << id;
+        }
+        EXPECT_EQ(shown, 7) << resourceId;
+        main.reset();
+    }
 }
 
 TEST_F(Desktop, AnAcceleratorInTheAnalysisWindowReachesTheHost)

@@ -10,9 +10,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -27,7 +32,35 @@ struct Seen {
     QString runPane;
     QString messagePane;
     QImage first, later;              // the presented picture, 300 ms apart
+    std::map<QString, bool> controls; // the buttons and context items, enabled
+    bool dragTaken = true;            // a file dragged onto the window
 };
+
+// The host's controls that start commands, by their text, and whether each
+// is enabled: the control bar's and the host bar's buttons and the items of
+// the analysis window's context menu.
+std::map<QString, bool> ControlsOf(desktop::MainWindow& main, desktop::AnalysisWindow& window)
+{
+    std::map<QString, bool> controls;
+    for (QToolBar* bar : {&main.ControlBar(), &main.HostBar()})
+        for (QAction* action : bar->actions())
+            if (!action->isSeparator())
+                controls["bar " + action->iconText()] = bar->widgetForAction(action)->isEnabled();
+    for (QAction* action : window.Client().actions())
+        controls["context " + action->iconText()] = action->isEnabled();
+    return controls;
+}
+
+// Whether the window takes a local file dragged onto it.
+bool TakesDraggedFile(desktop::AnalysisWindow& window, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    enter.ignore();
+    QCoreApplication::sendEvent(&window, &enter);
+    return enter.isAccepted();
+}
 
 class LiveDesktop : public Desktop {
 protected:
@@ -48,6 +81,8 @@ protected:
             seen.runPane = main->RunPaneText();
             seen.messagePane = main->PaneText(0);
             seen.first = window->Client().grab().toImage();
+            seen.controls = ControlsOf(*main, *window);
+            seen.dragTaken = TakesDraggedFile(*window, QString::fromStdString((dir.Path() / "tone.wav").string()));
         });
         QTimer::singleShot(700, main.get(), [&] {
             seen.later = window->Client().grab().toImage();
@@ -106,4 +141,59 @@ TEST_F(LiveDesktop, TheWindowClosesAgainOnceTheRunHasEnded)
     Settle();
     EXPECT_TRUE(main->AnalysisWindows().empty());
     EXPECT_TRUE(main->close());
+}
+
+// The host's buttons and context items that start a command of a greyed
+// menu are greyed with it, and a dragged file is refused; all come back
+// when the run ends. "设参数" and "关于" stay, as their menus do.
+TEST_F(LiveDesktop, TheHostsOwnControlsAreGreyedWhileARunGoes)
+{
+    Start();
+    const std::map<QString, bool> before = ControlsOf(*main, *window);
+    const Seen seen = RunAndClick();
+    const std::map<QString, bool> during{
+        {"bar 调入", false},        {"bar 保存", false},         {"bar 打印", false},
+        {"bar 存位图", false},      {"bar 图形复制", false},     {"bar 设参数", true},
+        {"bar 进行分析", false},    {"bar 关于语图分析", true},  {"bar 打开音频文件", false},
+        {"bar 复制频谱数据", false}, {"context 打开音频文件", false}, {"context 复制频谱数据", false},
+    };
+    EXPECT_EQ(seen.controls, during);
+    EXPECT_FALSE(seen.dragTaken);
+
+    std::map<QString, bool> allEnabled = during;
+    for (auto& [text, enabled] : allEnabled)
+        enabled = true;
+    EXPECT_EQ(before, allEnabled);
+    EXPECT_EQ(ControlsOf(*main, *window), allEnabled);
+    EXPECT_TRUE(TakesDraggedFile(*window, QString::fromStdString((dir.Path() / "tone.wav").string())));
+}
+
+// What the status bar's left side shows: a menu prompt over pane 0, or pane 0.
+QString ShownStatus(desktop::MainWindow& main)
+{
+    const QString message = main.statusBar()->currentMessage();
+    return message.isEmpty() ? main.PaneText(0) : message;
+}
+
+// A run started by a click on "进行分析(O)" in the menu bar, as a user
+// starts it: the item's prompt, shown while the mouse is over it, gives way
+// to "示波", which stays after the run.
+TEST_F(LiveDesktop, ARunStartedFromTheMenuBarShowsItsStatusText)
+{
+    Start();
+    QMenuBar& bar = *main->menuBar();
+    const QPoint item = bar.actionGeometry(main->CommandAction(cmd::kAnalysis)).center();
+    QString during;
+    QTimer::singleShot(400, main.get(), [&] {
+        during = ShownStatus(*main);
+        QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, QPoint(300, 200));
+    });
+    QMouseEvent move(QEvent::MouseMove, QPointF(item), bar.mapToGlobal(QPointF(item)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&bar, &move);
+    ASSERT_EQ(ShownStatus(*main), "Sound bitmap analysis");
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, item);
+    Settle();
+    EXPECT_EQ(during, "示波");
+    EXPECT_EQ(ShownStatus(*main), "示波");
 }
