@@ -204,6 +204,12 @@ void AnalysisWindow::SetCloseEnabled(bool enable)
     }
 }
 
+void AnalysisWindow::StopRun()
+{
+    if (!m_closeEnabled)
+        LButtonDown(kMouseLeft, {0, 0});
+}
+
 void AnalysisWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_closeEnabled) {

@@ -50,6 +50,9 @@ public:
     // way of closing the window is refused, not put off.
     void SetCloseEnabled(bool enable);
     bool CloseEnabled() const { return m_closeEnabled; }
+    // Ends a run that holds the window as a click on the picture does;
+    // nothing when none does.
+    void StopRun();
     // Whether files dragged onto the window are taken; refused while a run
     // holds the user-interface thread.
     void SetDropsAccepted(bool accept) { m_dropsAccepted = accept; }

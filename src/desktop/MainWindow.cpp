@@ -1,6 +1,7 @@
 #include "desktop/MainWindow.h"
 
 #include "desktop/AnalysisWindow.h"
+#include "desktop/DesktopSettings.h"
 #include "desktop/HostTexts.h"
 #include "desktop/Images.h"
 #include "desktop/KeyMap.h"
@@ -11,9 +12,8 @@
 #include "host/HostIcon.h"
 #include "resources/CommandIds.h"
 
-#include <algorithm>
-
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace desktop {
 
 namespace {
@@ -32,6 +34,8 @@ constexpr int kInitialWidth = 960;
 constexpr int kInitialHeight = 720;
 constexpr int kMessagePane = 0;
 constexpr int kPaneCount = 2;
+// Modal dialogs inside one another that a quit from outside closes.
+constexpr int kMaxModalDepth = 16;
 // The run pane's figure is measured over this long.
 constexpr auto kRateInterval = std::chrono::seconds(1);
 
@@ -290,6 +294,45 @@ void MainWindow::SetCloseEnabled(bool enable)
     m_copySpectrum->setEnabled(enable);
     for (AnalysisWindow* window : AnalysisWindows())
         window->SetDropsAccepted(enable);
+    // A run that starts after a quit was asked for is stopped in its first
+    // pump; the quit goes on when it has ended.
+    if (m_quitRequested && enable)
+        QTimer::singleShot(0, this, [this] { close(); });
+    else if (m_quitRequested)
+        QTimer::singleShot(0, this, [this] { StopRuns(); });
+}
+
+void MainWindow::RequestQuit()
+{
+    m_quitRequested = true;
+    // Each dialog's loop returns when control comes back to it.
+    for (int open = 0; open < kMaxModalDepth; ++open) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        modal->close();
+    }
+    StopRuns();
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void MainWindow::StopRuns()
+{
+    for (AnalysisWindow* window : AnalysisWindows())
+        window->StopRun();
+}
+
+bool MainWindow::RestoreLayout()
+{
+    if (!RestoreWindowLayout(*this))
+        return false;
+    // The view menu's checks follow the bars as they were left.
+    if (QAction* toolbar = CommandAction(cmd::kToolbar))
+        toolbar->setChecked(!m_controlBar->isHidden());
+    m_hostBar->setVisible(!m_controlBar->isHidden());
+    if (QAction* status = CommandAction(cmd::kStatusBar))
+        status->setChecked(!statusBar()->isHidden());
+    return true;
 }
 
 namespace {
@@ -397,6 +440,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         }
     }
     m_quitting = false;
+    SaveWindowLayout(*this);
     event->accept();
 }
 

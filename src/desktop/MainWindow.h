@@ -49,6 +49,14 @@ public:
     QMdiArea& MdiArea() const { return *m_area; }
 
     void DispatchCommand(int id);
+    // A quit asked from outside (a signal): open dialogs are cancelled, a
+    // run is stopped, and the main window closes as a normal quit does,
+    // once nothing holds it any more.
+    void RequestQuit();
+    bool QuitRequested() const { return m_quitRequested; }
+    // The place, size and bars of the last session, and keeping them for
+    // the next when the window closes; false when none were kept.
+    bool RestoreLayout();
     // Paints every window that waits for it and shows every surface.
     void PresentAll();
 
@@ -99,6 +107,7 @@ private:
     void BuildStatusBar();
     void ListWindows(QMenu& popup);
     void CloseWhenQuitting();
+    void StopRuns();
 
     // The host's commands, in HostCommands.cpp.
     void HandleHostCommand(int id);
@@ -133,6 +142,7 @@ private:
     std::vector<QAction*> m_windowList;   // the window popup's list of windows
     std::unique_ptr<QPrinter> m_printer;  // the page set up, made when first set
     bool m_quitting = false;              // a quit waits for a window's handler
+    bool m_quitRequested = false;         // from outside: nothing may hold it up
 };
 
 } // namespace desktop

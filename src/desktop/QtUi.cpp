@@ -2,6 +2,7 @@
 
 #include "desktop/AnalysisWindow.h"
 #include "desktop/ColourDialog.h"
+#include "desktop/DesktopSettings.h"
 #include "desktop/FileFilter.h"
 #include "desktop/HostTexts.h"
 #include "desktop/Images.h"
@@ -36,6 +37,21 @@ const QString kPngStageSuffix = ".staged.bmp";
 QString FromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A file dialog's name among the remembered folders: open or save, and
+// the first file type it lists ("save-bmp"), so that each dialog keeps its
+// own folder whatever the interface language.
+QString DialogName(const platform::FileDialogRequest& request)
+{
+    const QString filter = QString::fromStdString(request.filter);
+    const qsizetype pattern = filter.indexOf("*.");
+    qsizetype end = pattern < 0 ? -1 : pattern + 2;
+    while (end >= 0 && end < filter.size() && filter[end].isLetterOrNumber())
+        ++end;
+    const QString type = pattern < 0 ? QString::fromStdString(request.defaultExtension)
+                                     : filter.mid(pattern + 2, end - pattern - 2);
+    return QString(request.save ? "save-" : "open-") + (type.isEmpty() ? "any" : type.toLower());
 }
 
 // Boxes and dialogs stand over the topmost modal window, or the main window.
@@ -119,12 +135,17 @@ std::optional<std::string> QtUi::FileDialog(const platform::FileDialogRequest& r
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-    if (!request.defaultName.empty()) {
-        const QFileInfo proposed(QString::fromStdString(request.defaultName));
-        if (!proposed.path().isEmpty() && proposed.path() != ".")
-            dialog.setDirectory(proposed.path());
+    // The folder this dialog was last used in, over the one proposed; the
+    // proposed name stays.
+    const QString name = DialogName(request);
+    const QString remembered = RememberedFolder(name);
+    const QFileInfo proposed(QString::fromStdString(request.defaultName));
+    if (!remembered.isEmpty())
+        dialog.setDirectory(remembered);
+    else if (!request.defaultName.empty() && !proposed.path().isEmpty() && proposed.path() != ".")
+        dialog.setDirectory(proposed.path());
+    if (!request.defaultName.empty())
         dialog.selectFile(proposed.fileName());
-    }
     const bool offerPng = m_offerPng && request.save && request.defaultExtension == "bmp";
     m_offerPng = false;
     if (offerPng) {
@@ -136,6 +157,7 @@ std::optional<std::string> QtUi::FileDialog(const platform::FileDialogRequest& r
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().front();
+    RememberFolder(name, QFileInfo(chosen).absolutePath());
     if (offerPng && chosen.endsWith(".png", Qt::CaseInsensitive)) {
         // The module puts 'p' in the last place of the name it is given,
         // which this one has there already.

@@ -2,8 +2,11 @@
 // window with the module's menus and opens one analysis window in the
 // current directory, where the window reads and writes its settings file.
 
+#include "desktop/HostConfig.h"
 #include "desktop/MainWindow.h"
 #include "desktop/Options.h"
+#include "desktop/QtTranslation.h"
+#include "desktop/QuitSignals.h"
 
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
@@ -21,11 +24,22 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitBadUsage = 2;
 
+// The host configuration named on the command line, else the user's own.
+std::string HostConfigPath(const desktop::DesktopOptions& options)
+{
+    if (!options.hostConfig.empty())
+        return options.hostConfig;
+    return desktop::DefaultHostConfigPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string error;
+    // First, so that a signal at any later moment ends the desktop cleanly.
+    if (!desktop::InstallQuitSignalHandlers(&error))
+        std::cerr << "pel: " << error << '\n';
     const std::optional<desktop::DesktopOptions> options =
         desktop::ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {
@@ -38,7 +52,7 @@ int main(int argc, char** argv)
     }
 
     host::ModuleLoader module;   // outlives the host, which owns the module's template
-    host::HostApp hostApp(options->hostConfig);
+    host::HostApp hostApp(HostConfigPath(*options));
     for (const auto& [flag, value] : options->hostFlags) {
         if (!hostApp.ApplyFlag(flag, value, &error)) {
             std::cerr << "pel: " << error << '\n' << desktop::kDesktopUsage;
@@ -52,6 +66,12 @@ int main(int argc, char** argv)
         std::cerr << desktop::NoDisplayMessage(argv[0]) << '\n';
         return kExitFailure;
     }
+
+    // The user's own configuration is made at the first start; a desktop
+    // that cannot make it still runs, on the defaults.
+    if (options->hostConfig.empty() && !hostApp.ConfigPath().empty()
+        && !desktop::MakeHostConfig(hostApp.ConfigPath(), &error))
+        std::cerr << "pel: " << error << "; settings are not kept\n";
 
     platform::SetCurrentApp(&hostApp);
     const std::string modulePath =
@@ -68,13 +88,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Qt takes the user's locale; the view's number formats need the C one.
     std::setlocale(LC_NUMERIC, "C");
+    const desktop::QtTranslation qtTexts(hostApp.InterfaceLanguage());
 
     desktop::MainWindow mainWindow(hostApp, *hostApp.DocTemplates().front());
+    const desktop::QuitSignalWatcher quitSignals([&mainWindow] { mainWindow.RequestQuit(); });
+    mainWindow.RestoreLayout();
     mainWindow.show();
     if (!mainWindow.OpenAnalysisWindow())
         return kExitFailure;
     // The run starts once the event loop is going, so that it runs inside it.
     if (options->start)
-        QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.DispatchCommand(cmd::kAnalysis); });
+        QTimer::singleShot(0, &mainWindow, [&mainWindow] {
+            if (!mainWindow.QuitRequested())
+                mainWindow.DispatchCommand(cmd::kAnalysis);
+        });
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/AnalysisWindow.h"
+#include "desktop/DesktopSettings.h"
 #include "desktop/MainWindow.h"
 
 #include "host/HostApp.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QSettings>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QTest>
@@ -46,6 +48,8 @@ protected:
     // resources of its id).
     void StartWith(platform::DocTemplate& docTemplate)
     {
+        // What an earlier test of the program left in the desktop's settings.
+        desktop::DesktopSettings()->clear();
         platform::SetCurrentApp(&host);
         main = std::make_unique<desktop::MainWindow>(host, docTemplate);
         main->show();

@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
@@ -21,6 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -178,6 +180,65 @@ TEST_F(Desktop, SaveBitmapAsBmpStaysTheModulesBitmapFile)
 
     ASSERT_TRUE(probe.Acted());
     EXPECT_EQ(std::filesystem::file_size(target.toStdString()), 4608054u);   // 32-bit, 1280 x 900
+}
+
+// What a file dialog shows when it opens, then answered: the file chosen,
+// or cancelled when none is given.
+struct DialogSeen {
+    QString folder;
+    QString file;   // the name proposed
+};
+
+DialogSeen Answer(const std::function<void()>& command, const QString& choose = {})
+{
+    DialogSeen seen;
+    ModalProbe probe([&](QWidget& modal) {
+        auto& dialog = dynamic_cast<QFileDialog&>(modal);
+        seen.folder = dialog.directory().absolutePath();
+        const QStringList selected = dialog.selectedFiles();
+        seen.file = selected.isEmpty() ? QString() : QFileInfo(selected.front()).fileName();
+        if (choose.isEmpty()) {
+            dialog.reject();
+            return;
+        }
+        dialog.selectFile(choose);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    command();
+    QCoreApplication::processEvents();
+    return seen;
+}
+
+// Each file dialog opens in the folder it was last used in, also in the
+// next session; one dialog's folder is not another's. The bitmap dialog
+// keeps the name it proposes.
+TEST_F(AudioFiles, EachFileDialogOpensInTheFolderItLastUsed)
+{
+    Start();
+    std::filesystem::create_directory(dir.Path() / "sounds");
+    std::filesystem::create_directory(dir.Path() / "pictures");
+    const QString sounds = QString::fromStdString((dir.Path() / "sounds").string());
+    const QString pictures = QString::fromStdString((dir.Path() / "pictures").string());
+    const QString tone = QString::fromStdString(WriteTone("sounds/tone.wav"));
+    const auto openAudio = [&] { main->OpenAudioAction().trigger(); };
+    const auto saveBitmap = [&] { main->DispatchCommand(cmd::kSaveBitmap); };
+
+    EXPECT_NE(Answer(openAudio, tone).folder, sounds);
+    EXPECT_EQ(Answer(openAudio).folder, sounds);
+    const DialogSeen firstBitmap = Answer(saveBitmap, pictures + "/one.bmp");
+    EXPECT_NE(firstBitmap.folder, sounds);
+    EXPECT_EQ(firstBitmap.file, "Vesk.bmp");
+
+    // The next session.
+    main.reset();
+    main = std::make_unique<desktop::MainWindow>(host, *host.DocTemplates().front());
+    main->show();
+    window = main->OpenAnalysisWindow();
+    ASSERT_NE(window, nullptr);
+    const DialogSeen bitmap = Answer(saveBitmap);
+    EXPECT_EQ(bitmap.folder, pictures);
+    EXPECT_EQ(bitmap.file, "Vesk.bmp");
+    EXPECT_EQ(Answer(openAudio).folder, sounds);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -61,6 +63,53 @@ TEST_F(Program, ABadOptionEndsWithStatusTwoAndTheUsage)
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find("--device: not an integer: eight"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("usage: pel"), std::string::npos) << run.out;
+}
+
+// build/pel started in the current directory with its own configuration
+// folder, sent a signal once its window is up (and, with --start, its run
+// going), until it has ended; the script's output ends with its status.
+CommandRun SignalDesktop(const std::string& signal, const std::string& args)
+{
+    return RunCommand("export XDG_CONFIG_HOME=$PWD/config QT_QPA_PLATFORM=offscreen\n"
+                      "timeout -s KILL 60 " PEL_DESKTOP_PATH " " + args + " 2>&1 </dev/null & pid=$!\n"
+                      "for i in $(seq 400); do [ -e config/pel/host.ini ] && break; sleep 0.05; done\n"
+                      "sleep 0.5; kill -" + signal + " $pid; wait $pid; echo \"status=$?\"");
+}
+
+std::string FileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct SignalCase {
+    const char* name;
+    const char* signal;
+    const char* args;
+};
+
+// SIGTERM or SIGINT, idle or during a run, ends the desktop as a normal
+// quit does: status 0, the window's settings file written, the main
+// window's layout kept, the user's host configuration made.
+TEST_F(Program, ASignalEndsItAsAQuitDoes)
+{
+    const SignalCase cases[] = {
+        {"TERM idle", "TERM", ""},
+        {"INT idle", "INT", ""},
+        {"TERM during a run", "TERM", "--start"},
+    };
+    for (const SignalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("config");
+        std::filesystem::remove("pel.dat");
+        const CommandRun run = SignalDesktop(c.signal, c.args);
+        EXPECT_NE(run.out.find("status=0"), std::string::npos) << run.out;
+        EXPECT_TRUE(std::filesystem::exists("pel.dat"));
+        EXPECT_NE(FileText("config/pel/desktop.conf").find("geometry="), std::string::npos);
+        EXPECT_TRUE(std::filesystem::exists("config/pel/host.ini"));
+    }
 }
 
 } // namespace

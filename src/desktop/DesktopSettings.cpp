@@ -1,0 +1,54 @@
+#include "desktop/DesktopSettings.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QSettings>
+
+namespace desktop {
+
+namespace {
+
+constexpr char kOrganisation[] = "pel";
+constexpr char kApplication[] = "desktop";
+constexpr char kGeometry[] = "mainWindow/geometry";
+constexpr char kState[] = "mainWindow/state";
+constexpr char kFolders[] = "fileDialogs/";
+
+} // namespace
+
+std::unique_ptr<QSettings> DesktopSettings()
+{
+    return std::make_unique<QSettings>(kOrganisation, kApplication);
+}
+
+void SaveWindowLayout(const QMainWindow& window)
+{
+    const std::unique_ptr<QSettings> settings = DesktopSettings();
+    settings->setValue(kGeometry, window.saveGeometry());
+    settings->setValue(kState, window.saveState());
+}
+
+bool RestoreWindowLayout(QMainWindow& window)
+{
+    const std::unique_ptr<QSettings> settings = DesktopSettings();
+    const QByteArray geometry = settings->value(kGeometry).toByteArray();
+    const QByteArray state = settings->value(kState).toByteArray();
+    if (geometry.isEmpty() && state.isEmpty())
+        return false;
+    const bool placed = geometry.isEmpty() || window.restoreGeometry(geometry);
+    const bool barsSet = state.isEmpty() || window.restoreState(state);
+    return placed && barsSet;
+}
+
+QString RememberedFolder(const QString& dialog)
+{
+    const QString folder = DesktopSettings()->value(kFolders + dialog).toString();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
+}
+
+void RememberFolder(const QString& dialog, const QString& folder)
+{
+    DesktopSettings()->setValue(kFolders + dialog, folder);
+}
+
+} // namespace desktop
