@@ -1,11 +1,12 @@
 // The desktop's small toolkit-facing rules: the command line, the display
-// check, file filters, keys, the whole-pixel scale, dialog units and the
-// texts of tool buttons.
+// check, file filters, keys, the whole-pixel scale, dialog units, the
+// texts of tool buttons and the images made of bitmaps.
 
 #include "QtPrinters.h"
 
 #include "desktop/DialogUnits.h"
 #include "desktop/FileFilter.h"
+#include "desktop/Images.h"
 #include "desktop/KeyMap.h"
 #include "desktop/MenuBuilder.h"
 #include "desktop/Options.h"
@@ -188,6 +189,25 @@ TEST(ToolButtonTexts, DropMnemonicEllipsisAndShortcut)
     EXPECT_EQ(desktop::PlainMenuText("Save bitmap(&B)\tCtrl+B"), "Save bitmap");
     EXPECT_EQ(desktop::PlainMenuText("设参数(&P)"), "设参数");
     EXPECT_EQ(desktop::PlainMenuText("&Tile"), "Tile");
+}
+
+// An image that outlives the bitmap (an icon, the clipboard, a preview's
+// recorded page) keeps its own pixels, and every byte of them is opaque:
+// Qt's plain copies carry the alpha byte into pixmaps that have one.
+TEST(Images, ACopyOwnsItsPixelsAndIsOpaqueInEveryByte)
+{
+    QImage image;
+    {
+        platform::Bitmap bitmap(2, 1);
+        bitmap.Set(0, 0, 0x00123456);
+        bitmap.Set(1, 0, 0x00FFFFFF);
+        image = desktop::ImageOf(bitmap);
+    }
+    ASSERT_EQ(image.format(), QImage::Format_RGB32);
+    const auto* bits = reinterpret_cast<const QRgb*>(image.constScanLine(0));
+    EXPECT_EQ(bits[0], 0xFF123456u);
+    EXPECT_EQ(bits[1], 0xFFFFFFFFu);
+    EXPECT_TRUE(desktop::ImageOf(platform::Bitmap()).isNull());
 }
 
 } // namespace
