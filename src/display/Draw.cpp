@@ -3,6 +3,7 @@
 
 #include "analysis/ParallelParts.h"
 #include "display/DrawTools.h"
+#include "display/LabelRow.h"
 #include "display/Labels.h"
 #include "display/Layout.h"
 #include "display/Raster.h"
@@ -50,7 +51,8 @@ int SetPrintMapping(DrawContext& dc, const platform::Rect& rc, int lh)
 
 // Ticks every fifth of the height and every tenth of the width; the
 // frequency labels end 10 units left of the frame, the time labels centre
-// under their ticks. The time scale counts from start seconds.
+// under their ticks, as many as have room. The time scale counts from start
+// seconds.
 void DrawPlotScales(DrawContext& dc, const display::Layout& l, int hop, double fs, double start)
 {
     const platform::Rect& p = l.plot;
@@ -72,12 +74,15 @@ void DrawPlotScales(DrawContext& dc, const display::Layout& l, int hop, double f
 
     // "0S" starts at the frame; a later start is centred under its tick like
     // the other labels, so that its longer text keeps clear of the next.
+    display::LabelRow times(dc, p.bottom + 10);
     const std::string first = display::ScaleStartLabel(start);
-    dc.TextOut(start == 0.0 ? p.left : p.left - dc.GetTextWidth(first) / 2, p.bottom + 10, first);
-    for (int i = 1; i <= 10; ++i) {
-        const std::string label = display::SecondsLabel(start + display::ColumnScaleSeconds(hop, i, fs));
-        dc.TextOut((l.w * i) / 10 + p.left - dc.GetTextWidth(label) / 2, p.bottom + 10, label);
-    }
+    if (start == 0.0)
+        times.WriteAt(p.left, first);
+    else
+        times.WriteCentred(p.left, first);
+    for (int i = 1; i <= 10; ++i)
+        times.WriteCentred((l.w * i) / 10 + p.left,
+                           display::SecondsLabel(start + display::ColumnScaleSeconds(hop, i, fs)));
 }
 
 // While a run goes only the five columns below the live column are painted;

@@ -1,5 +1,6 @@
 #include "display/TimePanel.h"
 
+#include "display/LabelRow.h"
 #include "display/Labels.h"
 
 #include <algorithm>
@@ -12,6 +13,24 @@ namespace {
 // Far beyond any picture, and far inside the int range: a sample of any
 // magnitude stays a point that a line can be drawn to.
 constexpr double kMaxTraceOffset = 1 << 24;
+
+// Top of the min/max line: 30 units below the plot, or higher where the
+// glyphs would reach the panel's frame there. The text is ASCII; the
+// lowest row of its ink, from the cell's top, is measured on the device
+// and taken back to logical units, rounded up.
+int MinMaxLineY(const platform::DrawContext& dc, const Layout& layout, const std::string& text)
+{
+    const platform::Font& font = *dc.CurrentFont();
+    int inkBottom = 0;
+    for (const char c : text) {
+        const platform::Font::Glyph& g = font.GlyphFor(static_cast<unsigned char>(c));
+        if (g.rows > 0)
+            inkBottom = std::max(inkBottom, font.Ascent() - g.top + g.rows);
+    }
+    const int span = dc.LogicalToDevice(0, 1000).y - dc.LogicalToDevice(0, 0).y;
+    const int ink = (inkBottom * 1000 + span - 1) / span;
+    return std::min(layout.plot.bottom + 30, layout.panel.top - 1 - ink);
+}
 
 } // namespace
 
@@ -48,12 +67,11 @@ void DrawTimePanelFrame(platform::DrawContext& dc, const Layout& layout, int ful
     const std::string top = FullScaleLabel(fullScaleMv);
     dc.TextOut(q.left - dc.GetTextWidth(top), q.top - layout.lh / 2, top);
 
-    dc.TextOut(q.left, q.bottom + 10, "0S");
+    LabelRow times(dc, q.bottom + 10);
+    times.WriteAt(q.left, "0S");
     for (int i = 1; i <= 10; ++i) {
         const double t = columnTimeScale ? ColumnScaleSeconds(hop, i, fs) : TraceScaleSeconds(i, fs);
-        const std::string label = SecondsLabel(t);
-        const int x = (i * layout.wq) / 10 + q.left - dc.GetTextWidth(label) / 2;
-        dc.TextOut(x, q.bottom + 10, label);
+        times.WriteCentred((i * layout.wq) / 10 + q.left, SecondsLabel(t));
     }
 }
 
@@ -98,7 +116,8 @@ TraceExtremes FindTraceExtremes(const double* s)
 
 void WriteMinMaxLine(platform::DrawContext& dc, const Layout& layout, const TraceExtremes& e)
 {
-    dc.TextOut(layout.plot.left + 20, layout.plot.bottom + 30, MinMaxText(e.minimum, e.maximum));
+    const std::string text = MinMaxText(e.minimum, e.maximum);
+    dc.TextOut(layout.plot.left + 20, MinMaxLineY(dc, layout, text), text);
 }
 
 } // namespace display

@@ -49,7 +49,11 @@ struct TraceExtremes {
 };
 TraceExtremes FindTraceExtremes(const double* s);
 
-// "min=... max=..." between the plot's time labels and the panel.
+// "min=... max=..." between the plot's time labels and the panel, 30 units
+// below the plot. A font too tall for that, as on the printed page, would
+// reach the panel's frame: the line is then raised until its glyphs end a
+// unit above the frame. Takes the selected font, which the picture always
+// sets.
 void WriteMinMaxLine(platform::DrawContext& dc, const Layout& layout, const TraceExtremes& e);
 
 } // namespace display

@@ -2,7 +2,10 @@
 // printed page.
 
 #include "DisplayFixture.h"
+#include "display/TimePanel.h"
 #include "support/LocalTime.h"
+
+#include <optional>
 
 namespace {
 
@@ -120,6 +123,119 @@ TEST_F(FixedLayout, PrintingScalesThePictureOntoThePage)
     EXPECT_TRUE(HoldsText(bitmap, x, 80 + 831, dateLine, kBlack, kWhite, font));
     EXPECT_TRUE(HoldsText(bitmap, page.LogicalToDevice(110, 0).x, 80 + 858, "KOVA 语图分析", kBlack,
                           kWhite, font));
+}
+
+// Text written alone in black on white at the top-left of a bitmap of its
+// cell, and the box of its inked pixels.
+struct Ink {
+    platform::Bitmap picture;
+    platform::Rect box;
+};
+
+Ink InkOf(const std::string& text, const std::shared_ptr<const platform::Font>& font)
+{
+    Ink ink{platform::Bitmap(font->TextWidth(text), font->Height(), platform::PixelFromColor(kWhite)), {}};
+    platform::DrawContext dc(&ink.picture);
+    dc.SelectFont(font);
+    dc.SetBkMode(platform::BkMode::Transparent);
+    dc.SetTextColor(kBlack);
+    dc.TextOut(0, 0, text);
+    ink.box = {ink.picture.Width(), ink.picture.Height(), 0, 0};
+    for (int y = 0; y < ink.picture.Height(); ++y)
+        for (int x = 0; x < ink.picture.Width(); ++x)
+            if (ink.picture.ColorAt(x, y) != kWhite)
+                ink.box = {std::min(ink.box.left, x), std::min(ink.box.top, y),
+                           std::max(ink.box.right, x + 1), std::max(ink.box.bottom, y + 1)};
+    return ink;
+}
+
+// Whether the page holds exactly the text's ink box with the text's cell at
+// (x, y): nothing else crosses it.
+bool HoldsInk(const platform::Bitmap& page, int x, int y, const Ink& ink)
+{
+    for (int py = ink.box.top; py < ink.box.bottom; ++py)
+        for (int px = ink.box.left; px < ink.box.right; ++px)
+            if (page.At(x + px, y + py) != ink.picture.At(px, py))
+                return false;
+    return true;
+}
+
+bool WhiteRow(const platform::Bitmap& page, int y, int left, int right)
+{
+    for (int x = left; x < right; ++x)
+        if (page.ColorAt(x, y) != kWhite)
+            return false;
+    return true;
+}
+
+class PrintedExtremes : public FixedLayout, public testing::WithParamInterface<int> {};
+
+// The printed page's font is 27 units high, where 30 units below the plot
+// leave the screen's 12-pixel font room: the min/max line stands whole
+// between the time labels and the panel's frame, a clear row from each.
+TEST_P(PrintedExtremes, StandClearOfTheTimeLabelsAndThePanelFrame)
+{
+    const int printableHeight = GetParam();
+    const display::PrintViewport v = display::ComputePrintViewport(printableHeight);
+    platform::Bitmap bitmap(v.orgX + v.extX + 100, printableHeight, platform::PixelFromColor(kWhite));
+    DrawOnto(bitmap, true);
+
+    const double* frame =
+        view->m_dSamples + display::FrameStart(view->m_nHop, view->m_nBlockIndex, view->m_nCursorCol);
+    const display::TraceExtremes e = display::FindTraceExtremes(frame);
+    const Ink ink = InkOf(display::MinMaxText(e.minimum, e.maximum),
+                          display::MakePictureFont(display::MulDiv(27, v.extY, 800)));
+
+    const int x = page.LogicalToDevice(80, 0).x;
+    std::optional<int> found;
+    for (int y = page.LogicalToDevice(0, 590).y; y <= page.LogicalToDevice(0, 640).y && !found; ++y)
+        if (HoldsInk(bitmap, x, y, ink))
+            found = y;
+    ASSERT_TRUE(found) << "the min/max line is not written whole below the plot";
+
+    const int top = *found + ink.box.top;
+    const int bottom = *found + ink.box.bottom;
+    EXPECT_TRUE(WhiteRow(bitmap, top - 1, x + ink.box.left, x + ink.box.right)) << "row " << top - 1;
+    EXPECT_TRUE(WhiteRow(bitmap, bottom, x + ink.box.left, x + ink.box.right)) << "row " << bottom;
+    // The panel's frame runs on below the line, black.
+    for (int y = bottom + 1; y < page.LogicalToDevice(0, 660).y; ++y)
+        if (bitmap.ColorAt(x + ink.box.left, y) == kBlack)
+            return;
+    ADD_FAILURE() << "no frame below the min/max line";
+}
+
+// A page whose logical rows are device rows, and A4 at 300 dots per inch.
+INSTANTIATE_TEST_SUITE_P(PrintableHeights, PrintedExtremes, testing::Values(2000, 3508));
+
+// On the printed page the labels stand closest at 44100 Hz, "10.449S" next
+// to "11.610S" under ticks 116 units apart: every label of the plot and of
+// the panel is still written, whole, at its place.
+TEST_F(FixedLayout, EveryTimeLabelIsOnThePrintedPage)
+{
+    view->m_dSampleRate = 44100.0;
+    const int printableHeight = 3508;
+    const display::PrintViewport v = display::ComputePrintViewport(printableHeight);
+    platform::Bitmap bitmap(v.orgX + v.extX + 100, printableHeight, platform::PixelFromColor(kWhite));
+    DrawOnto(bitmap, true);
+    const auto font = display::MakePictureFont(display::MulDiv(27, v.extY, 800));
+    page.SelectFont(font);   // for the widths in logical units
+
+    struct Row {
+        const char* name;
+        int y;
+        double (*seconds)(int i);
+    };
+    const Row rows[] = {
+        {"plot", 590 + 10, [](int i) { return display::ColumnScaleSeconds(1024, i, 44100.0); }},
+        {"time panel", 750 + 10, [](int i) { return display::TraceScaleSeconds(i, 44100.0); }},
+    };
+    for (const Row& row : rows)
+        for (int i = 0; i <= 10; ++i) {
+            const std::string text = i == 0 ? "0S" : display::SecondsLabel(row.seconds(i));
+            const int x = i == 0 ? 60 : (1160 * i) / 10 + 60 - page.GetTextWidth(text) / 2;
+            const platform::Point at = page.LogicalToDevice(x, row.y);
+            EXPECT_TRUE(HoldsInk(bitmap, at.x, at.y, InkOf(text, font))) << row.name << " " << text;
+        }
 }
 
 } // namespace
