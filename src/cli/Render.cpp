@@ -92,8 +92,10 @@ std::string NotCreated(const std::string& path, const std::string& reason)
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1));
     struct stat info {};
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (stat(folder.c_str(), &info) != 0)
         return "不能建立文件 " + path + "：文件夹 " + folder + " 不存在";
+    if (!S_ISDIR(info.st_mode))
+        return "不能建立文件 " + path + "：" + folder + " 不是文件夹";
     return "不能建立文件 " + path + (reason.empty() ? "" : "（" + reason + "）");
 }
 

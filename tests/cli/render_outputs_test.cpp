@@ -74,7 +74,7 @@ TEST_F(RenderOutputs, APictureNameOfAnotherEndingIsRefused)
     EXPECT_TRUE(fs::exists("pictures/tone.bmp"));
 }
 
-TEST_F(RenderOutputs, AMissingFolderIsNamedAndAFileThatCannotBeMadeGivesTheReason)
+TEST_F(RenderOutputs, AMissingFolderIsNamed)
 {
     WriteTone("tone.wav");
     for (const char* name : {"missing/dir/x.png", "missing/dir/x.bmp"}) {
@@ -83,13 +83,22 @@ TEST_F(RenderOutputs, AMissingFolderIsNamedAndAFileThatCannotBeMadeGivesTheReaso
         EXPECT_EQ(run.err, std::string("pel-cli render: tone.wav: 不能建立文件 ") + name
                                + "：文件夹 missing/dir 不存在\n");
     }
-    fs::create_directory("locked");
-    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
-    if (access("locked", W_OK) == 0)
-        GTEST_SKIP() << "a folder without write permission is writable here (root)";
-    const Outcome run = Render("tone.wav -o locked/x.png");
+    const Outcome run = Render("tone.wav -o tone.wav/x.png");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "pel-cli render: tone.wav: 不能建立文件 locked/x.png（Permission denied）\n");
+    EXPECT_EQ(run.err, "pel-cli render: tone.wav: 不能建立文件 tone.wav/x.png：tone.wav 不是文件夹\n");
+}
+
+TEST_F(RenderOutputs, AFileThatCannotBeMadeGivesTheSystemsReason)
+{
+    WriteTone("tone.wav");
+    const std::string name = std::string(300, 'n') + ".png";
+    const Outcome picture = Render("tone.wav -o " + name);
+    EXPECT_EQ(picture.status, 1);
+    EXPECT_EQ(picture.err, "pel-cli render: tone.wav: 不能建立文件 " + name + "（File name too long）\n");
+    const std::string table = std::string(300, 't') + ".csv";
+    const Outcome csv = Render("tone.wav -o tone.png --csv " + table);
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_EQ(csv.err, "pel-cli render: tone.wav: 不能建立文件 " + table + "（File name too long）\n");
 }
 
 struct SameFileCase {
