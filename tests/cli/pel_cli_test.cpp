@@ -99,12 +99,15 @@ TEST_F(PelCli, WithoutProcTheModuleIsNotTakenFromTheCurrentFolder)
     const std::filesystem::path module = std::filesystem::path(PEL_CLI_PATH).parent_path() / "libpel.so";
     std::filesystem::copy_file(module, "libpel.so");
     std::ofstream("script.txt") << "state\n";
-    const CliRun run = RunCommand("unshare -r -m sh -c 'mount -t tmpfs none /proc && " + std::string(PEL_CLI_PATH)
-                                  + " script.txt' 2>stderr.txt");
+    // A leak check needs /proc: under the sanitizers it is left out here.
+    const CliRun run = RunCommand("unshare -r -m sh -c 'mount -t tmpfs none /proc && ASAN_OPTIONS=detect_leaks=0 "
+                                  + std::string(PEL_CLI_PATH) + " script.txt' 2>stderr.txt");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
+    // The sanitizers may add their own warnings about the missing /proc.
     const std::string error = ReadText("stderr.txt");
-    EXPECT_EQ(error.rfind("pel-cli: the analysis module libpel.so is neither beside the program nor in /", 0), 0u)
+    EXPECT_NE(error.find("pel-cli: the analysis module libpel.so is neither beside the program nor in /"),
+              std::string::npos)
         << error;
 }
 
