@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <exception>
 #include <future>
@@ -75,12 +76,6 @@ struct Surroundings {
     }
 };
 
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool IsPngName(const std::string& path)
 {
     return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
@@ -92,9 +87,10 @@ std::string NotCreated(const std::string& path, const std::string& reason)
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1));
     struct stat info {};
-    if (stat(folder.c_str(), &info) != 0)
+    const bool there = stat(folder.c_str(), &info) == 0;
+    if (!there && errno == ENOENT)
         return "不能建立文件 " + path + "：文件夹 " + folder + " 不存在";
-    if (!S_ISDIR(info.st_mode))
+    if (there && !S_ISDIR(info.st_mode))
         return "不能建立文件 " + path + "：" + folder + " 不是文件夹";
     return "不能建立文件 " + path + (reason.empty() ? "" : "（" + reason + "）");
 }

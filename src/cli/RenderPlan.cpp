@@ -18,12 +18,6 @@ bool IsDirectory(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // NAME#POINT.tsp becomes NAME#POINT.bmp, take.wav take.bmp.
 std::string WithExtension(const std::string& path, const std::string& extension)
 {
@@ -86,6 +80,12 @@ std::vector<std::string> InputsOf(const RenderJob& job)
 }
 
 } // namespace
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 RenderPlan PlanRender(const RenderOptions& options)
 {
