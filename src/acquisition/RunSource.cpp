@@ -48,10 +48,13 @@ std::optional<std::string> RunSettingsProblem(const CPELView& v, RunSource sourc
 {
     if (source == RunSource::None)
         return std::nullopt;
+    // A card without a single gain is none the card driver library knows.
+    const int gains = std::min(v.m_nGainCount, static_cast<int>(std::size(v.m_dGainTable)));
+    if (gains <= 0)
+        return Format("设备代码%d未知(卡驱动程序库不认识这个设备),请检查主程序的设备代码!", v.m_nCardType);
     // The sound card records one channel whatever the setting says.
     if (source != RunSource::SoundCard && (v.m_nChannel < 0 || v.m_nChannel >= kBlockChannels))
         return Format("通道号%d超出范围(1~%d),请在设参数中重新选择!", v.m_nChannel + 1, kBlockChannels);
-    const int gains = std::min(v.m_nGainCount, static_cast<int>(std::size(v.m_dGainTable)));
     const int g = v.m_nGainIndex;
     if (g < 0 || g >= gains || !(v.m_dGainTable[g] > 0.0) || !std::isfinite(v.m_dGainTable[g]))
         return Format("程控倍数序号%d超出范围(本卡有%d档),请在设参数中重新选择!", g, gains);

@@ -11,7 +11,8 @@ class CPELView;
 enum class RunSource { None, SoundCard, AdCardDirect, AdCardDriver };
 RunSource ChooseRunSource(int deviceCode, int accessMode);
 
-// The settings a run's source would use that it cannot: a channel beyond
+// The settings a run's source would use that it cannot: a device code the
+// card driver library does not know (it describes no gain), a channel beyond
 // the 32 the block buffer holds, a gain index outside the card's gain table
 // (or a gain there that is not a positive number); for the A/D card's
 // direct way also an odd channel above 15 (its code would take the control

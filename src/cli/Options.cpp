@@ -1,5 +1,7 @@
 #include "cli/Options.h"
 
+#include "host/HostApp.h"
+
 #include <charconv>
 
 const char kCliUsage[] =
@@ -35,28 +37,27 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
             options.script = arg;
             break;
         }
+        const bool hostFlag = host::IsHostFlag(arg);
+        if (!hostFlag && arg != "--host" && arg != "--module" && arg != "--clipboard-out"
+            && arg != "--size") {
+            *error = "unknown option: " + arg;
+            return std::nullopt;
+        }
         if (i + 1 == args.size()) {
             *error = arg + ": a value is missing";
             return std::nullopt;
         }
         const std::string& value = args[++i];
-        if (arg == "--host") {
+        if (hostFlag) {
+            options.hostFlags.emplace_back(arg, value);
+        } else if (arg == "--host") {
             options.hostConfig = value;
         } else if (arg == "--module") {
             options.modulePath = value;
         } else if (arg == "--clipboard-out") {
             options.clipboardFile = value;
-        } else if (arg == "--size") {
-            if (!ParseSize(value, &options.width, &options.height)) {
-                *error = "--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value;
-                return std::nullopt;
-            }
-        } else if (arg == "--device" || arg == "--card-status" || arg == "--access-mode"
-                   || arg == "--host-dir" || arg == "--language" || arg == "--sound-source"
-                   || arg == "--sound-sink") {
-            options.hostFlags.emplace_back(arg, value);
-        } else {
-            *error = "unknown option: " + arg;
+        } else if (!ParseSize(value, &options.width, &options.height)) {
+            *error = "--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value;
             return std::nullopt;
         }
     }

@@ -1,8 +1,10 @@
 #include "cli/Render.h"
 
 #include "cli/CollectingUi.h"
+#include "cli/Interruption.h"
 #include "cli/ProgressLine.h"
 #include "cli/RenderOptions.h"
+#include "cli/RenderPlan.h"
 
 #include "analysis/KeptThreads.h"
 #include "analysis/ParallelParts.h"
@@ -15,7 +17,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/AudioFile.h"
 #include "platform/Dib.h"
-#include "platform/Directories.h"
 #include "platform/PngImage.h"
 #include "platform/View.h"
 #include "platform/Window.h"
@@ -29,12 +30,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <exception>
 #include <future>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <system_error>
 #include <thread>
 
@@ -42,19 +44,13 @@ namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitBadUsage = 2;
+constexpr int kExitSignalled = 128;   // plus the signal, as the shells report a signal's end
 constexpr int kScreenDpi = 96;   // the export picture's text is the screen font
-
-struct Job {
-    std::string record;    // a record's parameter file or an audio file
-    bool audio = false;
-    std::string output;
-    std::string csv;       // empty: no CSV
-    std::string refusal;   // not empty: the job fails before it starts
-};
 
 struct Outcome {
     bool ok = false;
     std::vector<std::string> messages;
+    bool tried = false;   // false: an interruption came first
 };
 
 // What a picture starts from before its options: the defaults, or what
@@ -80,83 +76,23 @@ struct Surroundings {
     }
 };
 
-bool IsDirectory(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// NAME#POINT.tsp becomes NAME#POINT.bmp, take.wav take.bmp.
-std::string WithExtension(const std::string& path, const std::string& extension)
-{
-    const std::size_t dot = path.rfind('.');
-    const bool hasOne = dot != std::string::npos && path.find('/', dot) == std::string::npos;
-    return (hasOne ? path.substr(0, dot) : path) + extension;
-}
-
 bool IsPngName(const std::string& path)
 {
     return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
 }
 
-// Where the files of each input go: -o and --csv name a file for one input
-// and a folder (made if missing) for several; without -o the picture goes
-// beside its input.
-class OutputPlan {
-public:
-    OutputPlan(const std::string& target, std::size_t inputs, std::string extension)
-        : m_target(target), m_extension(std::move(extension)),
-          m_intoFolder(inputs > 1 || (!target.empty() && IsDirectory(target)))
-    {
-        if (m_intoFolder && !target.empty()
-            && platform::MakeDirectory(target) == platform::DirectoryMade::Failed)
-            m_refusal = "输出文件夹不能建立：" + target;
-    }
-    const std::string& Refusal() const { return m_refusal; }
-    std::string For(const std::string& input) const
-    {
-        if (m_target.empty())
-            return WithExtension(input, m_extension);
-        return m_intoFolder ? m_target + "/" + WithExtension(NameOf(input), m_extension) : m_target;
-    }
-
-private:
-    std::string m_target;
-    std::string m_extension;
-    bool m_intoFolder;
-    std::string m_refusal;
-};
-
-std::vector<Job> PlanJobs(const RenderOptions& options)
+// A file that cannot be made, and why: a folder that is not there, or the system's reason.
+std::string NotCreated(const std::string& path, const std::string& reason)
 {
-    const OutputPlan pictures(options.output, options.records.size(), options.png ? ".png" : ".bmp");
-    const std::optional<OutputPlan> tables =
-        options.csv.empty() ? std::nullopt
-                            : std::optional<OutputPlan>(std::in_place, options.csv, options.records.size(), ".csv");
-
-    std::vector<Job> jobs;
-    std::set<std::string> outputs;
-    for (const std::string& record : options.records) {
-        Job job{record, platform::IsAudioFileName(record), pictures.For(record), {}, pictures.Refusal()};
-        if (tables) {
-            job.csv = tables->For(record);
-            if (job.refusal.empty())
-                job.refusal = tables->Refusal();
-        }
-        if (!job.audio && !RecordIdFromPath(record))
-            job.refusal = "不是记录参数文件的名字（应为 名称#测点号.tsp），也不是音频文件（.wav、.flac 等）";
-        for (const std::string* file : {&job.output, &job.csv})
-            if (job.refusal.empty() && !file->empty() && !outputs.insert(*file).second)
-                job.refusal = "与前面的记录输出到同一个文件：" + *file;
-        jobs.push_back(std::move(job));
-    }
-    return jobs;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1));
+    struct stat info {};
+    const bool there = stat(folder.c_str(), &info) == 0;
+    if (!there && errno == ENOENT)
+        return "不能建立文件 " + path + "：文件夹 " + folder + " 不存在";
+    if (there && !S_ISDIR(info.st_mode))
+        return "不能建立文件 " + path + "：" + folder + " 不是文件夹";
+    return "不能建立文件 " + path + (reason.empty() ? "" : "（" + reason + "）");
 }
 
 StartValues ReadStartValues()
@@ -218,7 +154,7 @@ std::string WriteWhole(const std::string& path, std::string_view data)
 {
     platform::AtomicFile file(path, platform::SystemFileSystem(), platform::AtomicFile::Flush::Complete);
     if (!file.Open())
-        return "不能建立文件 " + path;
+        return NotCreated(path, file.Error());
     if (!file.Write(data) || !file.Commit())
         return "写入文件出错: " + path + "（" + file.Error() + "）";
     return {};
@@ -238,7 +174,7 @@ std::string WritePicture(const std::string& path, const platform::Bitmap& pictur
     case platform::FileWrite::Written:
         return {};
     case platform::FileWrite::NotCreated:
-        return "不能建立文件 " + path;
+        return NotCreated(path, {});
     case platform::FileWrite::Incomplete:
         break;
     }
@@ -257,7 +193,7 @@ std::future<platform::Bitmap> MakeCanvasAside()
     }
 }
 
-Outcome RenderRecord(const Job& job, const RenderOptions& options, const StartValues& start)
+Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const StartValues& start)
 {
     if (!job.refusal.empty())
         return {false, {job.refusal}};
@@ -295,7 +231,7 @@ Outcome RenderRecord(const Job& job, const RenderOptions& options, const StartVa
     return {true, {}};
 }
 
-Outcome RenderGuarded(const Job& job, const RenderOptions& options, const StartValues& start)
+Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const StartValues& start)
 {
     try {
         return RenderRecord(job, options, start);
@@ -306,7 +242,8 @@ Outcome RenderGuarded(const Job& job, const RenderOptions& options, const StartV
 
 // Records are worked through side by side, one thread each at a time, and
 // each thread's recompute gets its share of the cores the caller may use.
-std::vector<Outcome> RenderAll(const std::vector<Job>& jobs, const RenderOptions& options,
+// An interruption lets each thread finish its record and take no other.
+std::vector<Outcome> RenderAll(const std::vector<RenderJob>& jobs, const RenderOptions& options,
                                const StartValues& start, ProgressLine& progress)
 {
     std::vector<Outcome> outcomes(jobs.size());
@@ -314,8 +251,9 @@ std::vector<Outcome> RenderAll(const std::vector<Job>& jobs, const RenderOptions
     const int workers = std::clamp(static_cast<int>(jobs.size()), 1, cores);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+        for (std::size_t i = next++; i < jobs.size() && !Interruption::Signal(); i = next++) {
             outcomes[i] = RenderGuarded(jobs[i], options, start);
+            outcomes[i].tried = true;
             progress.ItemDone();
         }
     };
@@ -382,7 +320,14 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kExitBadUsage;
     }
 
-    const std::vector<Job> jobs = PlanJobs(*options);
+    RenderPlan plan = PlanRender(*options);
+    if (const std::optional<std::string> problem = PlanProblem(*options, plan)) {
+        err << "pel-cli render: " << *problem << '\n';
+        return kExitBadUsage;
+    }
+    const Interruption interruption;
+    MakeFolders(plan);
+    const std::vector<RenderJob>& jobs = plan.jobs;
     std::optional<std::thread> preparing = PrepareFirstPicture(jobs.size() == 1 ? analysis::WorkThreads() - 1 : 0);
     const StartValues start = options->settings ? ReadStartValues() : StartValues{};
     SetSettingsFileInUse(false);
@@ -393,14 +338,27 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         preparing->join();
 
     int status = 0;
+    std::size_t untried = 0;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (outcomes[i].ok)
+        if (!outcomes[i].tried)
+            ++untried;
+        else if (outcomes[i].ok)
             out << jobs[i].record << " -> " << jobs[i].output << (jobs[i].csv.empty() ? "" : ", ")
                 << jobs[i].csv << '\n';
         else
             status = kExitFailed;
         for (const std::string& message : outcomes[i].messages)
             err << "pel-cli render: " << jobs[i].record << ": " << OneLine(message) << '\n';
+    }
+    if (const int signal = Interruption::Signal()) {
+        err << "pel-cli render: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << ": " << untried
+            << " of " << jobs.size() << " inputs not rendered\n";
+        status = kExitSignalled + signal;
+    }
+    out.flush();
+    if (!out) {
+        err << "pel-cli render: cannot write the standard output: the list of what was written is lost\n";
+        status = std::max(status, kExitFailed);
     }
     return status;
 }

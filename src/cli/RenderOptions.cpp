@@ -15,9 +15,10 @@ const char kRenderUsage[] =
     "its channel: up to 512000 samples, full scale 140 mV, levels in dB re 1 mV.\n"
     "Several inputs are worked through side by side on the machine's cores, with a\n"
     "progress line on a terminal.\n"
-    "  -o OUT            the file for one input (.png: a PNG picture), the folder for\n"
-    "                    several (made if missing); default: beside each input,\n"
-    "                    NAME.bmp\n"
+    "  -o OUT            the file for one input, NAME.bmp or NAME.png (a PNG\n"
+    "                    picture), the folder for several (made if missing);\n"
+    "                    default: beside each input, NAME.bmp. No output may be\n"
+    "                    an input's own file\n"
     "  --format png      PNG pictures where -o names no file\n"
     "  --csv OUT         also the spectrogram's numbers as CSV: a header of the 407\n"
     "                    frequencies in Hz, a row per column with its time in s and\n"
@@ -32,7 +33,8 @@ const char kRenderUsage[] =
     "  --settings        start from the settings in pel.dat of the current directory\n"
     "                    (without it, the defaults); pel.dat is never written\n"
     "A record that fails prints its message and the others go on; the exit status\n"
-    "is 1 if any failed, 2 for a bad command line.\n";
+    "is 1 if any failed, 2 for a bad command line. SIGINT or SIGTERM ends the batch\n"
+    "once the pictures under way are written, with the status 128 + the signal.\n";
 
 namespace {
 
@@ -90,6 +92,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 : ParseDouble(std::string_view(value).substr(comma + 1));
             if (!low || !high)
                 return fail("--range: expected two numbers LOW,HIGH in dB, e.g. 20,80: " + value);
+            if (*low > *high)
+                return fail("--range: LOW must not be above HIGH: " + value);
             options.dbLow = low;
             options.dbHigh = high;
         } else if (arg == "--colour") {

@@ -6,11 +6,13 @@
 // be read from the view's spectrogram.
 
 #include "cli/HeadlessUi.h"
+#include "cli/StrongestLine.h"
 #include "host/HostApp.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
 #include "state/PELView.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -22,11 +24,13 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitBadUsage = 2;
 
-int Usage()
+int Usage(const std::string& problem)
 {
     std::fprintf(stderr,
+                 "pel-live: %s\n"
                  "usage: pel-live [--device CODE] [--seconds N] [--host FILE] [--sound-source NAME]\n"
-                 "Shows a live run of the device (default: the signal generator) as text.\n");
+                 "Shows a live run of the device (default: the signal generator) as text.\n",
+                 problem.c_str());
     return kExitBadUsage;
 }
 
@@ -37,18 +41,27 @@ bool ParseInt(const char* text, int* value)
     return err == std::errc() && p == end;
 }
 
-// The newest column's strongest line (bin 0, the mean, left out).
+// The reason standard output was lost, from the first write that failed;
+// 0 while it takes what is written.
+int g_outputLost = 0;
+
+// Sends what is printed on at once; false once it cannot be.
+bool FlushOutput()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 && g_outputLost == 0)
+        g_outputLost = errno != 0 ? errno : EIO;
+    return g_outputLost == 0;
+}
+
+// The newest column's strongest line.
 void PrintNewestColumn(const CPELView& v, std::int64_t blocks)
 {
     const double* column = v.m_dSpectrogram + (kColumns - 1) * kLines;
-    int peak = 1;
-    for (int j = 1; j < kLines; ++j)
-        if (column[j] > column[peak])
-            peak = j;
+    const int peak = StrongestLine(column, kLines);
     std::printf("t=%7.3fs  peak line %3d  %8.2f Hz  %6.2f dB\n",
                 static_cast<double>(blocks) * kFrame / v.m_dRunRate, peak, peak * v.m_dRunRate / kFrame,
                 column[peak]);
-    std::fflush(stdout);
 }
 
 } // namespace
@@ -59,18 +72,20 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> flags;
     int seconds = 10;
     for (int i = 1; i < argc; i += 2) {
-        if (i + 1 >= argc)
-            return Usage();
         const std::string option = argv[i];
+        if (option != "--seconds" && option != "--host" && option != "--device"
+            && option != "--sound-source")
+            return Usage("unknown option: " + option);
+        if (i + 1 >= argc)
+            return Usage(option + ": a value is missing");
+        const char* value = argv[i + 1];
         if (option == "--seconds") {
-            if (!ParseInt(argv[i + 1], &seconds) || seconds < 0)
-                return Usage();
+            if (!ParseInt(value, &seconds) || seconds < 0)
+                return Usage(std::string("--seconds: expected whole seconds, 0 or more: ") + value);
         } else if (option == "--host") {
-            hostConfig = argv[i + 1];
-        } else if (option == "--device" || option == "--sound-source") {
-            flags.emplace_back(option, argv[i + 1]);
+            hostConfig = value;
         } else {
-            return Usage();
+            flags.emplace_back(option, value);
         }
     }
 
@@ -102,8 +117,10 @@ int main(int argc, char** argv)
             started = true;
         }
         PrintNewestColumn(v, run.blocks);
-        if (static_cast<double>(run.blocks) * kFrame >= seconds * run.sampleRate)
-            g_bRunning = 0;   // as a click on the picture would
+        // Stopped as a click on the picture would: when the time is up, or
+        // when the text, all the run is for, can no longer be shown.
+        if (!FlushOutput() || static_cast<double>(run.blocks) * kFrame >= seconds * run.sampleRate)
+            g_bRunning = 0;
     });
     v.OnCommand(cmd::kAnalysis);
     if (!started && ui.Messages().empty())
@@ -111,5 +128,10 @@ int main(int argc, char** argv)
 
     for (const auto& shown : ui.Messages())
         std::fprintf(stderr, "pel-live: %s\n", shown.text.c_str());
+    if (!FlushOutput()) {
+        std::fprintf(stderr, "pel-live: cannot write the standard output: %s\n",
+                     std::strerror(g_outputLost));
+        return kExitFailure;
+    }
     return ui.Messages().empty() ? 0 : kExitFailure;
 }

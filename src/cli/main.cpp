@@ -111,5 +111,11 @@ int main(int argc, char** argv)
         }
     }
     window.Close();   // closing the window writes the settings back
+    // What the script showed is the run's result: lost, the run failed.
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "pel-cli: cannot write the standard output: what the script showed is lost\n";
+        return status == 0 ? kExitFailure : status;
+    }
     return status;
 }

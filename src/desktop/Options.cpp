@@ -1,5 +1,7 @@
 #include "desktop/Options.h"
 
+#include "host/HostApp.h"
+
 #include <filesystem>
 
 namespace desktop {
@@ -28,17 +30,22 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
             *error = "unexpected argument: " + arg;
             return std::nullopt;
         }
+        const bool hostFlag = host::IsHostFlag(arg);
+        if (!hostFlag && arg != "--host" && arg != "--module") {
+            *error = "unknown option: " + arg;
+            return std::nullopt;
+        }
         if (i + 1 == args.size()) {
             *error = arg + ": a value is missing";
             return std::nullopt;
         }
         const std::string& value = args[++i];
-        if (arg == "--host")
-            options.hostConfig = value;
-        else if (arg == "--module")
-            options.modulePath = value;
-        else
+        if (hostFlag)
             options.hostFlags.emplace_back(arg, value);
+        else if (arg == "--host")
+            options.hostConfig = value;
+        else
+            options.modulePath = value;
     }
     return options;
 }

@@ -28,6 +28,11 @@ ModuleLoader::~ModuleLoader()
 
 bool ModuleLoader::Load(const std::string& path, std::string* error)
 {
+    if (path.empty()) {
+        *error = std::string("the analysis module ") + kModuleFile
+            + " is neither beside the program nor in " + InstalledModuleFolder();
+        return false;
+    }
     // The path names a file: a bare name is not looked up in the library path.
     std::error_code ec;
     const std::string file = std::filesystem::absolute(path, ec).string();
@@ -49,13 +54,24 @@ bool ModuleLoader::Load(const std::string& path, std::string* error)
     return true;
 }
 
-std::string ModuleLoader::DefaultModulePath()
+std::string ModuleLoader::DefaultModulePath(const std::string& programLink)
 {
     std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return kModuleFile;
-    return (program.parent_path() / kModuleFile).string();
+    const std::filesystem::path program = std::filesystem::read_symlink(programLink, ec);
+    if (!ec && program.is_absolute()) {
+        const std::filesystem::path beside = program.parent_path() / kModuleFile;
+        if (std::filesystem::is_regular_file(beside, ec))
+            return beside.string();
+    }
+    const std::filesystem::path installed = std::filesystem::path(InstalledModuleFolder()) / kModuleFile;
+    if (std::filesystem::is_regular_file(installed, ec))
+        return installed.string();
+    return {};
+}
+
+const char* ModuleLoader::InstalledModuleFolder()
+{
+    return PEL_MODULE_DIR;
 }
 
 } // namespace host

@@ -17,11 +17,15 @@ public:
     ModuleLoader& operator=(const ModuleLoader&) = delete;
 
     // False with *error set to one line naming the file and the loader's
-    // reason when the library cannot be opened or lacks the export.
+    // reason when the library cannot be opened or lacks the export. An
+    // empty path is a module the search below did not find.
     bool Load(const std::string& path, std::string* error);
 
-    // libpel.so beside the running program.
-    static std::string DefaultModulePath();
+    // libpel.so beside the running program (programLink names it), else in
+    // the folder the module is installed in; never in the current folder,
+    // which may hold anyone's file. Empty when neither has it.
+    static std::string DefaultModulePath(const std::string& programLink = "/proc/self/exe");
+    static const char* InstalledModuleFolder();
 
 private:
     void* m_handle = nullptr;

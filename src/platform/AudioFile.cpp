@@ -168,7 +168,9 @@ AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request)
             if (!std::isfinite(x))
                 return Refused("音频文件第 " + std::to_string(first + audio.samples.size() + 1)
                                + " 帧的样本不是有限的数：" + path);
-            audio.samples.push_back(x);
+            // Beyond full scale a converter clips; so does this reading, and
+            // no sample then overflows the spectrum.
+            audio.samples.push_back(std::clamp(x, -1.0, 1.0));
         }
         if (got < asked) {
             const char* why = sf.sf_error(file.Get()) != SF_ERR_NO_ERROR ? sf.sf_strerror(file.Get())

@@ -28,7 +28,8 @@ struct AudioRequest {
 };
 
 // One channel of a stretch of an audio file, in the file's own scale: full
-// scale is 1.0 for every integer width; float files keep their values.
+// scale is 1.0 for every integer width; float files keep their values up
+// to full scale and are clipped there.
 struct AudioChannel {
     std::vector<double> samples;
     double sampleRate = 0.0;

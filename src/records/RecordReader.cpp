@@ -66,7 +66,8 @@ OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
     record.parameters = p;
     record.unit = TranslateUnit(p.unitField);
     record.ref = p.gain * p.calibration * (record.unit == kMicroPascal ? 20.0 : 1.0);
-    if (!std::isfinite(record.ref) || record.ref == 0.0)
+    // A reference that is not a positive number would give levels that are none.
+    if (!IsPositive(record.ref))
         return Refused("参数文件中的程控倍数或标定值不对（参考值 " + Number(record.ref) + "）："
                        + parameterPath);
     record.sampleCount = LoadedSampleCount(p.blocks);

@@ -41,6 +41,8 @@ TEST(RunSettings, AreRefusedBeforeTheyReachTheCardOrTheBlockBuffer)
          "A/D卡直接方式下不能采集通道18,请在设参数中重新选择!"},
         {"10 Hz directly: a pacer count beyond 16 bits", drivers::kDeviceAdCard, 0, 0, 0, 10.0,
          "采样频率超出A/D卡的范围,请在设参数中重新选择!"},
+        {"a device code the card driver library does not know", 99999, 1, 0, 0, 50000.0,
+         "设备代码99999未知(卡驱动程序库不认识这个设备),请检查主程序的设备代码!"},
         {"no device takes any setting", drivers::kDeviceNone, 1, 40, 20, 50000.0, nullptr},
         {"odd channel 16 directly with gain 16", drivers::kDeviceAdCard, 0, 15, 4, 50000.0, nullptr},
     };

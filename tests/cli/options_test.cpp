@@ -40,4 +40,14 @@ TEST(CliOptions, BadCommandLines)
     }
 }
 
+TEST(CliOptions, NamesAnUnknownOptionWhetherAValueFollowsOrNot)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, {"--bogus", "1"}, {"--size", "800x600", "--bogus"}}) {
+        std::string error;
+        EXPECT_FALSE(ParseCliOptions(args, &error)) << args.back();
+        EXPECT_EQ(error, "unknown option: --bogus");
+    }
+}
+
 } // namespace

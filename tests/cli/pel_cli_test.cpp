@@ -81,6 +81,45 @@ TEST_F(PelCli, BadOptionsAreRefused)
     EXPECT_FALSE(ReadText("stderr.txt").empty());
 }
 
+// What a script shows is its result: where it cannot go, the run failed.
+TEST_F(PelCli, LostStandardOutputEndsWithStatusOneAndAMessage)
+{
+    std::ofstream("script.txt") << "state\n";
+    const CliRun run = RunCommand(std::string(PEL_CLI_PATH) + " script.txt >/dev/full 2>stderr.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ReadText("stderr.txt"), "pel-cli: cannot write the standard output: what the script showed is lost\n");
+}
+
+// Without /proc the program cannot tell where it lies; a libpel.so in the
+// current folder, which anyone may have put there, is still never loaded.
+TEST_F(PelCli, WithoutProcTheModuleIsNotTakenFromTheCurrentFolder)
+{
+    if (RunCommand("unshare -r -m true 2>/dev/null").status != 0)
+        GTEST_SKIP() << "no user and mount namespaces here to hide /proc in";
+    const std::filesystem::path module = std::filesystem::path(PEL_CLI_PATH).parent_path() / "libpel.so";
+    std::filesystem::copy_file(module, "libpel.so");
+    std::ofstream("script.txt") << "state\n";
+    // A leak check needs /proc: under the sanitizers it is left out here.
+    const CliRun run = RunCommand("unshare -r -m sh -c 'mount -t tmpfs none /proc && ASAN_OPTIONS=detect_leaks=0 "
+                                  + std::string(PEL_CLI_PATH) + " script.txt' 2>stderr.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    // The sanitizers may add their own warnings about the missing /proc.
+    const std::string error = ReadText("stderr.txt");
+    EXPECT_NE(error.find("pel-cli: the analysis module libpel.so is neither beside the program nor in /"),
+              std::string::npos)
+        << error;
+}
+
+TEST_F(PelCli, AnUnknownDeviceCodeIsSaidSo)
+{
+    const CliRun run = RunCli("run 5\n", "--device 99999");
+    EXPECT_EQ(run.status, 0) << ReadText("stderr.txt");
+    EXPECT_NE(run.out.find("设备代码99999未知(卡驱动程序库不认识这个设备),请检查主程序的设备代码!"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("程控倍数"), std::string::npos) << run.out;
+}
+
 TEST_F(PelCli, ColoursChangeTheHostProfileAndThePicture)
 {
     std::ofstream("host.ini") << "[settings]\nclrGrid=0x0000FF\n";

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"RangeOfOneNumber", {"a#1.tsp", "--range", "20"}},
                       BadCase{"RangeOfWords", {"a#1.tsp", "--range", "low,high"}},
                       BadCase{"RangeNotFinite", {"a#1.tsp", "--range", "inf,80"}},
+                      BadCase{"RangeLowAboveHigh", {"a#1.tsp", "--range", "90,30"}},
                       BadCase{"ColourTooLarge", {"a#1.tsp", "--colour", "7"}},
                       BadCase{"ColourNegative", {"a#1.tsp", "--colour", "-1"}},
                       BadCase{"ColourNotANumber", {"a#1.tsp", "--colour", "red"}},

@@ -57,6 +57,16 @@ TEST(DesktopOptions, RefusesAMissingValueAndABareArgument)
     EXPECT_EQ(error, "unexpected argument: script.txt");
 }
 
+TEST(DesktopOptions, NamesAnUnknownOptionWhetherAValueFollowsOrNot)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--bogus"}, {"--bogus", "1"}, {"--device", "800", "--bogus"}}) {
+        std::string error;
+        EXPECT_FALSE(ParseDesktopOptions(args, &error)) << args.back();
+        EXPECT_EQ(error, "unknown option: --bogus");
+    }
+}
+
 TEST(DisplayCheck, AnyOfTheThreeVariablesGivesQtADisplay)
 {
     EXPECT_FALSE(desktop::HasDisplay(nullptr, nullptr, nullptr));

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -86,6 +87,19 @@ TEST(AudioFullScale, IsOneInEveryIntegerWidth)
         ASSERT_TRUE(read.audio) << read.error;
         EXPECT_EQ(read.audio->samples, (std::vector<double>{0.5, -1.0, 0.0})) << "subtype " << subtype;
     }
+}
+
+// A float file may hold any number; beyond full scale a converter clips,
+// and so does the reading, so that no level overflows.
+TEST(AudioFullScale, FloatSamplesBeyondItAreClippedThere)
+{
+    TempCurrentDir dir;
+    const std::vector<double> written = {1e307, -DBL_MAX, 1.5, -0.25, DBL_MAX, 0.999, -1.0};
+    WriteAudioFile("huge.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 8000, 1, static_cast<long>(written.size()),
+                   [&](int, long f) { return written[static_cast<std::size_t>(f)]; });
+    const AudioRead read = ReadAudioChannel("huge.wav", {0, 0.0, kAll});
+    ASSERT_TRUE(read.audio) << read.error;
+    EXPECT_EQ(read.audio->samples, (std::vector<double>{1.0, -1.0, 1.0, -0.25, 1.0, 0.999, -1.0}));
 }
 
 TEST(AudioStretch, StartsAtTheFrameOfTheStartTimeAndStopsAtTheLimit)

@@ -1,0 +1,79 @@
+// pel-live as a user runs it, and the line it reports.
+
+#include "cli/StrongestLine.h"
+
+#include "support/Shell.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    std::vector<double> column;
+    int strongest;
+};
+
+class StrongestLineOf : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(StrongestLineOf, IsSoughtFromLineZeroUp)
+{
+    const LineCase& c = GetParam();
+    EXPECT_EQ(StrongestLine(c.column.data(), static_cast<int>(c.column.size())), c.strongest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, StrongestLineOf,
+    ::testing::Values(LineCase{"AConstantSignalIsLineZero", {40.0, -100.0, -100.0, -100.0}, 0},
+                      LineCase{"ATone", {-100.0, 3.0, 52.5, 10.0}, 2},
+                      LineCase{"TheLastLine", {-100.0, -100.0, -100.0, -99.0}, 3},
+                      LineCase{"EqualsGiveTheLowest", {-100.0, 20.0, 20.0, -100.0}, 1},
+                      LineCase{"SilenceIsLineZero", {-100.0, -100.0, -100.0, -100.0}, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+class PelLive : public ::testing::Test {
+protected:
+    TempCurrentDir dir;
+};
+
+CommandOutcome Live(const std::string& args)
+{
+    return RunCommandApart(std::string(PEL_LIVE_PATH) + " " + args);
+}
+
+TEST_F(PelLive, BadCommandLinesNameWhatIsWrong)
+{
+    const struct {
+        const char* args;
+        const char* first;
+    } cases[] = {
+        {"--seconds abc", "pel-live: --seconds: expected whole seconds, 0 or more: abc\n"},
+        {"--seconds -1", "pel-live: --seconds: expected whole seconds, 0 or more: -1\n"},
+        {"--bogus", "pel-live: unknown option: --bogus\n"},
+        {"--bogus 1", "pel-live: unknown option: --bogus\n"},
+        {"--device", "pel-live: --device: a value is missing\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandOutcome run = Live(c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.first) << c.args;
+        EXPECT_NE(run.err.find("usage: pel-live"), std::string::npos) << c.args;
+    }
+}
+
+// The text is all a live run is for: where it cannot go, the run fails.
+TEST_F(PelLive, LostStandardOutputEndsWithStatusOneAndTheReason)
+{
+    const CommandOutcome run = Live("--seconds 0 >/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "pel-live: cannot write the standard output: No space left on device\n");
+
+    const CommandOutcome shown = Live("--seconds 0");
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("peak line"), std::string::npos) << shown.out;
+}
+
+} // namespace
