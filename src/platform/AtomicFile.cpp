@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/PlantedLink.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -52,8 +54,11 @@ std::string Resolved(const std::string& path)
 } // namespace
 
 AtomicFile::AtomicFile(std::string target, FileSystem& fileSystem, Flush flush)
-    : m_target(Resolved(target)), m_fileSystem(fileSystem), m_flush(flush)
+    : m_fileSystem(fileSystem), m_flush(flush)
 {
+    if (const std::optional<std::string> link = PlantedLink(target))
+        m_refusal = *link + " 是别的用户在共用文件夹里建的符号链接";
+    m_target = Resolved(std::move(target));
 }
 
 AtomicFile::~AtomicFile()
@@ -85,6 +90,8 @@ void AtomicFile::Discard()
 bool AtomicFile::Open()
 {
     Discard();
+    if (!m_refusal.empty())
+        return Fail(m_refusal);
     struct stat old {};
     const bool exists = stat(m_target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))

@@ -51,6 +51,9 @@ public:
     // --- settings file "pel.dat" ------------------------------------------
     void LoadSettings();
     bool SaveSettings();   // false when the file could not be created
+    // The settings file that was there when the view opened but could not be
+    // read; it is never replaced.
+    std::string m_strUnreadSettings;
 
     // --- spectrogram computation ------------------------------------------
     void ComputeSpectrumColumn(double ref, int column, double* imag);

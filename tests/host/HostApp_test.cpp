@@ -338,8 +338,9 @@ TEST_F(HostAppTest, AProfileThatCannotBeWrittenIsReported)
     app.SetUi(&ui);
     app.RunColourSettings();
     EXPECT_EQ(app.GetProfileInt("settings", "clrBk", -1), 0x102030);   // still in use
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_NE(ui.Messages()[0].text.find(m_dir + "/host.ini"), std::string::npos);
+    // Once as the file could not be read, once as the colours could not be written.
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[1].text, "颜色设置未能写入 " + m_dir + "/host.ini（不是普通文件）");
 }
 
 } // namespace
