@@ -404,4 +404,24 @@ TEST_F(KeptSettings, AFileTooLongToBeReadIsNotCutToTheDefaultLine)
     EXPECT_EQ(Content(), longFile);
 }
 
+// Run in a shared folder, a view must not write its settings through another
+// user's link planted as pel.dat.
+TEST_F(KeptSettings, AnotherUsersLinkInASharedFolderIsNotWrittenThrough)
+{
+    std::filesystem::create_directory(dir.Path() / "own");
+    const std::filesystem::path victim = dir.Path() / "own" / "victim";
+    std::ofstream(victim) << kPinned;
+    std::filesystem::create_symlink(victim, Path());
+    ASSERT_EQ(chmod(dir.Path().c_str(), 01777), 0);
+    if (geteuid() != 0 || lchown(Path().c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "giving a link to another user needs the super-user";
+    auto view = MakeView();
+    view->m_dDbLow = 5.0;
+    view.reset();
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kPinned);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+    EXPECT_FALSE(StoredTheChannelTable());
+}
+
 } // namespace
