@@ -1,6 +1,8 @@
 // "调入" against records on disk, written here byte by byte.
 
 #include "records/RecordFixture.h"
+#include "records/RecordReader.h"
+#include "records/ViewAccess.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -326,10 +328,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "符号链接太多层"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// With every descriptor in use, the file is there but cannot be opened.
+// With every descriptor in use, the file is there but cannot be opened. Only
+// the reading runs so: the sanitizers' checks open files of their own.
 TEST_F(LoadRecord, AParameterFileWithoutAFreeDescriptorIsNotCalledMissing)
 {
     WriteRecord(kExampleLine, Tone(512000, 64, 3277));
+    const TestRecordId id = RecordIdOf(*view);
     const int next = dup(0);
     ASSERT_GE(next, 0);
     close(next);
@@ -338,13 +342,12 @@ TEST_F(LoadRecord, AParameterFileWithoutAFreeDescriptorIsNotCalledMissing)
     rlimit tight = old;
     tight.rlim_cur = static_cast<rlim_t>(next);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    view->OnLoadRecord();
+    const OpenedRecord record = OpenRecord(id, *card);
     setrlimit(RLIMIT_NOFILE, &old);
 
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(ui.Messages()[0].text,
+    EXPECT_EQ(record.outcome, OpenedRecord::Outcome::Refused);
+    EXPECT_EQ(record.message,
               "参数文件不能打开：" + ParameterFile().string() + "（打开的文件太多）\r\n记录未调入。");
-    EXPECT_EQ(view->m_nDataState, DATA_NONE);
 }
 
 // Opening a FIFO for reading would wait for a writer; neither file may.
