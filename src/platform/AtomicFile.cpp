@@ -57,7 +57,7 @@ AtomicFile::AtomicFile(std::string target, FileSystem& fileSystem, Flush flush)
     : m_fileSystem(fileSystem), m_flush(flush)
 {
     if (const std::optional<std::string> link = PlantedLink(target))
-        m_refusal = *link + " 是别的用户在共用文件夹里建的符号链接";
+        m_refusal = PlantedLinkText(*link);
     m_target = Resolved(std::move(target));
 }
 

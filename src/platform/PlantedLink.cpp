@@ -89,4 +89,9 @@ std::optional<std::string> PlantedLink(const std::string& path)
     return std::nullopt;
 }
 
+std::string PlantedLinkText(const std::string& link)
+{
+    return link + " 是别的用户在共用文件夹里建的符号链接";
+}
+
 } // namespace platform

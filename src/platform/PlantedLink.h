@@ -15,5 +15,7 @@ namespace platform {
 // The first link on the way to path that the rule refuses, as a path;
 // nothing when there is none.
 std::optional<std::string> PlantedLink(const std::string& path);
+// Why a write is refused for such a link, for a message.
+std::string PlantedLinkText(const std::string& link);
 
 } // namespace platform
