@@ -198,10 +198,15 @@ bool CommitTogether(AtomicFile& first, AtomicFile& second)
     return committed;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view data, FileSystem& fileSystem)
+bool WriteFileAtomically(const std::string& path, std::string_view data, FileSystem& fileSystem,
+                         std::string* error)
 {
     AtomicFile file(path, fileSystem);
-    return file.Open() && file.Write(data) && file.Commit();
+    if (file.Open() && file.Write(data) && file.Commit())
+        return true;
+    if (error)
+        *error = file.Error();
+    return false;
 }
 
 } // namespace platform

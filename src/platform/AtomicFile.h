@@ -68,7 +68,8 @@ private:
 bool CommitTogether(AtomicFile& first, AtomicFile& second);
 
 // Replaces the file at path by data, as AtomicFile does, flushed to the disk.
+// When it cannot, *error (if given) says why.
 bool WriteFileAtomically(const std::string& path, std::string_view data,
-                         FileSystem& fileSystem = SystemFileSystem());
+                         FileSystem& fileSystem = SystemFileSystem(), std::string* error = nullptr);
 
 } // namespace platform

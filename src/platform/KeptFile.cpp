@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -71,9 +72,9 @@ Rewritten RewriteKeptFile(const std::string& path, std::string_view data, std::u
         return {Rewritten::Outcome::KeptReadOnly, {}};
     if (file.state == KeptState::Unreadable)
         return {Rewritten::Outcome::KeptUnreadable, file.reason};
-    AtomicFile out(path);
-    if (!out.Open() || !out.Write(data) || !out.Commit())
-        return {Rewritten::Outcome::Failed, out.Error()};
+    std::string reason;
+    if (!WriteFileAtomically(path, data, SystemFileSystem(), &reason))
+        return {Rewritten::Outcome::Failed, std::move(reason)};
     return {Rewritten::Outcome::Written, {}};
 }
 
