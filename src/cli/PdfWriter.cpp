@@ -1,5 +1,7 @@
 #include "cli/PdfWriter.h"
 
+#include "platform/PlantedLink.h"
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -42,7 +44,12 @@ std::vector<unsigned char> RgbRows(const platform::Bitmap& page)
 // table at the end gives each one's byte offset.
 class PdfFile {
 public:
-    explicit PdfFile(const std::string& path) : m_out(path, std::ios::binary | std::ios::trunc) {}
+    // Another user's link planted in a shared folder is not written through.
+    explicit PdfFile(const std::string& path)
+    {
+        if (!platform::PlantedLink(path))
+            m_out.open(path, std::ios::binary | std::ios::trunc);
+    }
 
     bool IsOpen() const { return m_out.is_open(); }
     void Header() { Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"); }

@@ -170,15 +170,16 @@ std::string WritePicture(const std::string& path, const platform::Bitmap& pictur
             return "PNG 图像不能生成：" + error;
         return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()});
     }
-    switch (platform::WriteBitmapFile(path, picture)) {
+    std::string reason;
+    switch (platform::WriteBitmapFile(path, picture, &reason)) {
     case platform::FileWrite::Written:
         return {};
     case platform::FileWrite::NotCreated:
-        return NotCreated(path, {});
+        return NotCreated(path, reason);
     case platform::FileWrite::Incomplete:
         break;
     }
-    return "写入文件出错: " + path;
+    return "写入文件出错: " + path + "（" + reason + "）";
 }
 
 // The export picture's bitmap, some 5 MB that the system clears before

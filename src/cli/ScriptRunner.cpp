@@ -273,10 +273,11 @@ ScriptRunner::Result ScriptRunner::Snapshot(const std::string& path, std::string
     }
     Pump();
     unsigned char* dib = platform::MakeDib(m_window.Surface(), platform::kCompressionRgb);
-    const platform::FileWrite written = platform::WriteBmpFile(path, dib);
+    std::string reason;
+    const platform::FileWrite written = platform::WriteBmpFile(path, dib, &reason);
     std::free(dib);
     if (written != platform::FileWrite::Written) {
-        *error = "snapshot: cannot write " + path;
+        *error = "snapshot: cannot write " + path + " (" + reason + ")";
         return Result::Error;
     }
     return Result::Continue;

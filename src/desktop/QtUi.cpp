@@ -9,6 +9,7 @@
 #include "desktop/MainWindow.h"
 #include "desktop/Printing.h"
 #include "desktop/TemplateDialog.h"
+#include "platform/PlantedLink.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -177,10 +178,16 @@ void QtUi::FinishPngExport()
     if (!QFileInfo::exists(staged))
         return;   // the module wrote nothing (and said why, if it did)
     const QImage picture(staged, "BMP");
+    QFile::remove(staged);
+    // The image writer follows links; another user's planted in a shared
+    // folder is not written through.
+    if (const auto link = platform::PlantedLink(target.toStdString())) {
+        Tell(m_main.Texts().pngNotWritten.arg(target, QString::fromStdString(platform::PlantedLinkText(*link))));
+        return;
+    }
     QImageWriter writer(target, "png");
     if (picture.isNull() || !writer.write(picture))
         Tell(m_main.Texts().pngNotWritten.arg(target, writer.errorString()));
-    QFile::remove(staged);
 }
 
 void QtUi::PumpMessages()

@@ -29,7 +29,9 @@ std::string FormatDouble(double value)
 void ChannelTableFile::Load(std::string_view section, double values[kChannels]) const
 {
     platform::IniFile ini;
-    ini.Load(m_path);   // a missing file leaves it empty: all zeros
+    if (!ini.Load(m_path) && ini.LoadedFile().state == platform::KeptState::Unreadable)
+        Notice(ini.LoadedFile().reason);
+    // Without a file the profile is empty: all zeros.
     for (int channel = 0; channel < kChannels; ++channel) {
         const auto text = ini.Get(section, std::to_string(channel));
         values[channel] = text ? ParseDouble(*text) : 0.0;
@@ -40,11 +42,24 @@ bool ChannelTableFile::Store(std::string_view section, const double values[kChan
 {
     if (m_path.empty())
         return false;
+    // The other section is kept; a file whose sections cannot be read is
+    // not written at all.
     platform::IniFile ini;
-    ini.Load(m_path);   // keeps the other section when the file exists
+    if (!ini.Load(m_path) && ini.LoadedFile().state == platform::KeptState::Unreadable) {
+        Notice(ini.LoadedFile().reason);
+        return false;
+    }
     for (int channel = 0; channel < kChannels; ++channel)
         ini.Set(section, std::to_string(channel), FormatDouble(values[channel]));
-    return ini.Save(m_path);
+    return static_cast<bool>(ini.Save(m_path));
+}
+
+void ChannelTableFile::Notice(const std::string& reason) const
+{
+    if (m_told || !m_tell)
+        return;
+    m_told = true;
+    m_tell("通道设置表 " + m_path + " 不能读取（" + reason + "），各通道用缺省设置，该文件保持原样。");
 }
 
 } // namespace drivers

@@ -2,8 +2,10 @@
 
 #include "drivers/ChannelSetupBlock.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace drivers {
 
@@ -22,14 +24,22 @@ public:
 
     // Fills all 256 values. A missing file, section or key, or a value that is
     // not a number, reads 0.0 (DC coupling, voltage input), the state of a
-    // card that was never set up.
+    // card that was never set up. So does a file that cannot be read.
     void Load(std::string_view section, double values[kChannels]) const;
     // Replaces one section and keeps the other; false when the file cannot be
-    // written whole (it then stays as it was).
+    // written whole (it then stays as it was), and when it is kept as it is
+    // (KeptFile.h): marked read-only, or there but unreadable.
     bool Store(std::string_view section, const double values[kChannels]) const;
 
+    // Told once, naming the file, when it is there but cannot be read.
+    void SetNoticeHandler(std::function<void(const std::string&)> tell) { m_tell = std::move(tell); }
+
 private:
+    void Notice(const std::string& reason) const;
+
     std::string m_path;
+    std::function<void(const std::string&)> m_tell;
+    mutable bool m_told = false;
 };
 
 } // namespace drivers

@@ -94,6 +94,11 @@ public:
     // log would grow by a word a block.
     void SetCallLogging(bool on) { m_logging = on; }
     std::string ChannelTablePath() const { return m_table.Path(); }
+    // Told when the channel table's file is there but cannot be read.
+    void SetNoticeHandler(std::function<void(const std::string&)> tell)
+    {
+        m_table.SetNoticeHandler(std::move(tell));
+    }
 
     // The acquisition in progress, as it was started.
     struct Acquisition {

@@ -75,12 +75,14 @@ unsigned char* CPELView::BitmapToDib(const platform::Bitmap& bitmap, int compres
 // it was (the file is replaced whole or not at all).
 int CPELView::WriteDibFile(const std::string& path, const unsigned char* dib)
 {
-    const platform::FileWrite result = platform::WriteBmpFile(path, dib);
+    std::string reason;
+    const platform::FileWrite result = platform::WriteBmpFile(path, dib, &reason);
     if (result == platform::FileWrite::NotCreated)
         return 0;
     if (result == platform::FileWrite::Incomplete) {
         if (platform::Ui* ui = m_pHostApp->GetUi())
-            ui->MessageBox("写入文件出错: " + path, "语图分析", platform::MessageButtons::Ok);
+            ui->MessageBox("写入文件出错: " + path + "（" + reason + "）", "语图分析",
+                           platform::MessageButtons::Ok);
         return 0;
     }
     return 1;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -74,6 +75,9 @@ HostApp::HostApp(const std::string& configPath)
     m_configPath = ec ? configPath : absolute.lexically_normal().string();
     if (m_ini.Load(m_configPath))
         ReadContext();
+    else if (m_ini.LoadedFile().state == platform::KeptState::Unreadable)
+        m_configNotice = "主机配置文件 " + m_configPath + " 不能读取（" + m_ini.LoadedFile().reason
+            + "），用缺省设置，该文件保持原样。";
 }
 
 HostApp::~HostApp()
@@ -118,9 +122,15 @@ void HostApp::WriteProfileInt(const std::string& section, const std::string& key
     m_ini.SetInt(section, key, value);
 }
 
-bool HostApp::SaveProfile() const
+platform::Rewritten HostApp::SaveProfile() const
 {
-    return !m_configPath.empty() && m_ini.Save(m_configPath);
+    using Outcome = platform::Rewritten::Outcome;
+    if (m_configPath.empty())
+        return {Outcome::Failed, "没有配置文件"};
+    // What was not read cannot be written back.
+    if (m_ini.LoadedFile().state == platform::KeptState::Unreadable)
+        return {Outcome::KeptUnreadable, m_ini.LoadedFile().reason};
+    return m_ini.Save(m_configPath);
 }
 
 void HostApp::RunColourSettings()
@@ -148,8 +158,22 @@ void HostApp::RunColourSettings()
         m_ini.Set(kSettingsSection, shown[i].key, text);
         changed = true;
     }
-    if (changed && !m_configPath.empty() && !SaveProfile())
-        m_ui->MessageBox("颜色设置未能写入 " + m_configPath, "语图分析", platform::MessageButtons::Ok);
+    if (!changed || m_configPath.empty())
+        return;
+    // A file pinned read-only keeps its colours without a word; the new
+    // ones last while the program runs.
+    const platform::Rewritten saved = SaveProfile();
+    if (!saved && saved.outcome != platform::Rewritten::Outcome::KeptReadOnly)
+        m_ui->MessageBox("颜色设置未能写入 " + m_configPath + "（" + saved.reason + "）", "语图分析",
+                         platform::MessageButtons::Ok);
+}
+
+void HostApp::SetUi(platform::Ui* ui)
+{
+    m_ui = ui;
+    if (m_ui && !m_configNotice.empty())
+        m_ui->MessageBox(std::exchange(m_configNotice, std::string()), "语图分析",
+                         platform::MessageButtons::Ok);
 }
 
 void HostApp::SetStatusPaneText(int pane, const std::string& text)
@@ -164,6 +188,10 @@ drivers::CardDriver& HostApp::CardDriver()
         auto card = std::make_unique<drivers::SimulatedCard>(ConfigDirectory(),
                                                              drivers::SimulatedCard::Loudspeaker::Play);
         card->SetCallLogging(false);
+        card->SetNoticeHandler([this](const std::string& text) {
+            if (m_ui)
+                m_ui->MessageBox(text, "语图分析", platform::MessageButtons::Ok);
+        });
         m_driver = card.get();
         m_ownDriver = std::move(card);
     }

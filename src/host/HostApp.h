@@ -56,7 +56,9 @@ public:
     int GetProfileInt(const std::string& section, const std::string& key,
                       int defaultValue) const override;
     void WriteProfileInt(const std::string& section, const std::string& key, int value);
-    bool SaveProfile() const;   // writes the configuration file back
+    // Writes the configuration file back, unless it is to be kept as it is
+    // (KeptFile.h): read-only, or there but unreadable when it was read.
+    platform::Rewritten SaveProfile() const;
 
     // Utility library, ordinal 150: nonzero selects the English interface.
     int InterfaceLanguage() const override { return m_language; }
@@ -74,8 +76,9 @@ public:
     }
     void SetIcon(int id, platform::Bitmap icon) { m_icons[id] = std::move(icon); }
 
-    // The main window, through the front end.
-    void SetUi(platform::Ui* ui) { m_ui = ui; }
+    // The main window, through the front end. The first one hears why the
+    // configuration file could not be read, if it could not.
+    void SetUi(platform::Ui* ui);
     platform::Ui* GetUi() const override { return m_ui; }
     void SetStatusPaneText(int pane, const std::string& text) override;
 
@@ -107,6 +110,7 @@ private:
     HostAppContext m_context;
     platform::IniFile m_ini;
     std::string m_configPath;
+    std::string m_configNotice;   // for the first Ui
     int m_language = 0;
     std::string m_soundSource;
     std::string m_soundSink;

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/PlantedLink.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -52,8 +54,11 @@ std::string Resolved(const std::string& path)
 } // namespace
 
 AtomicFile::AtomicFile(std::string target, FileSystem& fileSystem, Flush flush)
-    : m_target(Resolved(target)), m_fileSystem(fileSystem), m_flush(flush)
+    : m_fileSystem(fileSystem), m_flush(flush)
 {
+    if (const std::optional<std::string> link = PlantedLink(target))
+        m_refusal = PlantedLinkText(*link);
+    m_target = Resolved(std::move(target));
 }
 
 AtomicFile::~AtomicFile()
@@ -85,6 +90,8 @@ void AtomicFile::Discard()
 bool AtomicFile::Open()
 {
     Discard();
+    if (!m_refusal.empty())
+        return Fail(m_refusal);
     struct stat old {};
     const bool exists = stat(m_target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode))
@@ -191,10 +198,15 @@ bool CommitTogether(AtomicFile& first, AtomicFile& second)
     return committed;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view data, FileSystem& fileSystem)
+bool WriteFileAtomically(const std::string& path, std::string_view data, FileSystem& fileSystem,
+                         std::string* error)
 {
     AtomicFile file(path, fileSystem);
-    return file.Open() && file.Write(data) && file.Commit();
+    if (file.Open() && file.Write(data) && file.Commit())
+        return true;
+    if (error)
+        *error = file.Error();
+    return false;
 }
 
 } // namespace platform

@@ -16,7 +16,8 @@ namespace platform {
 // place. Until then the target keeps its old content, and a temporary file
 // that is not committed is removed. A target that exists and is not a regular file (a directory,
 // a FIFO, a device) is never replaced. A symbolic link is followed: the
-// file it names is replaced.
+// file it names is replaced, unless another user planted the link in a
+// shared folder (PlantedLink.h).
 class AtomicFile {
 public:
     // ToDisk: the content is on the disk before it replaces the target, as
@@ -58,6 +59,7 @@ private:
     FileDescriptor m_fd;
     bool m_finished = false;
     std::string m_error;
+    std::string m_refusal;   // why Open may not even try
 };
 
 // Commits two files that belong together: when the second cannot replace
@@ -66,7 +68,8 @@ private:
 bool CommitTogether(AtomicFile& first, AtomicFile& second);
 
 // Replaces the file at path by data, as AtomicFile does, flushed to the disk.
+// When it cannot, *error (if given) says why.
 bool WriteFileAtomically(const std::string& path, std::string_view data,
-                         FileSystem& fileSystem = SystemFileSystem());
+                         FileSystem& fileSystem = SystemFileSystem(), std::string* error = nullptr);
 
 } // namespace platform

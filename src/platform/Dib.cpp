@@ -158,28 +158,39 @@ unsigned char* MakeDib(const Bitmap& bitmap, int compression)
     return block;
 }
 
+namespace {
+
+FileWrite Failed(FileWrite how, const AtomicFile& file, std::string* reason)
+{
+    if (reason)
+        *reason = file.Error();
+    return how;
+}
+
+} // namespace
+
 // Replaced whole or not at all: a write that fails (a full disk) leaves an
 // older file of that name as it was. A picture can be drawn again, so it is
 // not waited for on the disk.
-FileWrite WriteBmpFile(const std::string& path, const unsigned char* dib)
+FileWrite WriteBmpFile(const std::string& path, const unsigned char* dib, std::string* reason)
 {
     AtomicFile file(path, SystemFileSystem(), AtomicFile::Flush::Complete);
     if (!dib || !file.Open())
-        return FileWrite::NotCreated;
+        return Failed(FileWrite::NotCreated, file, reason);
 
     const DibInfoHeader header = ReadDibInfoHeader(dib);
     unsigned char fileHeader[kDibFileHeaderSize];
     WriteBmpFileHeader(header, fileHeader);
     const bool written = file.Write(fileHeader, sizeof fileHeader)
         && file.Write(dib, DibBlockSize(header)) && file.Commit();
-    return written ? FileWrite::Written : FileWrite::Incomplete;
+    return written ? FileWrite::Written : Failed(FileWrite::Incomplete, file, reason);
 }
 
-FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap)
+FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap, std::string* reason)
 {
     AtomicFile file(path, SystemFileSystem(), AtomicFile::Flush::Complete);
     if (bitmap.IsNull() || !file.Open())
-        return FileWrite::NotCreated;
+        return Failed(FileWrite::NotCreated, file, reason);
 
     DibInfoHeader header;
     header.biWidth = bitmap.Width();
@@ -216,7 +227,7 @@ FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap)
         }
     }
     const bool written = file.Write(pieces);
-    return written && file.Commit() ? FileWrite::Written : FileWrite::Incomplete;
+    return written && file.Commit() ? FileWrite::Written : Failed(FileWrite::Incomplete, file, reason);
 }
 
 } // namespace platform

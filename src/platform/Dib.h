@@ -50,10 +50,12 @@ void WriteBmpFileHeader(const DibInfoHeader& header, unsigned char* out);
 unsigned char* MakeDib(const Bitmap& bitmap, int compression);
 // Writes a .bmp file that carries the block, replacing an older one whole or
 // not at all. Incomplete: the write failed and the older file is untouched.
+// When it is not written, *reason (if given) says why ("磁盘空间不够"; empty
+// for a null block or bitmap).
 enum class FileWrite { Written, NotCreated, Incomplete };
-FileWrite WriteBmpFile(const std::string& path, const unsigned char* dib);
+FileWrite WriteBmpFile(const std::string& path, const unsigned char* dib, std::string* reason = nullptr);
 // The same file made straight from the bitmap's rows, in one pass and
 // without the block in between: as WriteBmpFile(path, MakeDib(bitmap, 0)).
-FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap);
+FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap, std::string* reason = nullptr);
 
 } // namespace platform

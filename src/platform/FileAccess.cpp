@@ -46,8 +46,13 @@ std::optional<RegularFile> OpenRegularFile(const std::string& path)
     if (!fd.IsOpen())
         return std::nullopt;
     struct stat info {};
-    if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (fstat(fd.Get(), &info) != 0)
         return std::nullopt;
+    if (!S_ISREG(info.st_mode)) {
+        fd.Close();
+        errno = 0;
+        return std::nullopt;
+    }
     return RegularFile{std::move(fd), static_cast<std::uint64_t>(info.st_size)};
 }
 
@@ -55,7 +60,7 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes)
 {
     std::optional<RegularFile> file = OpenRegularFile(path);
     if (!file)
-        return {std::nullopt, ReadFailure::CannotOpen};
+        return {std::nullopt, ReadFailure::CannotOpen, errno};
     if (file->size > maxBytes)
         return {std::nullopt, ReadFailure::TooLarge};
 
@@ -72,7 +77,7 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return {std::nullopt, ReadFailure::ReadError};
+            return {std::nullopt, ReadFailure::ReadError, errno};
         if (n == 0)
             break;
         length += static_cast<std::size_t>(n);
@@ -86,12 +91,16 @@ ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes)
 std::string SystemErrorText(int error)
 {
     switch (error) {
+    case 0: return "不是普通文件";
     case ENOSPC: return "磁盘空间不够";
     case EDQUOT: return "超出磁盘配额";
     case EACCES:
     case EPERM: return "没有权限";
     case EROFS: return "只读文件系统";
     case EIO: return "读写错误";
+    case EMFILE:
+    case ENFILE: return "打开的文件太多";
+    case ELOOP: return "符号链接太多层";
     default: {
         char buffer[256];
         // The GNU form returns the text, which may or may not be in buffer.

@@ -29,6 +29,7 @@ private:
 // A regular file opened for reading, shared with any other reader. A path
 // that names no regular file (a directory, a FIFO, a device) counts as a
 // file that cannot be opened, so that nothing blocks or reads forever.
+// Without a file, errno tells why: 0 for a path that names no regular file.
 struct RegularFile {
     FileDescriptor fd;
     std::uint64_t size = 0;
@@ -45,10 +46,12 @@ enum class ReadFailure {
 struct ReadResult {
     std::optional<std::string> content;
     ReadFailure failure = ReadFailure::CannotOpen;   // when there is no content
+    int error = 0;   // CannotOpen and ReadError: errno, 0 for no regular file
 };
 ReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
-// A short text for a system error number, for messages.
+// A short text for a system error number, for messages; 0 stands for a
+// path that names no regular file.
 std::string SystemErrorText(int error);
 
 } // namespace platform

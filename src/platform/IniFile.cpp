@@ -1,7 +1,5 @@
 #include "platform/IniFile.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/FileAccess.h"
 
 #include <algorithm>
 #include <cctype>
@@ -83,7 +81,8 @@ bool IniFile::Load(const std::string& path)
 {
     m_sections.clear();
     m_index.clear();
-    const ReadResult read = ReadRegularFile(path, kMaxFileBytes);
+    const KeptRead read = ReadKeptFile(path, kMaxFileBytes);
+    m_loaded = read.file;
     if (!read.content)
         return false;
 
@@ -110,7 +109,7 @@ bool IniFile::Load(const std::string& path)
     return true;
 }
 
-bool IniFile::Save(const std::string& path) const
+Rewritten IniFile::Save(const std::string& path) const
 {
     std::string text;
     for (const Section& section : m_sections) {
@@ -124,7 +123,7 @@ bool IniFile::Save(const std::string& path) const
             text += '\n';
         }
     }
-    return WriteFileAtomically(path, text);
+    return RewriteKeptFile(path, text, kMaxFileBytes);
 }
 
 // With a key given twice, the first one counts.

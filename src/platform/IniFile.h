@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KeptFile.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,10 +20,14 @@ public:
     static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 
     // False when the path names no regular file that can be read whole (the
-    // profile is then empty).
+    // profile is then empty); LoadedFile() then tells whether it was absent
+    // or there but unreadable (KeptFile.h: such a file is not read).
     bool Load(const std::string& path);
-    // Replaces the file whole; false (the old file untouched) when it cannot.
-    bool Save(const std::string& path) const;
+    const KeptFile& LoadedFile() const { return m_loaded; }
+    // Replaces the file whole, unless it is to be kept as it is (read-only,
+    // unreadable, or longer than a profile may be); it is otherwise
+    // untouched when it cannot be written.
+    Rewritten Save(const std::string& path) const;
 
     std::optional<std::string> Get(std::string_view section, std::string_view key) const;
     // An integer value in decimal or 0x hexadecimal; the default when absent or not a number.
@@ -38,6 +44,7 @@ private:
     const Section* Find(std::string_view section) const;
     Section& FindOrAdd(std::string_view section);
     std::vector<Section> m_sections;
+    KeptFile m_loaded;
     // Section index by name in lower case, so that a lookup costs the same
     // however many sections there are.
     std::unordered_map<std::string, std::size_t> m_index;

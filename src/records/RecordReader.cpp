@@ -4,6 +4,7 @@
 #include "records/SampleFile.h"
 #include "records/UnitSymbols.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -32,6 +33,12 @@ OpenedRecord Refused(std::string message)
     return record;
 }
 
+// No file of that name, or no folder on the way to it.
+bool IsMissing(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
 bool IsPositive(double value)
 {
     return std::isfinite(value) && value > 0.0;
@@ -45,8 +52,10 @@ OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
     const platform::ReadResult read = platform::ReadRegularFile(parameterPath, kMaxParameterFileBytes);
     if (!read.content) {
         OpenedRecord record;
-        if (read.failure == platform::ReadFailure::CannotOpen)
+        if (read.failure == platform::ReadFailure::CannotOpen && IsMissing(read.error))
             record.message = "找不到文件 " + parameterPath;
+        else if (read.failure == platform::ReadFailure::CannotOpen)
+            record = Refused("参数文件不能打开：" + parameterPath + "（" + platform::SystemErrorText(read.error) + "）");
         else
             record = Refused("参数文件不能读：" + parameterPath);
         return record;

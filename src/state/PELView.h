@@ -50,7 +50,10 @@ public:
 
     // --- settings file "pel.dat" ------------------------------------------
     void LoadSettings();
-    bool SaveSettings();   // false when the file could not be created
+    bool SaveSettings();   // false when the file was not written: it could not be, or is kept
+    // The settings file that was there when the view opened but could not be
+    // read; it is never replaced.
+    std::string m_strUnreadSettings;
 
     // --- spectrogram computation ------------------------------------------
     void ComputeSpectrumColumn(double ref, int column, double* imag);

@@ -11,11 +11,12 @@
 #include "state/SampleRates.h"
 #include "state/SettingsFile.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/FileAccess.h"
+#include "host/HostApplication.h"
 #include "platform/Files.h"
 #include "platform/FixedText.h"
+#include "platform/KeptFile.h"
 #include "platform/Text.h"
+#include "platform/Ui.h"
 
 #include <atomic>
 #include <cctype>
@@ -161,10 +162,18 @@ void CPELView::LoadSettings()
     m_strPointNo = "1";
     m_strDataPath = platform::HomeDirectory() + "/KOVAOUT";
 
-    // A file that cannot be read whole, for whatever reason, gives the defaults.
+    // A file that cannot be read gives the defaults, and it stays as it is
+    // when the view closes: the user is told so.
     const std::optional<std::string> path = SettingsPath();
-    const platform::ReadResult read = path ? platform::ReadRegularFile(*path, kMaxSettingsBytes)
-                                           : platform::ReadResult{};
+    const platform::KeptRead read = path ? platform::ReadKeptFile(*path, kMaxSettingsBytes)
+                                         : platform::KeptRead{};
+    if (read.file.state == platform::KeptState::Unreadable) {
+        m_strUnreadSettings = *path;
+        if (platform::Ui* ui = m_pHostApp->GetUi())
+            ui->MessageBox("设置文件 " + *path + " 不能读取（" + read.file.reason
+                               + "），本窗口用缺省设置，该文件保持原样。",
+                           "语图分析", platform::MessageButtons::Ok);
+    }
     if (read.content) {
         FieldReader in(*read.content);
         [&] {
@@ -205,7 +214,7 @@ void CPELView::LoadSettings()
 bool CPELView::SaveSettings()
 {
     const std::optional<std::string> path = SettingsPath();
-    if (!path)
+    if (!path || *path == m_strUnreadSettings)
         return false;
 
     std::string line;
@@ -224,6 +233,8 @@ bool CPELView::SaveSettings()
     line += platform::Utf8ToGbk(m_strDataPath);
 
     // Written whole or not at all: a full disk leaves the old file, and the
-    // settings count as not written.
-    return platform::WriteFileAtomically(*path, line);
+    // settings count as not written. So do they when the file is to be
+    // kept: the user pinned it read-only, or it could not be read (and the
+    // user heard of it when the view opened).
+    return static_cast<bool>(platform::RewriteKeptFile(*path, line, kMaxSettingsBytes));
 }

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -122,6 +126,20 @@ TEST(PdfWriter, RefusesWhatItCannotWrite)
     EXPECT_FALSE(cli::WritePdf("none.pdf", {}, 300));
     EXPECT_FALSE(cli::WritePdf("missing/out.pdf", {platform::Bitmap(2, 2)}, 300));
     EXPECT_FALSE(cli::WritePdf("/dev/full", {platform::Bitmap(200, 200)}, 300));
+}
+
+TEST(PdfWriter, DoesNotWriteThroughAnotherUsersLinkInASharedFolder)
+{
+    TempCurrentDir dir;
+    std::filesystem::create_directory("shared");
+    ASSERT_EQ(chmod("shared", 01777), 0);
+    std::ofstream("victim") << "victim's";
+    std::filesystem::create_symlink(std::filesystem::absolute("victim"), "shared/out.pdf");
+    if (geteuid() != 0 || lchown("shared/out.pdf", 65534, 65534) != 0)
+        GTEST_SKIP() << "giving a link to another user needs the super-user";
+    EXPECT_FALSE(cli::WritePdf("shared/out.pdf", {platform::Bitmap(2, 2)}, 300));
+    std::ifstream in("victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "victim's");
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 #include "platform/Color.h"
 #include "support/ImageTool.h"
 #include "support/Shell.h"
+#include "support/SmallTmpfs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -182,6 +185,41 @@ TEST_F(RenderCommand, ANameThatIsNoRecordIsRefused)
     const Outcome run = Render("notes.txt");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("notes.txt: 不是记录参数文件的名字"), std::string::npos);
+}
+
+// A picture that cannot be written says why, as a CSV file does.
+TEST_F(RenderCommand, APictureThatCannotBeWrittenSaysWhy)
+{
+    SmallTmpfs tmpfs(1024 * 1024);
+    if (!tmpfs.Mounted())
+        GTEST_SKIP() << "no right to mount a tmpfs here";
+    ToneRecord("A1#1", 10, 1000);
+    tmpfs.Fill(64 * 1024);
+    const std::string picture = (tmpfs.Path() / "out.bmp").string();
+    const Outcome run = Render("A1#1.tsp -o " + picture);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("写入文件出错: " + picture + "（磁盘空间不够）"), std::string::npos) << run.err;
+}
+
+// In a shared folder, another user's link in the picture's place would have
+// the picture replace a file of whoever renders.
+TEST_F(RenderCommand, AnotherUsersLinkInASharedFolderIsNotWrittenThrough)
+{
+    ToneRecord("A1#1", 10, 1000);
+    fs::create_directory("shared");
+    ASSERT_EQ(chmod("shared", 01777), 0);
+    std::ofstream("victim") << "victim's";
+    fs::create_symlink(fs::absolute("victim"), "shared/out.bmp");
+    if (geteuid() != 0 || lchown("shared/out.bmp", 65534, 65534) != 0)
+        GTEST_SKIP() << "giving a link to another user needs the super-user";
+    const Outcome run = Render("A1#1.tsp -o shared/out.bmp");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("不能建立文件 shared/out.bmp（" + (dir.Path() / "shared/out.bmp").string()
+                           + " 是别的用户在共用文件夹里建的符号链接）"),
+              std::string::npos)
+        << run.err;
+    std::ifstream in("victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "victim's");
 }
 
 } // namespace

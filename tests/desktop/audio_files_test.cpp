@@ -16,13 +16,18 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QToolBar>
 #include <QUrl>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -239,6 +244,47 @@ TEST_F(AudioFiles, EachFileDialogOpensInTheFolderItLastUsed)
     EXPECT_EQ(bitmap.folder, pictures);
     EXPECT_EQ(bitmap.file, "Vesk.bmp");
     EXPECT_EQ(Answer(openAudio).folder, sounds);
+}
+
+// Qt's image writer follows links: another user's link planted in a shared
+// folder in the PNG file's place is refused, with a message.
+TEST_F(Desktop, SaveAsPngDoesNotWriteThroughAnotherUsersLinkInASharedFolder)
+{
+    const std::filesystem::path shared = dir.Path() / "shared";
+    const std::filesystem::path victim = dir.Path() / "victim";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    std::ofstream(victim) << "victim's";
+    std::filesystem::create_symlink(victim, shared / "pic.png");
+    if (geteuid() != 0 || lchown((shared / "pic.png").c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "giving a link to another user needs the super-user";
+    Start();
+    const QString target = QString::fromStdString((shared / "pic.png").string());
+    std::optional<ModalProbe> messageProbe;
+    QString message;
+    ModalProbe probe([&](QWidget& modal) {
+        auto& dialog = dynamic_cast<QFileDialog&>(modal);
+        dialog.selectNameFilter("PNG Files (*.png)");
+        dialog.selectFile(target);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);   // as if the user said yes to replacing it
+        messageProbe.emplace(
+            [&](QWidget& box) {
+                message = dynamic_cast<QMessageBox&>(box).text();
+                box.close();
+            },
+            &modal);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    main->DispatchCommand(cmd::kSaveBitmap);
+    Settle();
+
+    ASSERT_TRUE(probe.Acted());
+    ASSERT_TRUE(messageProbe && messageProbe->Acted());
+    EXPECT_TRUE(message.contains(QString::fromStdString((shared / "pic.png").string() + " 是别的用户在共用文件夹里建的符号链接")))
+        << message.toStdString();
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "victim's");
+    EXPECT_EQ(QDir(QString::fromStdString(shared.string())).entryList({"*.bmp"}, QDir::Files), QStringList());
 }
 
 } // namespace

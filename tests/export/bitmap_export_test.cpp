@@ -3,6 +3,7 @@
 #include "display/Labels.h"
 #include "support/ImageTool.h"
 #include "support/LocalTime.h"
+#include "support/SmallTmpfs.h"
 #include "support/WindowedView.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,19 @@ TEST_F(BitmapExport, AFileThatCannotBeCreatedEndsSilently)
     ui.QueueFile((dir.Path() / "missing" / "pic.bmp").string());
     view->OnSaveBitmap();
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(BitmapExport, AWriteThatFailsSaysWhy)
+{
+    SmallTmpfs tmpfs(1024 * 1024);
+    if (!tmpfs.Mounted())
+        GTEST_SKIP() << "no right to mount a tmpfs here";
+    tmpfs.Fill(64 * 1024);
+    const std::string path = (tmpfs.Path() / "pic.bmp").string();
+    ui.QueueFile(path);
+    view->OnSaveBitmap();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, "写入文件出错: " + path + "（磁盘空间不够）");
 }
 
 TEST_F(BitmapExport, DibRowsRunBottomUpInBlueGreenRedOrder)

@@ -338,8 +338,103 @@ TEST_F(HostAppTest, AProfileThatCannotBeWrittenIsReported)
     app.SetUi(&ui);
     app.RunColourSettings();
     EXPECT_EQ(app.GetProfileInt("settings", "clrBk", -1), 0x102030);   // still in use
+    // Once as the file could not be read, once as the colours could not be written.
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[1].text, "颜色设置未能写入 " + m_dir + "/host.ini（不是普通文件）");
+}
+
+// A configuration the user cannot read, or pinned read-only, stays as it is
+// whoever runs the program; the colours chosen then last while it runs.
+class KeptConfig : public HostAppTest {
+protected:
+    static constexpr const char* kConfig = "[host]\ndevice_code=800\n[settings]\nclrGrid=0x00FF00\n";
+    std::string Path() const { return m_dir + "/host.ini"; }
+    mode_t Mode() const
+    {
+        struct stat info {};
+        stat(Path().c_str(), &info);
+        return info.st_mode & 07777;
+    }
+    std::string Content() const
+    {
+        const mode_t mode = Mode();
+        chmod(Path().c_str(), 0600);
+        const std::string text = ReadFile(Path());
+        chmod(Path().c_str(), mode);
+        return text;
+    }
+};
+
+TEST_F(KeptConfig, AnUnreadableFileIsReportedAndNeverReplaced)
+{
+    WriteConfig(kConfig);
+    ASSERT_EQ(chmod(Path().c_str(), 0000), 0);
+    host::HostApp app(Path());
+    EXPECT_NE(app.Context().deviceCode, 800);
+    ColourDialog ui;
+    ui.picks = {{0, 0x102030}};
+    app.SetUi(&ui);
     ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_NE(ui.Messages()[0].text.find(m_dir + "/host.ini"), std::string::npos);
+    EXPECT_EQ(ui.Messages()[0].text,
+              "主机配置文件 " + Path() + " 不能读取（没有权限），用缺省设置，该文件保持原样。");
+
+    ASSERT_EQ(chmod(Path().c_str(), 0644), 0);   // readable again: still not what was read
+    app.RunColourSettings();
+    EXPECT_EQ(app.GetProfileInt("settings", "clrBk", -1), 0x102030);
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[1].text, "颜色设置未能写入 " + Path() + "（没有权限）");
+    EXPECT_EQ(Content(), kConfig);
+}
+
+TEST_F(KeptConfig, AReadOnlyFileKeepsItsColoursWithoutAWord)
+{
+    WriteConfig(kConfig);
+    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);
+    host::HostApp app(Path());
+    EXPECT_EQ(app.Context().deviceCode, 800);
+    ColourDialog ui;
+    ui.picks = {{0, 0x102030}};
+    app.SetUi(&ui);
+    app.RunColourSettings();
+    EXPECT_EQ(app.GetProfileInt("settings", "clrBk", -1), 0x102030);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(Mode(), 0444);
+    EXPECT_EQ(Content(), kConfig);
+}
+
+// The card driver's channel table is the host's to report.
+TEST_F(KeptConfig, AnUnreadableChannelTableIsReportedThroughTheHost)
+{
+    const std::string table = m_dir + "/pel-channels.ini";
+    std::ofstream(table) << "[coupling]\n0=1\n";
+    ASSERT_EQ(chmod(table.c_str(), 0000), 0);
+    host::HostApp app(WriteConfig(kConfig));
+    cli::HeadlessUi ui;
+    app.SetUi(&ui);
+    ChannelSetupBlock setup{};
+    app.CardDriver().LoadCoupling(&setup);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].text.find("通道设置表 " + table + " 不能读取"), std::string::npos);
+    chmod(table.c_str(), 0600);
+}
+
+// A colour save once wrote the new keys alone over a file too big to read.
+TEST_F(KeptConfig, AFileOverTheBoundIsNotCutToTheNewColours)
+{
+    std::string big = kConfig;
+    const std::string comment = "; " + std::string(1022, '-') + "\n";
+    while (big.size() <= platform::IniFile::kMaxFileBytes)
+        big += comment;
+    WriteConfig(big);
+    host::HostApp app(Path());
+    ColourDialog ui;
+    ui.picks = {{0, 0x102030}};
+    app.SetUi(&ui);
+    app.RunColourSettings();
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_NE(ui.Messages()[1].text.find("文件太大"), std::string::npos);
+    EXPECT_EQ(fs::file_size(Path()), big.size());
+    EXPECT_EQ(Content().substr(0, 40), big.substr(0, 40));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "platform/Bitmap.h"
 #include "platform/Dib.h"
+#include "platform/FileAccess.h"
 
 #include "support/SmallTmpfs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,6 +77,35 @@ TEST(BitmapFile, AFullDiskFailsTheWriteAndLeavesTheOldFile)
     for (const auto& entry : std::filesystem::directory_iterator(tmpfs.Path()))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names.size(), 2u);   // the picture and what fills the disk
+}
+
+// As for any other file the program writes, the message can say why.
+TEST(BitmapFile, AFailedWriteGivesTheSystemsReason)
+{
+    SmallTmpfs tmpfs(1024 * 1024);
+    if (!tmpfs.Mounted())
+        GTEST_SKIP() << "no right to mount a tmpfs here";
+    tmpfs.Fill(64 * 1024);
+    const std::string path = (tmpfs.Path() / "picture.bmp").string();
+    const Bitmap bitmap(1280, 900);
+    std::string reason;
+    EXPECT_EQ(WriteBitmapFile(path, bitmap, &reason), FileWrite::Incomplete);
+    EXPECT_EQ(reason, "磁盘空间不够");
+
+    unsigned char* dib = MakeDib(bitmap, kCompressionRgb);
+    ASSERT_NE(dib, nullptr);
+    reason.clear();
+    EXPECT_EQ(WriteBmpFile(path, dib, &reason), FileWrite::Incomplete);
+    std::free(dib);
+    EXPECT_EQ(reason, "磁盘空间不够");
+}
+
+TEST(BitmapFile, AFileThatCannotBeCreatedGivesTheSystemsReason)
+{
+    TempCurrentDir dir;
+    std::string reason;
+    EXPECT_EQ(WriteBitmapFile("missing/a.bmp", Bitmap(2, 2), &reason), FileWrite::NotCreated);
+    EXPECT_EQ(reason, SystemErrorText(ENOENT));
 }
 
 TEST(BitmapFile, ANullBitmapOrAFolderThatTakesNoFileMakesNone)

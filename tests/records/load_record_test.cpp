@@ -1,8 +1,12 @@
 // "调入" against records on disk, written here byte by byte.
 
 #include "records/RecordFixture.h"
+#include "records/RecordReader.h"
+#include "records/ViewAccess.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -289,12 +293,65 @@ TEST_F(LoadRecord, AParameterFileLongerThanALineCanBeIsRefused)
     EXPECT_TRUE(Snapshot(*view) == before);
 }
 
-TEST_F(LoadRecord, AFolderInPlaceOfTheParameterFileIsNotFound)
+// Only a parameter file that is not there is "not found"; any other that
+// cannot be opened is refused with the system's reason.
+struct OpenFailureCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& parameterFile);
+    const char* reason;   // null: the file is missing
+};
+
+class ParameterFileOpen : public LoadRecord, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(ParameterFileOpen, SaysWhyItCannotBeOpened)
 {
-    std::filesystem::create_directories(ParameterFile());
+    std::filesystem::create_directories(Folder());
+    GetParam().make(ParameterFile());
     view->OnLoadRecord();
     ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(ui.Messages()[0].text, "找不到文件 " + ParameterFile().string());
+    const std::string path = ParameterFile().string();
+    EXPECT_EQ(ui.Messages()[0].text, GetParam().reason
+                  ? "参数文件不能打开：" + path + "（" + GetParam().reason + "）\r\n记录未调入。"
+                  : "找不到文件 " + path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParameterFileOpen,
+    ::testing::Values(
+        OpenFailureCase{"Missing", [](const std::filesystem::path&) {}, nullptr},
+        OpenFailureCase{"DataPathIsAFile",
+                        [](const std::filesystem::path& p) {
+                            std::filesystem::remove(p.parent_path());
+                            WriteBytes(p.parent_path(), "x");
+                        },
+                        nullptr},
+        OpenFailureCase{"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+                        "不是普通文件"},
+        OpenFailureCase{"LinkToItself",
+                        [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.filename(), p); },
+                        "符号链接太多层"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// With every descriptor in use, the file is there but cannot be opened. Only
+// the reading runs so: the sanitizers' checks open files of their own.
+TEST_F(LoadRecord, AParameterFileWithoutAFreeDescriptorIsNotCalledMissing)
+{
+    WriteRecord(kExampleLine, Tone(512000, 64, 3277));
+    const TestRecordId id = RecordIdOf(*view);
+    const int next = dup(0);
+    ASSERT_GE(next, 0);
+    close(next);
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(next);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const OpenedRecord record = OpenRecord(id, *card);
+    setrlimit(RLIMIT_NOFILE, &old);
+
+    EXPECT_EQ(record.outcome, OpenedRecord::Outcome::Refused);
+    EXPECT_EQ(record.message,
+              "参数文件不能打开：" + ParameterFile().string() + "（打开的文件太多）\r\n记录未调入。");
 }
 
 // Opening a FIFO for reading would wait for a writer; neither file may.
@@ -304,7 +361,8 @@ TEST_F(LoadRecord, FifosInPlaceOfTheFilesDoNotBlock)
     ASSERT_EQ(mkfifo(ParameterFile().c_str(), 0600), 0);
     view->OnLoadRecord();
     ASSERT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(ui.Messages()[0].text, "找不到文件 " + ParameterFile().string());
+    EXPECT_EQ(ui.Messages()[0].text,
+              "参数文件不能打开：" + ParameterFile().string() + "（不是普通文件）\r\n记录未调入。");
 
     std::filesystem::remove(ParameterFile());
     WriteBytes(ParameterFile(), kExampleLine);

@@ -1,5 +1,6 @@
 #include "state/PELView.h"
 
+#include "cli/HeadlessUi.h"
 #include "host/HostApp.h"
 
 #include "support/FakeCard.h"
@@ -217,8 +218,8 @@ TEST_F(Settings, FollowsTheCurrentDirectoryOfTheMoment)
 }
 
 // Files a hostile user puts in the settings file's place. Each one gives the
-// defaults without a message and without blocking; the view then cannot
-// write its settings, so it stores no channel table either.
+// defaults without blocking; the view then cannot write its settings, so it
+// stores no channel table either.
 class HostileSettings : public Settings {
 protected:
     void SetUp() override
@@ -317,6 +318,109 @@ TEST_F(HostileSettings, ADeletedCurrentDirectoryReadsAndWritesNothing)
     view.reset();
     std::filesystem::current_path(dir.Path());
     EXPECT_EQ(std::filesystem::exists("/pel.dat"), rootFileBefore);
+    EXPECT_FALSE(StoredTheChannelTable());
+}
+
+// A settings file that is there but cannot be read, or that its user marked
+// read-only to pin the settings, stays as it is, whoever runs the program
+// (the super-user could read and write both).
+class KeptSettings : public HostileSettings {
+protected:
+    static constexpr const char* kPinned = "0.1 30 90 1 1 1 1 1 T N P /x";
+
+    void SetUp() override
+    {
+        HostileSettings::SetUp();
+        host.SetUi(&ui);
+    }
+    std::string Path() const { return (dir.Path() / "pel.dat").string(); }
+    mode_t Mode() const
+    {
+        struct stat info {};
+        stat(Path().c_str(), &info);
+        return info.st_mode & 07777;
+    }
+    // The content as it is now, whatever its mode.
+    std::string Content()
+    {
+        const mode_t mode = Mode();
+        chmod(Path().c_str(), 0600);
+        const std::string text = ReadSettings();
+        chmod(Path().c_str(), mode);
+        return text;
+    }
+    cli::HeadlessUi ui;
+};
+
+TEST_F(KeptSettings, AnUnreadableFileGivesTheDefaultsSaysSoAndIsNotReplaced)
+{
+    WriteSettings(kPinned);
+    ASSERT_EQ(chmod(Path().c_str(), 0000), 0);
+    auto view = MakeView();
+    ExpectDefaults(*view);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text,
+              "设置文件 " + Path() + " 不能读取（没有权限），本窗口用缺省设置，该文件保持原样。");
+    view.reset();
+    EXPECT_EQ(Mode(), 0000);
+    EXPECT_EQ(Content(), kPinned);
+    EXPECT_FALSE(StoredTheChannelTable());
+}
+
+// What the view never read it cannot write back, even when the file can be
+// read again by the time the view closes.
+TEST_F(KeptSettings, AFileMadeReadableWhileTheViewIsOpenIsStillNotReplaced)
+{
+    WriteSettings(kPinned);
+    ASSERT_EQ(chmod(Path().c_str(), 0000), 0);
+    auto view = MakeView();
+    ASSERT_EQ(chmod(Path().c_str(), 0644), 0);
+    view.reset();
+    EXPECT_EQ(Content(), kPinned);
+}
+
+TEST_F(KeptSettings, AReadOnlyFileIsReadAndKeptWithoutAWord)
+{
+    WriteSettings(kPinned);
+    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);
+    auto view = MakeView();
+    EXPECT_DOUBLE_EQ(view->m_dCalibration, 0.1);
+    EXPECT_EQ(view->m_strTestName, "T");
+    view->m_dDbLow = 5.0;   // as the dialog would change it
+    view.reset();
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(Mode(), 0444);
+    EXPECT_EQ(Content(), kPinned);
+    EXPECT_FALSE(StoredTheChannelTable());
+}
+
+TEST_F(KeptSettings, AFileTooLongToBeReadIsNotCutToTheDefaultLine)
+{
+    const std::string longFile = kPinned + std::string(70000, ' ');
+    WriteSettings(longFile);
+    ExpectDefaults(*MakeView());
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].text.find("文件太大"), std::string::npos);
+    EXPECT_EQ(Content(), longFile);
+}
+
+// Run in a shared folder, a view must not write its settings through another
+// user's link planted as pel.dat.
+TEST_F(KeptSettings, AnotherUsersLinkInASharedFolderIsNotWrittenThrough)
+{
+    std::filesystem::create_directory(dir.Path() / "own");
+    const std::filesystem::path victim = dir.Path() / "own" / "victim";
+    std::ofstream(victim) << kPinned;
+    std::filesystem::create_symlink(victim, Path());
+    ASSERT_EQ(chmod(dir.Path().c_str(), 01777), 0);
+    if (geteuid() != 0 || lchown(Path().c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "giving a link to another user needs the super-user";
+    auto view = MakeView();
+    view->m_dDbLow = 5.0;
+    view.reset();
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kPinned);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path()));
     EXPECT_FALSE(StoredTheChannelTable());
 }
 
