@@ -133,6 +133,7 @@ public:
     {
         CPELView& v = m_view;
         const auto limit = BlockWaitLimit(v.m_dRunRate);
+        auto wait = FirstBlockWaitLimit(v.m_dRunRate, StartLatency());
         while (g_bRunning.load() == 1) {
             const int k = v.m_nBlockIndex % kRequeueEvery;
             if (k == kRequeueSecond
@@ -145,8 +146,9 @@ public:
                 if (!Requeue(m_ring->wh, 0, unprepared, "PrepareHeader wh error!", "AdBuffer wh error!"))
                     return;
             }
-            if (!WaitForPosition(limit))
+            if (!WaitForPosition(wait))
                 return;
+            wait = limit;
             const std::int16_t* block = m_ring->samples + (m_pos - kFrame) % kRingSamples;
             for (int i = 0; i < kFrame; ++i)
                 v.m_dBlock[i] = block[i] * kMvPerCount;
@@ -173,6 +175,14 @@ private:
         ShowRunMessage(*m_view.m_pHostApp, text);
         g_bRunning = 0;
         return false;
+    }
+
+    std::optional<std::chrono::microseconds> StartLatency() const
+    {
+        std::chrono::microseconds latency{0};
+        if (WaveInGetStartLatency(m_device, &latency) != kMmNoError)
+            return std::nullopt;
+        return latency;
     }
 
     bool Requeue(WaveHeader& header, std::uint32_t firstSample, const char* unprepareFailed,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 // Wave input: the capture interface the module's sound-card run is written
@@ -89,5 +90,9 @@ MmResult WaveInClose(WaveInHandle handle);
 // Samples recorded into buffers since the start (or the last reset). When
 // no buffer is queued the recording stops and the position stands still.
 MmResult WaveInGetPosition(WaveInHandle handle, std::uint32_t* samples);
+// How long after the start the device may take to record its first data:
+// an audio server's source may work far ahead of its listeners and deliver
+// in long stretches at first. kMmError when the server did not say.
+MmResult WaveInGetStartLatency(WaveInHandle handle, std::chrono::microseconds* latency);
 
 } // namespace platform::audio

@@ -67,8 +67,12 @@ MmResult WaveInDevice::Open(const WaveFormat& format, const std::string& sourceN
     if (!connection.Connect(kConnectLimit, &error))
         return kMmNoDriver;
     const PulseFunctions& pa = connection.Library();
-    if (!FindSource(connection, sourceName, Deadline()))
+    const std::optional<DeviceDescription> source = FindSource(connection, sourceName, Deadline());
+    if (!source)
         return kMmBadDeviceId;
+    // Asked before the stream is made: its own 10 ms request hides how long
+    // the source may still keep its first data back.
+    m_startLatency = audio::StartLatency(connection, *source, Deadline());
 
     m_blockAlign = format.blockAlign;
     m_silence = format.bitsPerSample == 8 ? 0x80 : 0;
