@@ -107,6 +107,24 @@ TEST(SoundCardWithoutServer, ThereIsNoSoundCard)
     EXPECT_TRUE(w.Unlocked());
 }
 
+TEST(SoundCardWhenTheServerDies, TheRunSaysSoAfterTheDevicesOwnTexts)
+{
+    PulseServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << "no private audio server could be started: " << server.Failure();
+    LiveWindow w;
+    w.Open(drivers::kDeviceSoundCard);
+    w.onPump = [&] {
+        if (w.ui.LastRunProgress().blocks == 10)
+            server.Kill();
+    };
+    w.Run();
+    EXPECT_EQ(w.MessageTexts(), (std::vector<std::string>{"GetPosition error 1!", "waveInStop error!",
+                                                          "waveInReset error!", "音频服务器已断开,分析停止!"}));
+    EXPECT_EQ(w.ui.LastRunProgress().blocks, 10);
+    EXPECT_TRUE(w.Unlocked());
+}
+
 TEST_F(SoundCardTest, APlayedToneShowsAtItsLineAndLevel)
 {
     // Line 100 at 44100 Hz is 4306.640625 Hz; half scale is 70 mV, which

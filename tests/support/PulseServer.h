@@ -151,6 +151,17 @@ public:
         Wait(Spawn({"pactl", "suspend-sink", sink, "0"}));
     }
 
+    // Ends the server at once, as a crash or a kill by its user does.
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+
     // Waits for a spawned program; its exit status, or -1.
     static int Wait(pid_t pid)
     {

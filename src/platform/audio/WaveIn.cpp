@@ -231,7 +231,9 @@ MmResult WaveInGetPosition(WaveInHandle handle, std::uint32_t* samples)
         return kMmInvalidHandle;
     if (!samples)
         return kMmInvalidParam;
-    return handle->Position(samples) ? kMmNoError : kMmError;
+    if (handle->Position(samples))
+        return kMmNoError;
+    return handle->ServerGone() ? kMmNoDriver : kMmError;
 }
 
 MmResult WaveInGetStartLatency(WaveInHandle handle, std::chrono::microseconds* latency)

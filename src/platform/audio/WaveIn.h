@@ -7,7 +7,9 @@
 // against. Device 0 is the audio server's source (SoundDevices.h). The
 // caller queues buffers; a capture thread of the device fills them on its
 // own, one after the other, and the caller polls the recording position.
-// Every call answers kMmNoError or an error code.
+// Every call answers kMmNoError or an error code; a device whose audio
+// server went away answers kMmNoDriver from then on where it needs the
+// server (the position, stopping, resetting).
 namespace platform::audio {
 
 using MmResult = unsigned;

@@ -49,6 +49,8 @@ struct WaveInDevice {
     void Store(const char* data, std::size_t bytes);
     // From the connection's thread: the stream broke (the server went away).
     void MarkFailed() { m_failed = true; }
+    // Whether the connection to the server has ended: the server went away.
+    bool ServerGone() const;
 
     PulseConnection connection;
     pa_stream* stream = nullptr;
