@@ -206,13 +206,18 @@ std::optional<std::chrono::microseconds> StartLatency(PulseConnection& connectio
         device = *beneath;
         largest = std::max(largest, device.latency);
     }
-    if (device.monitorOf.empty())
-        return largest;
-    PulseConnection::Lock lock(connection);
-    const std::optional<DeviceDescription> sink = FindSinkLocked(connection, device.monitorOf, deadline);
-    if (!sink)
+    if (!device.monitorOf.empty()) {
+        PulseConnection::Lock lock(connection);
+        const std::optional<DeviceDescription> sink = FindSinkLocked(connection, device.monitorOf, deadline);
+        if (!sink)
+            return std::nullopt;
+        largest = std::max(largest, sink->latency);
+    }
+    // Every device answers with a latency of its own; a server that answers
+    // 0 throughout (PipeWire's pulse server does) does not say.
+    if (largest.count() == 0)
         return std::nullopt;
-    return std::max(largest, sink->latency);
+    return largest;
 }
 
 } // namespace platform::audio

@@ -107,7 +107,8 @@ std::optional<DeviceDescription> FindSource(PulseConnection& connection, const s
 // sink it monitors. A sink renders that far ahead and hands its monitor
 // nothing in between, and takes a shorter latency asked for only after its
 // current stretch, so this holds until the new stream's own request takes
-// effect; ask before connecting. Nothing when the server did not say.
+// effect; ask before connecting. Nothing when the server did not say,
+// or said 0 for every one of them.
 // Lock not held.
 std::optional<std::chrono::microseconds> StartLatency(PulseConnection& connection, const DeviceDescription& source,
                                                       PulseConnection::Clock::time_point deadline);
