@@ -74,3 +74,11 @@ std::chrono::steady_clock::duration BlockWaitLimit(double rate)
     const auto limit = duration_cast<steady_clock::duration>(fiveBlocks);
     return std::max<steady_clock::duration>(limit, milliseconds(500));
 }
+
+std::chrono::steady_clock::duration FirstBlockWaitLimit(double rate,
+                                                        std::optional<std::chrono::microseconds> startLatency)
+{
+    const std::chrono::steady_clock::duration allowance =
+        startLatency ? std::chrono::steady_clock::duration(*startLatency) : kUnknownStartLatency;
+    return allowance + BlockWaitLimit(rate);
+}

@@ -28,3 +28,10 @@ std::optional<int> PacerCount(double rate);
 // How long a run waits for its next block before it gives up on the device:
 // five blocks of 1024 samples at the rate, but never less than half a second.
 std::chrono::steady_clock::duration BlockWaitLimit(double rate);
+
+// The wait for a sound-card run's first block: the block limit beyond the
+// time the audio server may keep the source's first data back, or beyond
+// kUnknownStartLatency when the server does not say.
+inline constexpr std::chrono::seconds kUnknownStartLatency{2};
+std::chrono::steady_clock::duration FirstBlockWaitLimit(double rate,
+                                                        std::optional<std::chrono::microseconds> startLatency);

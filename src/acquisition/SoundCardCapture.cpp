@@ -120,7 +120,7 @@ public:
             return Fail("PrepareHeader wh error!");
         if (WaveInAddBuffer(m_device, &m_ring->wh) != kMmNoError)
             return Fail("AdBuffer wh error!");
-        if (WaveInStart(m_device) != kMmNoError)
+        if (Checked(WaveInStart(m_device)) != kMmNoError)
             return Fail("waveIn Starterror!");
         m_view.m_nBlockIndex = 0;
         m_pos = kFirstReadPosition;
@@ -133,6 +133,7 @@ public:
     {
         CPELView& v = m_view;
         const auto limit = BlockWaitLimit(v.m_dRunRate);
+        auto wait = FirstBlockWaitLimit(v.m_dRunRate, StartLatency());
         while (g_bRunning.load() == 1) {
             const int k = v.m_nBlockIndex % kRequeueEvery;
             if (k == kRequeueSecond
@@ -145,8 +146,9 @@ public:
                 if (!Requeue(m_ring->wh, 0, unprepared, "PrepareHeader wh error!", "AdBuffer wh error!"))
                     return;
             }
-            if (!WaitForPosition(limit))
+            if (!WaitForPosition(wait))
                 return;
+            wait = limit;
             const std::int16_t* block = m_ring->samples + (m_pos - kFrame) % kRingSamples;
             for (int i = 0; i < kFrame; ++i)
                 v.m_dBlock[i] = block[i] * kMvPerCount;
@@ -156,23 +158,42 @@ public:
         }
     }
 
-    // Each call is made even when the one before failed.
+    // Each call is made even when the one before failed. The device's own
+    // texts do not say that its audio server went away: one more line does.
     void Close()
     {
-        if (WaveInStop(m_device) != kMmNoError)
+        if (Checked(WaveInStop(m_device)) != kMmNoError)
             Fail("waveInStop error!");
-        if (WaveInReset(m_device) != kMmNoError)
+        if (Checked(WaveInReset(m_device)) != kMmNoError)
             Fail("waveInReset error!");
         if (WaveInClose(m_device) != kMmNoError)
             Fail("waveInClose error!");
+        if (m_serverGone)
+            Fail("音频服务器已断开,分析停止!");
     }
 
 private:
+    // Notes whether the answer says the audio server went away.
+    MmResult Checked(MmResult result)
+    {
+        if (result == kMmNoDriver)
+            m_serverGone = true;
+        return result;
+    }
+
     bool Fail(const char* text)
     {
         ShowRunMessage(*m_view.m_pHostApp, text);
         g_bRunning = 0;
         return false;
+    }
+
+    std::optional<std::chrono::microseconds> StartLatency() const
+    {
+        std::chrono::microseconds latency{0};
+        if (WaveInGetStartLatency(m_device, &latency) != kMmNoError)
+            return std::nullopt;
+        return latency;
     }
 
     bool Requeue(WaveHeader& header, std::uint32_t firstSample, const char* unprepareFailed,
@@ -195,7 +216,7 @@ private:
         const auto deadline = std::chrono::steady_clock::now() + limit;
         for (;;) {
             std::uint32_t position = 0;
-            if (WaveInGetPosition(m_device, &position) != kMmNoError)
+            if (Checked(WaveInGetPosition(m_device, &position)) != kMmNoError)
                 return Fail("GetPosition error 1!");
             if (position > m_pos + kFrame)
                 return true;
@@ -210,6 +231,7 @@ private:
     WaveInHandle m_device = nullptr;
     std::unique_ptr<SoundRing> m_ring;
     std::uint32_t m_pos = kFirstReadPosition;   // samples
+    bool m_serverGone = false;
 };
 
 } // namespace

@@ -4,7 +4,12 @@
 
 #include "LiveWindow.h"
 
+#include "acquisition/RunSource.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
 
 namespace {
 
@@ -72,4 +77,29 @@ TEST(RunSettings, AreRefusedBeforeTheyReachTheCardOrTheBlockBuffer)
         }
         EXPECT_TRUE(w.Unlocked());
     }
+}
+
+TEST(RunWaits, TheFirstBlockMayTakeTheSourcesStartLatencyBeyondTheBlockLimit)
+{
+    using std::chrono::microseconds;
+    using std::chrono::milliseconds;
+    struct Limit {
+        const char* name;
+        double rate;
+        std::optional<microseconds> startLatency;
+        milliseconds first;
+    };
+    const Limit cases[] = {
+        {"a sink rendering 1.96 s ahead, 44100 Hz", 44100.0, microseconds(1960000), milliseconds(2460)},
+        {"a source of no latency", 44100.0, microseconds(0), milliseconds(500)},
+        // Five blocks at 8000 Hz are 640 ms, more than the half second.
+        {"a 200 ms source at 8000 Hz", 8000.0, microseconds(200000), milliseconds(840)},
+        {"the server does not say, 44100 Hz", 44100.0, std::nullopt, milliseconds(2500)},
+        {"the server does not say, 8000 Hz", 8000.0, std::nullopt, milliseconds(2640)},
+    };
+    for (const Limit& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FirstBlockWaitLimit(c.rate, c.startLatency), c.first);
+    }
+    EXPECT_EQ(BlockWaitLimit(44100.0), milliseconds(500));
 }

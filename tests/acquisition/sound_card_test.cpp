@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -24,6 +25,15 @@ namespace {
 // monitor; what is played into the sink is what the run records.
 class SoundCardTest : public AudioServerTest {
 protected:
+    // The tables below make two dozen short runs, each of which would wait
+    // up to two seconds for the first data of a sink rendering ahead; the
+    // slow start has tests of its own (SoundCardOnAUsersServer).
+    static void SetUpTestSuite()
+    {
+        AudioServerTest::SetUpTestSuite();
+        Server().KeepQuick(PulseServer::kSink);
+    }
+
     void TearDown() override
     {
         platform::audio::ClearWaveInFaults();
@@ -51,6 +61,7 @@ protected:
         const std::string name = "rate" + std::to_string(rate);
         if (m_sinks.insert(rate).second) {
             ASSERT_TRUE(Server().AddNullSink(name, rate));
+            Server().KeepQuick(name);   // for the rate table's six runs, as above
         }
         setenv("PEL_SOUND_SOURCE", (name + ".monitor").c_str(), 1);
     }
@@ -93,6 +104,24 @@ TEST(SoundCardWithoutServer, ThereIsNoSoundCard)
     w.Open(drivers::kDeviceSoundCard);
     w.Run();
     EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{"没有声卡!"});
+    EXPECT_TRUE(w.Unlocked());
+}
+
+TEST(SoundCardWhenTheServerDies, TheRunSaysSoAfterTheDevicesOwnTexts)
+{
+    PulseServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << "no private audio server could be started: " << server.Failure();
+    LiveWindow w;
+    w.Open(drivers::kDeviceSoundCard);
+    w.onPump = [&] {
+        if (w.ui.LastRunProgress().blocks == 10)
+            server.Kill();
+    };
+    w.Run();
+    EXPECT_EQ(w.MessageTexts(), (std::vector<std::string>{"GetPosition error 1!", "waveInStop error!",
+                                                          "waveInReset error!", "音频服务器已断开,分析停止!"}));
+    EXPECT_EQ(w.ui.LastRunProgress().blocks, 10);
     EXPECT_TRUE(w.Unlocked());
 }
 
@@ -254,4 +283,83 @@ TEST_F(SoundCardTest, AClickPlaysTheRecordedStretchBackThroughTheLoudspeaker)
     const std::int16_t* middle = heard.data() + begin + 4410;
     EXPECT_NEAR(AmplitudeAt(middle, 22050, 1000.0, 44100), 32767.0, 400.0);
     EXPECT_LT(AmplitudeAt(middle, 22050, 1500.0, 44100), 300.0);
+}
+
+namespace {
+
+// The sound card on sources as a user's server has them, without a
+// keeper: a sink with a player of default latency on it renders two
+// seconds ahead, so its monitor's first data may come that late.
+class SoundCardOnAUsersServer : public AudioServerTest {
+protected:
+    void TearDown() override { platform::audio::ClearWaveInFaults(); }
+
+    // A source nobody writes to: it never delivers.
+    std::string SilentPipe(const std::string& name)
+    {
+        const std::string fifo = (Server().Directory() / (name + ".fifo")).string();
+        EXPECT_TRUE(Server().LoadModule({"module-pipe-source", "source_name=" + name, "file=" + fifo,
+                                         "format=s16le", "rate=44100", "channels=1"}));
+        return name;
+    }
+
+    // How long a run takes, from the command to the end.
+    static double SecondsOf(LiveWindow& lw)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        lw.Run();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+} // namespace
+
+TEST_F(SoundCardOnAUsersServer, RunsBackToBackOnTheMonitorOfAPlayedSinkAllGetTheirData)
+{
+    ASSERT_TRUE(Server().AddNullSink("played", 44100));
+    const std::string tone = (Server().Directory() / "played.raw").string();
+    WriteRaw(tone, SineSamples(100 * 44100.0 / 1024, 16384.0, 44100, 40.0));
+    const pid_t player = Server().PlayAtDefaultLatency("played", tone);
+    ASSERT_GT(player, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const ScopedEnv source("PEL_SOUND_SOURCE", "played.monitor");
+
+    for (int run = 1; run <= 5; ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        LiveWindow lw;
+        CPELView& v = lw.Open(drivers::kDeviceSoundCard);
+        lw.StopAfter(10);
+        lw.Run();
+        EXPECT_EQ(lw.MessageTexts(), std::vector<std::string>{});
+        EXPECT_EQ(lw.ui.LastRunProgress().blocks, 10);
+        EXPECT_EQ(Peak(v, 499).first, 100);
+        EXPECT_TRUE(lw.Unlocked());
+    }
+    kill(player, SIGTERM);
+    PulseServer::Wait(player);
+}
+
+TEST_F(SoundCardOnAUsersServer, ASourceThatNeverDeliversEndsTheRunWithTheMessage)
+{
+    const ScopedEnv source("PEL_SOUND_SOURCE", SilentPipe("silent").c_str());
+    LiveWindow lw;
+    lw.Open(drivers::kDeviceSoundCard);
+    const double seconds = SecondsOf(lw);
+    EXPECT_EQ(lw.MessageTexts(), std::vector<std::string>{"声卡没有送来数据,分析停止!"});
+    EXPECT_EQ(lw.ui.LastRunProgress().blocks, 0);
+    EXPECT_LT(seconds, 2.6);
+    EXPECT_TRUE(lw.Unlocked());
+}
+
+TEST_F(SoundCardOnAUsersServer, WhenTheServerDoesNotSayTheFirstBlockGetsTwoSecondsMore)
+{
+    const ScopedEnv source("PEL_SOUND_SOURCE", SilentPipe("mute").c_str());
+    LiveWindow lw;
+    lw.Open(drivers::kDeviceSoundCard);
+    platform::audio::InjectWaveInFailure(WaveInCall::GetStartLatency);
+    const double seconds = SecondsOf(lw);
+    EXPECT_EQ(lw.MessageTexts(), std::vector<std::string>{"声卡没有送来数据,分析停止!"});
+    // 2 s beyond the block limit of half a second.
+    EXPECT_GE(seconds, 2.5);
+    EXPECT_LT(seconds, 3.0);
 }

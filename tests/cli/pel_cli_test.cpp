@@ -5,9 +5,11 @@
 #include "support/ScopedEnv.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
+#include "support/Tone.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -230,6 +232,26 @@ TEST_F(PelCliWithAudio, RunsTheSoundCardAt44100Hz)
     EXPECT_EQ(run.out.find("message:"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("run: ended after 20 blocks at 44100 Hz\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("m_dSampleRate=44100.000000\n"), std::string::npos) << run.out;
+}
+
+TEST_F(PelCliWithAudio, RunsBackToBackOnTheMonitorOfAPlayedSinkAllGetTheirData)
+{
+    // As a user's server has it: a player of default latency on the sink,
+    // which then renders two seconds ahead of its monitor.
+    ASSERT_TRUE(Server().AddNullSink("nullout", 44100));
+    const std::string tone = (dir.Path() / "long.raw").string();
+    WriteRaw(tone, SineSamples(1000.0, 16384.0, 44100, 40.0));
+    const pid_t player = Server().PlayAtDefaultLatency("nullout", tone);
+    ASSERT_GT(player, 0);
+    for (int run = 1; run <= 5; ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        const CliRun cli = RunCli("run 10\n", "--device 800 --sound-source nullout.monitor");
+        EXPECT_EQ(cli.status, 0) << ReadText("stderr.txt");
+        EXPECT_EQ(cli.out.find("message:"), std::string::npos) << cli.out;
+        EXPECT_NE(cli.out.find("run: ended after 10 blocks at 44100 Hz\n"), std::string::npos) << cli.out;
+    }
+    kill(player, SIGTERM);
+    PulseServer::Wait(player);
 }
 
 TEST_F(PelCli, AModuleThatCannotBeLoadedEndsWithStatusOneAndItsName)

@@ -29,7 +29,16 @@ std::vector<double> SineMillivolts(double frequency, double amplitude, double ra
     return samples;
 }
 
-class LoudspeakerTest : public AudioServerTest {};
+class LoudspeakerTest : public AudioServerTest {
+protected:
+    // Closing the loudspeaker waits until the sink has played the stretch,
+    // which a sink rendering two seconds ahead does two seconds late.
+    static void SetUpTestSuite()
+    {
+        AudioServerTest::SetUpTestSuite();
+        Server().KeepQuick(PulseServer::kSink);
+    }
+};
 
 } // namespace
 

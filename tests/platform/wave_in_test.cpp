@@ -168,3 +168,32 @@ TEST_F(WaveInTest, RecordsAPlayedToneIntoTheQueuedBuffersInOrder)
     kill(player, SIGTERM);
     PulseServer::Wait(player);
 }
+
+TEST(WaveInServerLost, TheCallsThatNeedTheServerSaySoOnceItHasGone)
+{
+    PulseServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << "no private audio server could be started: " << server.Failure();
+    WaveInHandle h = nullptr;
+    const WaveFormat f = Mono16(PulseServer::kRate);
+    ASSERT_EQ(WaveInOpen(&h, 0, &f, 0), kMmNoError);
+    std::vector<std::int16_t> buffer(22050);
+    WaveHeader header;
+    header.data = reinterpret_cast<char*>(buffer.data());
+    header.bufferLength = 44100;
+    ASSERT_EQ(WaveInPrepareHeader(h, &header), kMmNoError);
+    ASSERT_EQ(WaveInAddBuffer(h, &header), kMmNoError);
+    ASSERT_EQ(WaveInStart(h), kMmNoError);
+
+    server.Kill();
+    std::uint32_t position = 0;
+    MmResult answer = kMmNoError;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while ((answer = WaveInGetPosition(h, &position)) == kMmNoError && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(answer, kMmNoDriver);
+    EXPECT_EQ(WaveInStop(h), kMmNoDriver);
+    EXPECT_EQ(WaveInReset(h), kMmNoDriver);
+    EXPECT_EQ(header.flags, kWhdrPrepared | kWhdrDone);
+    EXPECT_EQ(WaveInClose(h), kMmNoError);
+}

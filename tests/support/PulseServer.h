@@ -111,10 +111,55 @@ public:
     {
         const pid_t pactl = Spawn({"pactl", "load-module", "module-null-sink", "sink_name=" + name,
                                    "rate=" + std::to_string(rate), "channels=1", "format=s16le"}, {}, "/dev/null");
-        if (Wait(pactl) != 0)
-            return false;
-        KeepQuick(name);
-        return true;
+        return Wait(pactl) == 0;
+    }
+
+    // Loads a module of the server with its arguments, for the rest of the
+    // server's life; false when the server refused it.
+    bool LoadModule(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> args = {"pactl", "load-module"};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        return Wait(Spawn(args, {}, "/dev/null")) == 0;
+    }
+
+    // Plays the raw mono 16-bit 44100 Hz samples of the file into the sink
+    // as a player does by default, with the server's default latency of
+    // about two seconds; the player's process id, or -1.
+    pid_t PlayAtDefaultLatency(const std::string& sink, const std::string& rawPath) const
+    {
+        return Spawn({"pacat", "--playback", "--device=" + sink, "--format=s16le", "--rate=44100",
+                      "--channels=1", "--raw"}, rawPath);
+    }
+
+    // Not how a user's server runs: a null sink renders ahead by its
+    // configured latency, two seconds while it is idle or only a player of
+    // default latency is on it, and its monitor gets data only at render
+    // time; a shorter latency asked for takes effect after the current
+    // stretch. This keeps a recorder asking 10 ms on the sink's monitor
+    // and starts the sink anew at that pace, so that every stream on it
+    // gets its data within milliseconds. For tests that need a quick start
+    // for a reason of their own; they say which.
+    void KeepQuick(const std::string& sink)
+    {
+        if (!IsRunning())
+            return;
+        m_keepers.push_back(Spawn({"pacat", "--record", "--device=" + sink + ".monitor", "--latency-msec=10",
+                                   "--raw"}, {}, "/dev/null"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Wait(Spawn({"pactl", "suspend-sink", sink, "1"}));
+        Wait(Spawn({"pactl", "suspend-sink", sink, "0"}));
+    }
+
+    // Ends the server at once, as a crash or a kill by its user does.
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
     }
 
     // Waits for a spawned program; its exit status, or -1.
@@ -187,26 +232,11 @@ private:
             }
             platform::audio::PulseConnection connection;
             std::string error;
-            if (std::filesystem::exists(m_socket) && connection.Connect(std::chrono::milliseconds(500), &error)) {
-                KeepQuick(kSink);
+            if (std::filesystem::exists(m_socket) && connection.Connect(std::chrono::milliseconds(500), &error))
                 return;
-            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         m_failure = "pulseaudio did not answer within 10 s: " + Tail(log);
-    }
-
-    // An idle null sink renders in blocks of two seconds, and only takes a
-    // shorter latency asked for after its current block: a recorder asking
-    // 10 ms stays connected, and a suspend and resume starts the sink anew
-    // at that pace, so that every stream after it gets its data at once.
-    void KeepQuick(const std::string& sink)
-    {
-        m_keepers.push_back(Spawn({"pacat", "--record", "--device=" + sink + ".monitor", "--latency-msec=10",
-                                   "--raw"}, {}, "/dev/null"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        Wait(Spawn({"pactl", "suspend-sink", sink, "1"}));
-        Wait(Spawn({"pactl", "suspend-sink", sink, "0"}));
     }
 
     static std::string Tail(const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "platform/audio/PulseLibrary.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace platform::audio {
@@ -10,22 +11,34 @@ namespace {
 
 constexpr auto kPause = std::chrono::microseconds(500);
 
-// What the two queries of FindSource hand back from the server's thread.
-struct SourceQuery {
+// Filter sources name the source beneath them by this property.
+constexpr const char* kMasterDevice = "device.master_device";
+// More filters stacked than this are taken for a loop.
+constexpr int kDeepestFilters = 8;
+
+// What the queries of FindSource and StartLatency hand back from the
+// server's thread.
+struct DeviceQuery {
+    const PulseFunctions* pa = nullptr;
     std::string defaultName;
     std::optional<DeviceDescription> found;
 };
 
+std::chrono::microseconds LargerLatency(pa_usec_t now, pa_usec_t configured)
+{
+    return std::chrono::microseconds(std::max(now, configured));
+}
+
 void OnServerInfo(pa_context*, const pa_server_info* info, void* userdata)
 {
-    auto* query = static_cast<SourceQuery*>(userdata);
+    auto* query = static_cast<DeviceQuery*>(userdata);
     if (info && info->default_source_name)
         query->defaultName = info->default_source_name;
 }
 
 void OnSourceInfo(pa_context*, const pa_source_info* info, int eol, void* userdata)
 {
-    auto* query = static_cast<SourceQuery*>(userdata);
+    auto* query = static_cast<DeviceQuery*>(userdata);
     if (eol != 0 || !info)
         return;
     DeviceDescription d;
@@ -33,7 +46,35 @@ void OnSourceInfo(pa_context*, const pa_source_info* info, int eol, void* userda
     d.description = info->description ? info->description : d.name;
     d.rate = info->sample_spec.rate;
     d.channels = info->sample_spec.channels;
+    d.latency = LargerLatency(info->latency, info->configured_latency);
+    if (info->monitor_of_sink != PA_INVALID_INDEX && info->monitor_of_sink_name)
+        d.monitorOf = info->monitor_of_sink_name;
+    if (const char* master = query->pa->pa_proplist_gets(info->proplist, kMasterDevice))
+        d.master = master;
     query->found = d;
+}
+
+void OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata)
+{
+    auto* query = static_cast<DeviceQuery*>(userdata);
+    if (eol != 0 || !info)
+        return;
+    DeviceDescription d;
+    d.name = info->name ? info->name : "";
+    d.latency = LargerLatency(info->latency, info->configured_latency);
+    query->found = d;
+}
+
+// The sink of that name, with the lock held; nothing when there is none.
+std::optional<DeviceDescription> FindSinkLocked(PulseConnection& connection, const std::string& name,
+                                                PulseConnection::Clock::time_point deadline)
+{
+    const PulseFunctions& pa = connection.Library();
+    DeviceQuery query;
+    query.pa = &pa;
+    connection.Await(pa.pa_context_get_sink_info_by_name(connection.Context(), name.c_str(), OnSinkInfo, &query),
+                     deadline);
+    return query.found;
 }
 
 } // namespace
@@ -135,7 +176,8 @@ std::optional<DeviceDescription> FindSource(PulseConnection& connection, const s
 {
     PulseConnection::Lock lock(connection);
     const PulseFunctions& pa = connection.Library();
-    SourceQuery query;
+    DeviceQuery query;
+    query.pa = &pa;
     std::string wanted = name;
     if (wanted.empty()) {
         if (!connection.Await(pa.pa_context_get_server_info(connection.Context(), OnServerInfo, &query), deadline))
@@ -148,6 +190,34 @@ std::optional<DeviceDescription> FindSource(PulseConnection& connection, const s
     connection.Await(pa.pa_context_get_source_info_by_name(connection.Context(), wanted.c_str(), OnSourceInfo, &query),
                      deadline);
     return query.found;
+}
+
+std::optional<std::chrono::microseconds> StartLatency(PulseConnection& connection, const DeviceDescription& source,
+                                                      PulseConnection::Clock::time_point deadline)
+{
+    std::chrono::microseconds largest = source.latency;
+    DeviceDescription device = source;
+    for (int depth = 0; !device.master.empty(); ++depth) {
+        if (depth == kDeepestFilters)
+            return std::nullopt;
+        std::optional<DeviceDescription> beneath = FindSource(connection, device.master, deadline);
+        if (!beneath)
+            return std::nullopt;
+        device = *beneath;
+        largest = std::max(largest, device.latency);
+    }
+    if (!device.monitorOf.empty()) {
+        PulseConnection::Lock lock(connection);
+        const std::optional<DeviceDescription> sink = FindSinkLocked(connection, device.monitorOf, deadline);
+        if (!sink)
+            return std::nullopt;
+        largest = std::max(largest, sink->latency);
+    }
+    // Every device answers with a latency of its own; a server that answers
+    // 0 throughout (PipeWire's pulse server does) does not say.
+    if (largest.count() == 0)
+        return std::nullopt;
+    return largest;
 }
 
 } // namespace platform::audio

@@ -90,11 +90,27 @@ struct DeviceDescription {
     std::string description;
     unsigned rate = 0;       // the device's own sampling rate
     unsigned channels = 0;
+    // The larger of the latency the device has now and the one it is
+    // configured to: how far ahead of its listeners it may work.
+    std::chrono::microseconds latency{0};
+    std::string monitorOf;   // for a monitor source: the sink it monitors
+    std::string master;      // for a filter source: the source it filters
 };
 
 // The source of that name, or the server's default source for an empty name;
 // nothing when there is none. Lock not held.
 std::optional<DeviceDescription> FindSource(PulseConnection& connection, const std::string& name,
                                             PulseConnection::Clock::time_point deadline);
+
+// How long a new record stream on the source may wait for its first data:
+// the largest latency of the source, of the sources it filters and of the
+// sink it monitors. A sink renders that far ahead and hands its monitor
+// nothing in between, and takes a shorter latency asked for only after its
+// current stretch, so this holds until the new stream's own request takes
+// effect; ask before connecting. Nothing when the server did not say,
+// or said 0 for every one of them.
+// Lock not held.
+std::optional<std::chrono::microseconds> StartLatency(PulseConnection& connection, const DeviceDescription& source,
+                                                      PulseConnection::Clock::time_point deadline);
 
 } // namespace platform::audio

@@ -12,6 +12,7 @@ namespace platform::audio {
     X(pa_context_disconnect)              \
     X(pa_context_errno)                   \
     X(pa_context_get_server_info)         \
+    X(pa_context_get_sink_info_by_name)   \
     X(pa_context_get_source_info_by_name) \
     X(pa_context_get_state)               \
     X(pa_context_new)                     \
@@ -19,6 +20,7 @@ namespace platform::audio {
     X(pa_operation_cancel)                \
     X(pa_operation_get_state)             \
     X(pa_operation_unref)                 \
+    X(pa_proplist_gets)                   \
     X(pa_strerror)                        \
     X(pa_stream_connect_playback)         \
     X(pa_stream_connect_record)           \

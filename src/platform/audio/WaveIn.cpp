@@ -231,7 +231,24 @@ MmResult WaveInGetPosition(WaveInHandle handle, std::uint32_t* samples)
         return kMmInvalidHandle;
     if (!samples)
         return kMmInvalidParam;
-    return handle->Position(samples) ? kMmNoError : kMmError;
+    if (handle->Position(samples))
+        return kMmNoError;
+    return handle->ServerGone() ? kMmNoDriver : kMmError;
+}
+
+MmResult WaveInGetStartLatency(WaveInHandle handle, std::chrono::microseconds* latency)
+{
+    if (FailureDue(WaveInCall::GetStartLatency))
+        return kMmError;
+    if (!IsOpen(handle))
+        return kMmInvalidHandle;
+    if (!latency)
+        return kMmInvalidParam;
+    const std::optional<std::chrono::microseconds> known = handle->StartLatency();
+    if (!known)
+        return kMmError;
+    *latency = *known;
+    return kMmNoError;
 }
 
 } // namespace platform::audio

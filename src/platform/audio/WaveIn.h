@@ -1,12 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 // Wave input: the capture interface the module's sound-card run is written
 // against. Device 0 is the audio server's source (SoundDevices.h). The
 // caller queues buffers; a capture thread of the device fills them on its
 // own, one after the other, and the caller polls the recording position.
-// Every call answers kMmNoError or an error code.
+// Every call answers kMmNoError or an error code; a device whose audio
+// server went away answers kMmNoDriver from then on where it needs the
+// server (the position, stopping, resetting).
 namespace platform::audio {
 
 using MmResult = unsigned;
@@ -89,5 +92,9 @@ MmResult WaveInClose(WaveInHandle handle);
 // Samples recorded into buffers since the start (or the last reset). When
 // no buffer is queued the recording stops and the position stands still.
 MmResult WaveInGetPosition(WaveInHandle handle, std::uint32_t* samples);
+// How long after the start the device may take to record its first data:
+// an audio server's source may work far ahead of its listeners and deliver
+// in long stretches at first. kMmError when the server did not say.
+MmResult WaveInGetStartLatency(WaveInHandle handle, std::chrono::microseconds* latency);
 
 } // namespace platform::audio

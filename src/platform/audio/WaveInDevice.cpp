@@ -67,8 +67,12 @@ MmResult WaveInDevice::Open(const WaveFormat& format, const std::string& sourceN
     if (!connection.Connect(kConnectLimit, &error))
         return kMmNoDriver;
     const PulseFunctions& pa = connection.Library();
-    if (!FindSource(connection, sourceName, Deadline()))
+    const std::optional<DeviceDescription> source = FindSource(connection, sourceName, Deadline());
+    if (!source)
         return kMmBadDeviceId;
+    // Asked before the stream is made: its own 10 ms request hides how long
+    // the source may still keep its first data back.
+    m_startLatency = audio::StartLatency(connection, *source, Deadline());
 
     m_blockAlign = format.blockAlign;
     m_silence = format.bitsPerSample == 8 ? 0x80 : 0;
@@ -123,11 +127,17 @@ MmResult WaveInDevice::Cork(bool cork, bool flush)
 {
     PulseConnection::Lock lock(connection);
     const PulseFunctions& pa = connection.Library();
-    if (!connection.Await(pa.pa_stream_cork(stream, cork ? 1 : 0, nullptr, nullptr), Deadline()))
-        return kMmError;
-    if (flush && !connection.Await(pa.pa_stream_flush(stream, nullptr, nullptr), Deadline()))
-        return kMmError;
-    return kMmNoError;
+    const bool done = connection.Await(pa.pa_stream_cork(stream, cork ? 1 : 0, nullptr, nullptr), Deadline())
+                   && (!flush || connection.Await(pa.pa_stream_flush(stream, nullptr, nullptr), Deadline()));
+    if (done)
+        return kMmNoError;
+    return ServerGone() ? kMmNoDriver : kMmError;
+}
+
+bool WaveInDevice::ServerGone() const
+{
+    PulseConnection::Lock lock(connection);
+    return !PA_CONTEXT_IS_GOOD(connection.Library().pa_context_get_state(connection.Context()));
 }
 
 MmResult WaveInDevice::Start()

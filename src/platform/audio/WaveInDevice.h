@@ -4,10 +4,12 @@
 #include "platform/audio/WaveIn.h"
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 struct pa_stream;
@@ -38,12 +40,17 @@ struct WaveInDevice {
     // Samples stored since the start or the last reset; nothing when the
     // stream has failed.
     bool Position(std::uint32_t* samples) const;
+    // How long the source may take to deliver its first data, as the server
+    // said when the device was opened; nothing when it did not say.
+    std::optional<std::chrono::microseconds> StartLatency() const { return m_startLatency; }
 
     // From the connection's thread: data as the server delivers it (null
     // for a gap of silence).
     void Store(const char* data, std::size_t bytes);
     // From the connection's thread: the stream broke (the server went away).
     void MarkFailed() { m_failed = true; }
+    // Whether the connection to the server has ended: the server went away.
+    bool ServerGone() const;
 
     PulseConnection connection;
     pa_stream* stream = nullptr;
@@ -63,6 +70,7 @@ private:
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_recording{false};
     std::atomic<std::uint64_t> m_storedBytes{0};
+    std::optional<std::chrono::microseconds> m_startLatency;
 };
 
 } // namespace platform::audio

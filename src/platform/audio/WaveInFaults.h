@@ -5,7 +5,7 @@ namespace platform::audio {
 
 enum class WaveInCall {
     GetNumDevs, GetDevCaps, QueryFormat, Open, PrepareHeader, UnprepareHeader, AddBuffer,
-    Start, GetPosition, Stop, Reset, Close,
+    Start, GetPosition, Stop, Reset, Close, GetStartLatency,
 };
 
 // The nth call from now (1: the next) fails with kMmError; GetNumDevs

@@ -1,0 +1,122 @@
+// "进行分析" on the sound card in the desktop, on a private audio server as a
+// user's server has it: runs started one after the other, each ended by a
+// click, all get their data, and a source that never delivers ends the run
+// with the message.
+
+#include "DesktopFixture.h"
+
+#include "platform/audio/SoundDevices.h"
+#include "resources/CommandIds.h"
+#include "support/PulseServer.h"
+#include "support/Tone.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include <chrono>
+#include <signal.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every message box the desktop shows while it lives: its text, and OK.
+class BoxCatcher {
+public:
+    BoxCatcher()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text().toStdString());
+                box->close();
+            }
+        });
+        m_timer.start();
+    }
+
+    std::vector<std::string> texts;
+
+private:
+    QTimer m_timer;
+};
+
+class SoundRun : public Desktop {
+protected:
+    static void SetUpTestSuite() { s_server = std::make_unique<PulseServer>(); }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override
+    {
+        if (!s_server->IsRunning())
+            GTEST_SKIP() << "no private audio server could be started: " << s_server->Failure();
+    }
+
+    void TearDown() override
+    {
+        Desktop::TearDown();
+        platform::audio::SetSoundDevices("", "");
+    }
+
+    // The desktop on the sound card recording from the source.
+    void StartOn(const std::string& source)
+    {
+        std::string error;
+        ASSERT_TRUE(host.ApplyFlag("--sound-source", source, &error)) << error;
+        Start(0, 800);
+    }
+
+    // "进行分析", with a click on the picture queued: the run sees it at its
+    // first pump, after five blocks.
+    void RunAndClick()
+    {
+        QTimer::singleShot(100, main.get(), [this] {
+            QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, QPoint(300, 200));
+        });
+        main->DispatchCommand(cmd::kAnalysis);
+    }
+
+    static inline std::unique_ptr<PulseServer> s_server;
+};
+
+} // namespace
+
+TEST_F(SoundRun, RunsBackToBackOnTheMonitorOfAPlayedSinkAllGetTheirData)
+{
+    // A player of default latency: the sink renders two seconds ahead of
+    // its monitor, and a run's first data may come that late.
+    ASSERT_TRUE(s_server->AddNullSink("nullout", 44100));
+    const std::string tone = (dir.Path() / "long.raw").string();
+    WriteRaw(tone, SineSamples(1000.0, 16384.0, 44100, 40.0));
+    const pid_t player = s_server->PlayAtDefaultLatency("nullout", tone);
+    ASSERT_GT(player, 0);
+    StartOn("nullout.monitor");
+
+    BoxCatcher boxes;
+    for (int run = 1; run <= 5; ++run) {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        RunAndClick();
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+        EXPECT_EQ(StateOf(*window)["m_nBlockIndex"], "5");
+        EXPECT_TRUE(main->CloseEnabled());
+    }
+    kill(player, SIGTERM);
+    PulseServer::Wait(player);
+}
+
+TEST_F(SoundRun, ASourceThatNeverDeliversEndsTheRunWithTheMessage)
+{
+    const std::string fifo = (s_server->Directory() / "silent.fifo").string();
+    ASSERT_TRUE(s_server->LoadModule({"module-pipe-source", "source_name=silent", "file=" + fifo,
+                                      "format=s16le", "rate=44100", "channels=1"}));
+    StartOn("silent");
+
+    BoxCatcher boxes;
+    const auto start = std::chrono::steady_clock::now();
+    main->DispatchCommand(cmd::kAnalysis);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"声卡没有送来数据,分析停止!"});
+    EXPECT_LT(seconds, 2.6);
+    EXPECT_EQ(StateOf(*window)["m_nBlockIndex"], "0");
+    EXPECT_TRUE(main->CloseEnabled());
+}
