@@ -2,6 +2,8 @@
 
 #include "platform/FileAccess.h"
 #include "platform/FileStart.h"
+#include "platform/FolderLock.h"
+#include "records/RecordPair.h"
 #include "records/SampleFile.h"
 #include "records/UnitSymbols.h"
 
@@ -42,6 +44,16 @@ bool IsPositive(double value)
 
 OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
 {
+    // Both files are read from one save: a save of the folder waits, and
+    // one that was stopped halfway is completed first.
+    platform::FolderLock lock(id.dataPath, platform::FolderLock::Mode::Shared);
+    if (HasInterruptedSave(id)) {
+        lock.MakeExclusive();
+        std::string reason;
+        if (!CompleteInterruptedSave(id, &reason))
+            return Refused("记录上次没有存完，现在也补不上（" + reason + "）：" + id.SamplePath());
+    }
+
     const std::string parameterPath = id.ParameterPath();
     const platform::ReadResult read = platform::ReadRegularFile(parameterPath, kMaxParameterFileBytes);
     if (!read.content) {

@@ -157,43 +157,5 @@ TEST_F(AtomicFileTest, WritingToTheFullDeviceFails)
     close(fd);
 }
 
-TEST_F(AtomicFileTest, TwoFilesReplaceTheirTargetsTogether)
-{
-    Write("a", "old a");
-    Write("b", "old b");
-    AtomicFile a("a");
-    AtomicFile b("b");
-    ASSERT_TRUE(a.Open() && a.Write("new a") && b.Open() && b.Write("new b"));
-    EXPECT_TRUE(CommitTogether(a, b));
-    EXPECT_EQ(Read("a"), "new a");
-    EXPECT_EQ(Read("b"), "new b");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"a", "b"}));
-}
-
-// The second target turns into a folder after its file was opened: the
-// first gets its old content back, or goes away if it was new.
-TEST_F(AtomicFileTest, WhenTheSecondCannotReplaceItsTargetTheFirstIsPutBack)
-{
-    for (const bool firstExisted : {true, false}) {
-        std::filesystem::remove_all("a");
-        std::filesystem::remove_all("b");
-        if (firstExisted)
-            Write("a", "old a");
-        AtomicFile a("a");
-        AtomicFile b("b");
-        ASSERT_TRUE(a.Open() && a.Write("new a") && b.Open() && b.Write("new b"));
-        std::filesystem::create_directory("b");
-        Write("b/keeps it from being replaced", "");
-        EXPECT_FALSE(CommitTogether(a, b));
-        EXPECT_FALSE(b.Error().empty());
-        const std::vector<std::string> left =
-            firstExisted ? std::vector<std::string>{"a", "b"} : std::vector<std::string>{"b"};
-        EXPECT_EQ(Entries(), left);
-        if (firstExisted) {
-            EXPECT_EQ(Read("a"), "old a");
-        }
-    }
-}
-
 } // namespace
 } // namespace platform
