@@ -8,6 +8,7 @@
 #include "records/RecordPair.h"
 #include "records/SampleFile.h"
 #include "records/ViewAccess.h"
+#include "state/NameFields.h"
 #include "state/PELView.h"
 
 #include "platform/AtomicFile.h"
@@ -96,11 +97,27 @@ bool WriteFrames(const CPELView& v, platform::AtomicFile& file)
     return file.Finish();
 }
 
+// The label of the first name that cannot be part of the file name; null
+// when all can.
+const char* UnusableName(const TestRecordId& id)
+{
+    const std::pair<const std::string*, const char*> names[] = {
+        {&id.testName, kTestNameLabel}, {&id.testNo, kTestNoLabel}, {&id.pointNo, kPointNoLabel}};
+    for (const auto& [name, label] : names)
+        if (!IsFileNamePart(*name))
+            return label;
+    return nullptr;
+}
+
 } // namespace
 
 void CPELView::OnSaveRecord()
 {
     const TestRecordId id = RecordIdOf(*this);
+    if (const char* label = UnusableName(id)) {
+        ShowMessage(*this, std::string(label) + "不能含有“/”或空字符。\r\n记录未保存。");
+        return;
+    }
     const std::string samplePath = id.SamplePath();
     const std::size_t length = CharacterCount(samplePath);
     if (length > kMaxSamplePathCharacters) {

@@ -7,6 +7,7 @@
 // Doubles carry six decimals; the data path is the rest of the line and may
 // hold blanks. The file is GBK text.
 
+#include "state/NameFields.h"
 #include "state/PELView.h"
 #include "state/SampleRates.h"
 #include "state/SettingsFile.h"
@@ -16,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/FixedText.h"
 #include "platform/Text.h"
+#include "platform/Ui.h"
 
 #include <atomic>
 #include <cctype>
@@ -165,6 +167,7 @@ void CPELView::LoadSettings()
     const std::optional<std::string> path = SettingsPath();
     const platform::ReadResult read = path ? platform::ReadRegularFile(*path, kMaxSettingsBytes)
                                            : platform::ReadResult{};
+    std::string refused;   // names that cannot be part of a file name
     if (read.content) {
         FieldReader in(*read.content);
         [&] {
@@ -183,16 +186,26 @@ void CPELView::LoadSettings()
                     return;
                 *field = *v;
             }
-            std::string* names[] = {&m_strTestName, &m_strTestNo, &m_strPointNo};
-            for (std::string* field : names) {
+            const std::pair<std::string*, const char*> names[] = {
+                {&m_strTestName, kTestNameLabel}, {&m_strTestNo, kTestNoLabel}, {&m_strPointNo, kPointNoLabel}};
+            for (const auto& [field, label] : names) {
                 auto v = in.Word();
                 if (!v)
                     return;
-                *field = platform::GbkToUtf8(CutName(*v));
+                std::string name = platform::GbkToUtf8(CutName(*v));
+                if (IsFileNamePart(name))
+                    *field = std::move(name);
+                else
+                    refused += std::string(refused.empty() ? "" : "\r\n") + "pel.dat 中的" + label
+                        + "不能含有“/”或空字符，改用“" + *field + "”。";
             }
             if (auto v = in.RestOfLine())
                 m_strDataPath = platform::GbkToUtf8(*v);
         }();
+    }
+    if (!refused.empty()) {
+        if (platform::Ui* ui = m_pHostApp->GetUi())
+            ui->MessageBox(refused, {}, platform::MessageButtons::Ok);
     }
     m_dRequestedRate = RateOfIndex(m_nRateIndex);
     m_dSampleRate = m_dRequestedRate;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -155,6 +157,67 @@ TEST_F(AtomicFileTest, WritingToTheFullDeviceFails)
     EXPECT_FALSE(SystemFileSystem().WriteAll(fd, "x", 1));
     EXPECT_EQ(errno, ENOSPC);
     close(fd);
+}
+
+// What a writer killed before its rename left beside the target "a", and
+// what the next writer of "a" does with it.
+struct LeftoverCase {
+    const char* name;
+    const char* entry;
+    int ageSeconds;   // negative: changed after this process started
+    bool locked;      // a writer holds it
+    bool removed;
+};
+
+class Leftover : public AtomicFileTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(Leftover, IsRemovedByTheNextWriterOnlyWhenItIsStale)
+{
+    const LeftoverCase& c = GetParam();
+    Write(c.entry, "left over");
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[2] = {{now.tv_sec - c.ageSeconds, 0}, {now.tv_sec - c.ageSeconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, c.entry, times, 0), 0);
+    const int holder = open(c.entry, O_RDONLY);
+    ASSERT_GE(holder, 0);
+    if (c.locked) {
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    }
+
+    EXPECT_TRUE(WriteFileAtomically("a", "new"));
+    close(holder);
+    EXPECT_EQ(std::filesystem::exists(c.entry), !c.removed);
+    EXPECT_EQ(Read("a"), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Leftover,
+    ::testing::Values(LeftoverCase{"Temporary", ".a.Xy12zQ", 3600, false, true},
+                      LeftoverCase{"OldLinkOfAnEarlierVersion", ".a.Xy12zQ.old", 3600, false, true},
+                      LeftoverCase{"ChangedSinceThisProcessStarted", ".a.Xy12zQ", -3600, false, false},
+                      LeftoverCase{"HeldByAWriter", ".a.Xy12zQ", 3600, true, false},
+                      LeftoverCase{"OfAnotherTarget", ".ab.Xy12zQ", 3600, false, false},
+                      LeftoverCase{"FiveLetters", ".a.Xy12z", 3600, false, false},
+                      LeftoverCase{"OtherEnding", ".a.Xy12zQ.tmp", 3600, false, false},
+                      LeftoverCase{"NotHidden", "a.Xy12zQ", 3600, false, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A temporary that is being written is held until it has replaced the target.
+TEST_F(AtomicFileTest, ATemporaryIsHeldWhileItIsWritten)
+{
+    AtomicFile file("a");
+    ASSERT_TRUE(file.Open() && file.Write("new"));
+    std::vector<std::string> entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    const int probe = open(entries[0].c_str(), O_RDONLY);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(file.Finish());
+    EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);   // finished, still waiting for its rename
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), 0);
+    close(probe);
 }
 
 } // namespace

@@ -27,11 +27,12 @@ std::vector<KillPoint> KillPointsOf(const std::string& trace, const std::string&
     std::map<std::string, int> counts;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
-        const std::size_t blank = line.find(' ');
-        const std::size_t paren = line.find('(', blank);
-        if (blank == std::string::npos || paren == std::string::npos)
+        // "PID  call(arguments) = result", the pid padded to five places.
+        const std::size_t start = line.find_first_not_of(' ', line.find(' '));
+        const std::size_t paren = line.find('(', start);
+        if (start == std::string::npos || paren == std::string::npos)
             continue;
-        const std::string call = line.substr(blank + 1, paren - blank - 1);
+        const std::string call = line.substr(start, paren - start);
         if (call.empty() || call.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
             continue;
         const int count = ++counts[call];
