@@ -17,6 +17,12 @@
 // The script that saves over an existing record (answering the same-name question).
 inline constexpr const char* kSaveScript = "answer no\ncommand 57603\n";
 
+// strace following the program and its threads, the rest of its options
+// to come. LeakSanitizer cannot work under ptrace: a sanitized program
+// leaves it out there, and keeps the sanitizers' other options.
+inline constexpr const char* kStrace =
+    "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f ";
+
 class RecordProcesses : public ::testing::Test {
 protected:
     std::filesystem::path Data() const { return dir.Path() / "data"; }

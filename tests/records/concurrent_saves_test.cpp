@@ -66,7 +66,7 @@ TEST_F(ConcurrentSaves, ThePairThatStaysComesFromOneSaver)
             const std::filesystem::path place =
                 Workplace("saver" + std::to_string(i), dir.Path() / ("own" + std::to_string(i)), CalibrationOf(i));
             std::ofstream(place / "script.txt") << "command 57601\nparams path=" + Data().string() + "\n" + kSaveScript;
-            all += "(cd '" + place.string() + "' && strace -f -o /dev/null -e inject=rename:when=1:delay_exit="
+            all += "(cd '" + place.string() + "' && " + kStrace + "-o /dev/null -e inject=rename:when=1:delay_exit="
                 + std::to_string(1000 * (7 * i % kSavers)) + " "
                 + PEL_CLI_PATH + " script.txt >/dev/null 2>&1 || echo failed " + std::to_string(i) + ") & ";
         }

@@ -21,7 +21,7 @@ protected:
     {
         const std::filesystem::path place = Workplace("work", Data());
         std::ofstream(place / "script.txt") << kSaveScript;
-        return RunCommand("cd '" + place.string() + "' && strace -o /dev/null -e inject=rename:error=EIO:when="
+        return RunCommand("cd '" + place.string() + "' && " + kStrace + "-o /dev/null -e inject=rename:error=EIO:when="
                           + std::to_string(n) + " " + PEL_CLI_PATH + " script.txt 2>&1")
             .out;
     }

@@ -78,7 +78,7 @@ TEST_F(SaveCrash, AKillAtAnySystemCallLeavesAWholePairFromOneSave)
         GTEST_SKIP() << "strace is not installed (scripts/setup installs it)";
     const std::filesystem::path place = Workplace("work", Data());
     const std::string save = CliIn(place, kSaveScript);
-    const std::string underStrace = "cd '" + place.string() + "' && strace -f ";
+    const std::string underStrace = "cd '" + place.string() + "' && " + kStrace;
 
     // The new pair as a save that runs to its end writes it, and the calls it makes.
     WriteOldRecord();
