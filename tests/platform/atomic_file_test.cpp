@@ -12,6 +12,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 namespace platform {
@@ -167,6 +168,7 @@ struct LeftoverCase {
     int ageSeconds;   // negative: changed after this process started
     bool locked;      // a writer holds it
     bool removed;
+    friend std::ostream& operator<<(std::ostream& out, const LeftoverCase& c) { return out << c.name; }
 };
 
 class Leftover : public AtomicFileTest, public ::testing::WithParamInterface<LeftoverCase> {};

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <ostream>
 #include <cstring>
 #include <numbers>
 
@@ -316,6 +317,7 @@ struct ProtectedCase {
     const char* name;
     bool samples;   // the sample file is protected, else the parameter file
     mode_t mode;
+    friend std::ostream& operator<<(std::ostream& out, const ProtectedCase& c) { return out << c.name; }
 };
 
 class ProtectedFile : public SaveRecord, public ::testing::WithParamInterface<ProtectedCase> {};
@@ -364,6 +366,7 @@ struct NameCase {
     const char* name;
     std::string testName, testNo, pointNo;
     const char* field;
+    friend std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << c.name; }
 };
 
 class UnusableNames : public SaveRecord, public ::testing::WithParamInterface<NameCase> {};

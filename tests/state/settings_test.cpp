@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <memory>
 #include <sstream>
 
@@ -330,6 +331,7 @@ struct UnusableNameCase {
     const char* testNo;
     const char* pointNo;
     const char* message;
+    friend std::ostream& operator<<(std::ostream& out, const UnusableNameCase& c) { return out << c.name; }
 };
 
 class UnusableName : public Settings, public ::testing::WithParamInterface<UnusableNameCase> {};
