@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -147,23 +148,27 @@ void CPELView::OnSaveRecord()
     // The readout band wipes the status lines again (with data to show).
     const auto redrawReadout = [this] { DrawCursor(m_nCursorCol, m_nCursorLine, m_nCursorCol, m_nCursorLine); };
 
-    // Other saves of this folder wait, and loads do not see half a pair.
-    const platform::FolderLock lock(id.dataPath, platform::FolderLock::Mode::Exclusive);
+    // Other saves of this folder wait, and loads do not see half a pair. A
+    // message box may stay open for long: the lock goes before it shows.
+    std::optional<platform::FolderLock> lock(std::in_place, id.dataPath, platform::FolderLock::Mode::Exclusive);
+    const auto fail = [&](const std::string& message) {
+        lock.reset();
+        ShowMessage(*this, message);
+    };
     std::string reason;
     if (!CompleteInterruptedSave(id, &reason)) {
-        ShowMessage(*this, "记录上次没有存完，现在也补不上（" + reason + "）：" + samplePath
-                               + std::string(kNothingChanged));
+        fail("记录上次没有存完，现在也补不上（" + reason + "）：" + samplePath + std::string(kNothingChanged));
         return;
     }
 
     platform::AtomicFile samples(samplePath, *m_pFileSystem);
     if (IsProtected(samplePath) || !samples.Open()) {
-        ShowMessage(*this, kCannotCreateSamples);
+        fail(std::string(kCannotCreateSamples));
         return;
     }
     showStatus(samplePath, 0);
     if (!WriteFrames(*this, samples)) {
-        ShowMessage(*this, WriteFailed(samples));
+        fail(WriteFailed(samples));
         redrawReadout();
         return;
     }
@@ -171,7 +176,7 @@ void CPELView::OnSaveRecord()
     const std::string parameterPath = id.ParameterPath();
     platform::AtomicFile parameters(parameterPath, *m_pFileSystem);
     if (IsProtected(parameterPath) || !parameters.Open()) {
-        ShowMessage(*this, "不能建立文件" + parameterPath);
+        fail("不能建立文件" + parameterPath);
         redrawReadout();
         return;
     }
@@ -179,12 +184,12 @@ void CPELView::OnSaveRecord()
     const std::string line =
         FormatParameterLine(m_dSampleRate, SavedFormatCode(m_nCardType), GainOf(*this), m_dCalibration);
     if (!parameters.Write(line)) {
-        ShowMessage(*this, WriteFailed(parameters));
+        fail(WriteFailed(parameters));
         redrawReadout();
         return;
     }
     const PairCommit commit = CommitRecordPair(id, samples, parameters);
     if (commit.outcome != PairCommit::Outcome::Done)
-        ShowMessage(*this, CommitFailed(commit));
+        fail(CommitFailed(commit));
     redrawReadout();
 }

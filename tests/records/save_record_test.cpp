@@ -7,7 +7,9 @@
 #include "display/Raster.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <ostream>
@@ -389,5 +391,38 @@ INSTANTIATE_TEST_SUITE_P(Fields, UnusableNames,
                                            NameCase{"TestNumberWithASlash", "ABC", "1/2", "1", "试验号"},
                                            NameCase{"PointNumberWithAZeroByte", "ABC", "1", std::string("\0", 1), "测点号"}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A message box of a save may stay open for long; other programs may save
+// and load in the folder meanwhile.
+class LockProbingUi : public cli::HeadlessUi {
+public:
+    explicit LockProbingUi(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    platform::MessageAnswer MessageBox(std::string_view text, std::string_view caption,
+                                       platform::MessageButtons buttons) override
+    {
+        const int fd = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY);
+        folderFree.push_back(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0);
+        close(fd);
+        return HeadlessUi::MessageBox(text, caption, buttons);
+    }
+    std::vector<bool> folderFree;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+TEST_F(SaveRecord, TheFolderIsNotLockedWhileAMessageShows)
+{
+    WriteOldRecord();
+    ASSERT_EQ(chmod(SampleFile().c_str(), 0444), 0);
+    LockProbingUi probe(Folder());
+    probe.QueueAnswer(platform::MessageAnswer::No);
+    host.SetUi(&probe);
+    view->OnSaveRecord();
+    ASSERT_EQ(probe.Messages().size(), 2u);
+    EXPECT_EQ(probe.Messages()[1].text.substr(0, 5), "CFile");
+    EXPECT_EQ(probe.folderFree, (std::vector<bool>{true, true}));
+    host.SetUi(&ui);
+}
 
 } // namespace
