@@ -3,11 +3,13 @@
 #include "params/InputTypes.h"
 #include "platform/App.h"
 #include "platform/DataExchange.h"
+#include "platform/Text.h"
 #include "platform/Directories.h"
 #include "platform/Ui.h"
 #include "resources/ModuleResources.h"
 #include "resources/ParameterDialogIds.h"
 #include "state/CardCaps.h"
+#include "state/NameFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,10 +109,36 @@ void CInputParamDlg::OnCommand(int id, platform::Notification code)
     }
 }
 
+// The settings file is GBK text: a text with characters that GBK lacks
+// would come back with '?' in their place.
+bool CInputParamDlg::TextsFitTheSettingsFile()
+{
+    const std::pair<int, const char*> texts[] = {{ctl::kTestName, kTestNameLabel},
+                                                 {ctl::kTestNo, kTestNoLabel},
+                                                 {ctl::kPointNo, kPointNoLabel},
+                                                 {ctl::kDataPath, "数据路径"}};
+    for (const auto& [id, label] : texts) {
+        if (!platform::IsGbkText(Controls().GetText(id))) {
+            ShowMessage((std::string(label) + "中有 GBK 编码以外的字符，不能存入 pel.dat，请换用别的字符！").c_str());
+            Controls().SetFocus(id);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CInputParamDlg::OnOK()
+{
+    if (TextsFitTheSettingsFile())
+        platform::Dialog::OnOK();
+}
+
 // The data path must be a directory: one that exists, or one level made
 // below one that does.
 void CInputParamDlg::OnFinish()
 {
+    if (!TextsFitTheSettingsFile())
+        return;
     const std::string path = Controls().GetText(ctl::kDataPath);
     if (platform::MakeDirectory(path) == platform::DirectoryMade::Failed) {
         ShowMessage("数据路径设置不对!");

@@ -55,8 +55,11 @@ public:
 
 protected:
     void DoDataExchange(platform::DataExchange& dx) override;
+    // Enter: accepted as typed, but only texts that the settings file can hold.
+    void OnOK() override;
 
 private:
+    bool TextsFitTheSettingsFile();
     void FillGainList();
     void FillInputTypeList();
     void ShowChannelCoupling();

@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/PlantedLink.h"
+#include "platform/StaleTemporaries.h"
 
 #include <cerrno>
 #include <climits>
@@ -83,6 +84,7 @@ void AtomicFile::Discard()
     m_fd.Close();
     if (!m_temporary.empty())
         unlink(m_temporary.c_str());
+    m_hold.Close();
     m_temporary.clear();
     m_finished = false;
 }
@@ -98,11 +100,13 @@ bool AtomicFile::Open()
         return Fail(std::string("不是普通文件"));
 
     // Hidden, and named after the target so that a leftover is recognised.
+    RemoveStaleTemporaries(m_target);
     std::string pattern = FolderOf(m_target) + "/." + NameOf(m_target) + ".XXXXXX";
     const int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return Fail(errno);
     m_fd = FileDescriptor(fd);
+    m_hold = HoldTemporary(fd);
     m_temporary = pattern;
     // mkostemp makes the file private; a replaced file keeps its permissions.
     if (fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) != 0)
@@ -163,39 +167,17 @@ bool AtomicFile::Commit()
         return false;
     if (!Replace())
         return Fail(errno);
+    m_hold.Close();
     m_temporary.clear();
     m_finished = false;
     return true;
 }
 
-bool CommitTogether(AtomicFile& first, AtomicFile& second)
+std::string AtomicFile::ReleaseTemporary()
 {
-    if (!first.Finish() || !second.Finish())
-        return false;
-
-    // A second name for the first target's old content, so that it can come
-    // back; a file system without links simply gets no way back.
-    struct stat info {};
-    const bool firstExisted = stat(first.m_target.c_str(), &info) == 0;
-    std::string keep = first.m_temporary + ".old";
-    if (!firstExisted || link(first.m_target.c_str(), keep.c_str()) != 0)
-        keep.clear();
-
-    if (!first.Commit()) {
-        if (!keep.empty())
-            unlink(keep.c_str());
-        return false;
-    }
-    const bool committed = second.Commit();
-    if (!committed) {
-        if (!keep.empty())
-            rename(keep.c_str(), first.m_target.c_str());
-        else if (!firstExisted)
-            unlink(first.m_target.c_str());
-    } else if (!keep.empty()) {
-        unlink(keep.c_str());
-    }
-    return committed;
+    m_hold.Close();
+    m_finished = false;
+    return std::exchange(m_temporary, {});
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, FileSystem& fileSystem,

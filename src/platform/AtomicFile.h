@@ -14,7 +14,8 @@ namespace platform {
 // file beside the target (same folder, so the same file system); Commit
 // flushes it to the disk (unless asked not to) and puts it in the target's
 // place. Until then the target keeps its old content, and a temporary file
-// that is not committed is removed. A target that exists and is not a regular file (a directory,
+// that is not committed is removed; one that a killed writer left is
+// removed by the next writer of the target. A target that exists and is not a regular file (a directory,
 // a FIFO, a device) is never replaced. A symbolic link is followed: the
 // file it names is replaced, unless another user planted the link in a
 // shared folder (PlantedLink.h).
@@ -40,13 +41,16 @@ public:
     bool Finish();
     // Finish, then the rename over the target.
     bool Commit();
+    // For a caller that puts several files in place together: after Finish,
+    // the finished temporary file is handed over, and this object then no
+    // longer removes it.
+    std::string ReleaseTemporary();
 
     const std::string& Target() const { return m_target; }
     // Why the last step failed, for a message ("磁盘空间不够").
     const std::string& Error() const { return m_error; }
 
 private:
-    friend bool CommitTogether(AtomicFile& first, AtomicFile& second);
     bool Replace();
     bool Fail(int error);
     bool Fail(std::string reason);
@@ -57,15 +61,11 @@ private:
     Flush m_flush;
     std::string m_temporary;
     FileDescriptor m_fd;
+    FileDescriptor m_hold;   // marks the temporary as being written
     bool m_finished = false;
     std::string m_error;
     std::string m_refusal;   // why Open may not even try
 };
-
-// Commits two files that belong together: when the second cannot replace
-// its target, the first target gets its old content back (or goes away
-// again if it did not exist), so that the pair stays as it was.
-bool CommitTogether(AtomicFile& first, AtomicFile& second);
 
 // Replaces the file at path by data, as AtomicFile does, flushed to the disk.
 // When it cannot, *error (if given) says why.

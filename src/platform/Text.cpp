@@ -96,6 +96,25 @@ std::string Utf8ToGbk(std::string_view utf8)
     return Convert("GBK", "UTF-8", utf8, Utf8InvalidLength);
 }
 
+bool IsGbkText(std::string_view utf8)
+{
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    const char* in = utf8.data();
+    std::size_t inLeft = utf8.size();
+    bool whole = true;
+    while (inLeft > 0 && whole) {
+        char buffer[1024];
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        whole = iconv(cd, const_cast<char**>(&in), &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)
+            || errno == E2BIG;
+    }
+    iconv_close(cd);
+    return whole;
+}
+
 char32_t NextCodePoint(std::string_view utf8, std::size_t& pos)
 {
     const auto lead = static_cast<unsigned char>(utf8[pos++]);

@@ -10,6 +10,8 @@ namespace platform {
 // program text is UTF-8. Bytes that do not convert are replaced by '?'.
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
+// Whether UTF-8 text converts to GBK whole, without a '?' in its place.
+bool IsGbkText(std::string_view utf8);
 
 // The code point that starts at pos, moving pos past it. A malformed or
 // truncated sequence gives U+FFFD and is skipped as one unit (its longest

@@ -33,11 +33,10 @@ void CPELView::OnLoadRecord()
     m_nHop = std::min((t - kFrame) / (kColumns - 1), kFrame);
     int unused1 = 0;
     int unused2 = 0;
-    m_driver.ConvertRecordSamples(record.parameters.formatCode, m_dSamples, record.samples.Data(), t,
+    m_driver.ConvertRecordSamples(record.parameters.formatCode, m_dSamples, record.samples.data(), t,
                                   1, &unused1, &unused2);
     std::fill(m_dSamples + t, m_dSamples + kSampleCapacity, 0.0);
     RecomputeSpectrogram(t, record.ref);
-    record.samples.Unmap();
 
     m_nDataState = DATA_READY;
     if (platform::Window* window = GetWindow())

@@ -1,6 +1,9 @@
 #include "records/RecordReader.h"
 
 #include "platform/FileAccess.h"
+#include "platform/FileStart.h"
+#include "platform/FolderLock.h"
+#include "records/RecordPair.h"
 #include "records/SampleFile.h"
 #include "records/UnitSymbols.h"
 
@@ -48,6 +51,16 @@ bool IsPositive(double value)
 
 OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
 {
+    // Both files are read from one save: a save of the folder waits, and
+    // one that was stopped halfway is completed first.
+    platform::FolderLock lock(id.dataPath, platform::FolderLock::Mode::Shared);
+    if (HasInterruptedSave(id)) {
+        lock.MakeExclusive();
+        std::string reason;
+        if (!CompleteInterruptedSave(id, &reason))
+            return Refused("记录上次没有存完，现在也补不上（" + reason + "）：" + id.SamplePath());
+    }
+
     const std::string parameterPath = id.ParameterPath();
     const platform::ReadResult read = platform::ReadRegularFile(parameterPath, kMaxParameterFileBytes);
     if (!read.content) {
@@ -101,8 +114,14 @@ OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
         return Refused("样本文件太短（" + std::to_string(p.blocks) + " 块要 "
                        + (tooLarge ? std::string("更多") : std::to_string(mapped)) + " 字节，文件只有 "
                        + std::to_string(file->size) + " 字节）：" + samplePath);
-    if (!record.samples.Map(file->fd.Get(), mapped))
-        return Refused("样本文件不能读：" + samplePath);
+    // Copied, not mapped: a file that another program cuts short meanwhile
+    // then gives fewer bytes instead of ending the process.
+    const std::size_t wanted = static_cast<std::size_t>(width) * static_cast<std::size_t>(record.sampleCount);
+    record.samples.resize(wanted);
+    const std::size_t got = platform::ReadFileStart(file->fd.Get(), record.samples.data(), wanted);
+    if (got < wanted)
+        return Refused("样本文件在调入时变短了（要 " + std::to_string(wanted) + " 字节，只读到 "
+                       + std::to_string(got) + " 字节）：" + samplePath);
     record.outcome = OpenedRecord::Outcome::Ready;
     return record;
 }

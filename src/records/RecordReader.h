@@ -1,19 +1,19 @@
 #pragma once
 
 #include "drivers/CardDriver.h"
-#include "platform/MappedFile.h"
 #include "records/ParameterFile.h"
 #include "records/RecordName.h"
 
 #include <string>
+#include <vector>
 
 // A record opened for loading, before anything of the view changes: its
-// parameter file read and checked, its sample file mapped.
+// parameter file read and checked, the samples it loads read.
 struct OpenedRecord {
     enum class Outcome {
         Refused,        // message says why (empty: say nothing); nothing may change
         NoSampleFile,   // good parameters, but the sample file cannot be opened
-        Ready,          // the samples are mapped
+        Ready,          // the samples are read
     };
     Outcome outcome = Outcome::Refused;
     std::string message;
@@ -21,13 +21,14 @@ struct OpenedRecord {
     std::string unit;      // unit text (GBK) after the symbol table
     double ref = 0.0;      // mV that reads 0 dB
     int sampleCount = 0;   // samples to load
-    platform::MappedFile samples;
+    std::vector<unsigned char> samples;   // width x sampleCount bytes of the sample file
 };
 
 // Reads the record's parameter file, asks the driver for the sample width
-// of its format (operation 43) and maps width x blocks x 512 bytes of the
-// sample file. Refused, with a message naming the file: a parameter file
-// that cannot be opened, does not match its format, counts fewer than two
-// blocks, gives a rate or a reference level that is not a positive finite
-// number, or a sample file shorter than the mapping.
+// of its format (operation 43) and reads the samples to load from the
+// sample file, which must hold width x blocks x 512 bytes. Refused, with a
+// message naming the file: a parameter file that cannot be opened, does not
+// match its format, counts fewer than two blocks, gives a rate or a
+// reference level that is not a positive finite number, a sample file
+// shorter than that, or one that gets shorter while it is read.
 OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver);

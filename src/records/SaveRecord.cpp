@@ -1,19 +1,27 @@
 // "保存": the sample buffer and its parameters become the record that the
 // identification names. Both files are written beside their targets and
-// replace them together only when both are complete, so a save that fails
-// leaves the older record as it was.
+// replace them together only when both are complete (RecordPair.h), so a
+// save that fails or is stopped leaves the older record or the new one,
+// never half of each.
 
 #include "records/ParameterFile.h"
+#include "records/RecordPair.h"
 #include "records/SampleFile.h"
 #include "records/ViewAccess.h"
+#include "state/NameFields.h"
 #include "state/PELView.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Directories.h"
+#include "platform/FolderLock.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -29,10 +37,44 @@ std::size_t CharacterCount(std::string_view utf8)
     return count;
 }
 
+constexpr std::string_view kNothingChanged = "\r\n记录未保存，原有文件未改动。";
+
+std::string WriteFailed(const std::string& reason, const std::string& path, std::string_view outcome)
+{
+    return "写文件出错（" + reason + "）：" + path + std::string(outcome);
+}
+
 std::string WriteFailed(const platform::AtomicFile& file)
 {
-    return "写文件出错（" + file.Error() + "）：" + file.Target() + "\r\n记录未保存，原有文件未改动。";
+    return WriteFailed(file.Error(), file.Target(), kNothingChanged);
 }
+
+std::string CommitFailed(const PairCommit& commit)
+{
+    switch (commit.outcome) {
+    case PairCommit::Outcome::SamplesOnly:
+        return WriteFailed(commit.reason, commit.path,
+                           "\r\n样本文件已换成新的，参数文件要在下次调入或保存这个记录时补上。");
+    case PairCommit::Outcome::NotFlushed:
+        return WriteFailed(commit.reason, commit.path, "\r\n记录已换成新的，但不一定已写到磁盘上。");
+    default:
+        return WriteFailed(commit.reason, commit.path, kNothingChanged);
+    }
+}
+
+// A file that the user has marked read-only, or may not write, is theirs
+// to keep: a save does not replace it, though the folder would allow it.
+bool IsProtected(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    return (info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+constexpr std::string_view kCannotCreateSamples =
+    "CFile 建立错误，有其它应用程序正在使用该文件。\r\n"
+    "请换名存盘或结束使用该文件的应用程序后再存！";
 
 // A gain index outside the table (the settings file is not checked) reads
 // no memory beyond it: it saves unit gain.
@@ -56,11 +98,27 @@ bool WriteFrames(const CPELView& v, platform::AtomicFile& file)
     return file.Finish();
 }
 
+// The label of the first name that cannot be part of the file name; null
+// when all can.
+const char* UnusableName(const TestRecordId& id)
+{
+    const std::pair<const std::string*, const char*> names[] = {
+        {&id.testName, kTestNameLabel}, {&id.testNo, kTestNoLabel}, {&id.pointNo, kPointNoLabel}};
+    for (const auto& [name, label] : names)
+        if (!IsFileNamePart(*name))
+            return label;
+    return nullptr;
+}
+
 } // namespace
 
 void CPELView::OnSaveRecord()
 {
     const TestRecordId id = RecordIdOf(*this);
+    if (const char* label = UnusableName(id)) {
+        ShowMessage(*this, std::string(label) + "不能含有“/”或空字符。\r\n记录未保存。");
+        return;
+    }
     const std::string samplePath = id.SamplePath();
     const std::size_t length = CharacterCount(samplePath);
     if (length > kMaxSamplePathCharacters) {
@@ -90,33 +148,48 @@ void CPELView::OnSaveRecord()
     // The readout band wipes the status lines again (with data to show).
     const auto redrawReadout = [this] { DrawCursor(m_nCursorCol, m_nCursorLine, m_nCursorCol, m_nCursorLine); };
 
+    // Other saves of this folder wait, and loads do not see half a pair. A
+    // message box may stay open for long: the lock goes before it shows.
+    std::optional<platform::FolderLock> lock(std::in_place, id.dataPath, platform::FolderLock::Mode::Exclusive);
+    const auto fail = [&](const std::string& message) {
+        lock.reset();
+        ShowMessage(*this, message);
+    };
+    std::string reason;
+    if (!CompleteInterruptedSave(id, &reason)) {
+        fail("记录上次没有存完，现在也补不上（" + reason + "）：" + samplePath + std::string(kNothingChanged));
+        return;
+    }
+
     platform::AtomicFile samples(samplePath, *m_pFileSystem);
-    if (!samples.Open()) {
-        ShowMessage(*this, "CFile 建立错误，有其它应用程序正在使用该文件。\r\n"
-                           "请换名存盘或结束使用该文件的应用程序后再存！");
+    if (IsProtected(samplePath) || !samples.Open()) {
+        fail(std::string(kCannotCreateSamples));
         return;
     }
     showStatus(samplePath, 0);
     if (!WriteFrames(*this, samples)) {
-        ShowMessage(*this, WriteFailed(samples));
+        fail(WriteFailed(samples));
         redrawReadout();
         return;
     }
 
     const std::string parameterPath = id.ParameterPath();
     platform::AtomicFile parameters(parameterPath, *m_pFileSystem);
-    if (!parameters.Open()) {
-        ShowMessage(*this, "不能建立文件" + parameterPath);
+    if (IsProtected(parameterPath) || !parameters.Open()) {
+        fail("不能建立文件" + parameterPath);
         redrawReadout();
         return;
     }
     showStatus(parameterPath, 20);
     const std::string line =
         FormatParameterLine(m_dSampleRate, SavedFormatCode(m_nCardType), GainOf(*this), m_dCalibration);
-    if (!parameters.Write(line) || !CommitTogether(samples, parameters)) {
-        ShowMessage(*this, WriteFailed(parameters.Error().empty() ? samples : parameters));
+    if (!parameters.Write(line)) {
+        fail(WriteFailed(parameters));
         redrawReadout();
         return;
     }
+    const PairCommit commit = CommitRecordPair(id, samples, parameters);
+    if (commit.outcome != PairCommit::Outcome::Done)
+        fail(CommitFailed(commit));
     redrawReadout();
 }

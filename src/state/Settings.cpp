@@ -7,6 +7,7 @@
 // Doubles carry six decimals; the data path is the rest of the line and may
 // hold blanks. The file is GBK text.
 
+#include "state/NameFields.h"
 #include "state/PELView.h"
 #include "state/SampleRates.h"
 #include "state/SettingsFile.h"
@@ -174,6 +175,7 @@ void CPELView::LoadSettings()
                                + "），本窗口用缺省设置，该文件保持原样。",
                            "语图分析", platform::MessageButtons::Ok);
     }
+    std::string refused;   // names that cannot be part of a file name
     if (read.content) {
         FieldReader in(*read.content);
         [&] {
@@ -192,16 +194,26 @@ void CPELView::LoadSettings()
                     return;
                 *field = *v;
             }
-            std::string* names[] = {&m_strTestName, &m_strTestNo, &m_strPointNo};
-            for (std::string* field : names) {
+            const std::pair<std::string*, const char*> names[] = {
+                {&m_strTestName, kTestNameLabel}, {&m_strTestNo, kTestNoLabel}, {&m_strPointNo, kPointNoLabel}};
+            for (const auto& [field, label] : names) {
                 auto v = in.Word();
                 if (!v)
                     return;
-                *field = platform::GbkToUtf8(CutName(*v));
+                std::string name = platform::GbkToUtf8(CutName(*v));
+                if (IsFileNamePart(name))
+                    *field = std::move(name);
+                else
+                    refused += std::string(refused.empty() ? "" : "\r\n") + "pel.dat 中的" + label
+                        + "不能含有“/”或空字符，改用“" + *field + "”。";
             }
             if (auto v = in.RestOfLine())
                 m_strDataPath = platform::GbkToUtf8(*v);
         }();
+    }
+    if (!refused.empty()) {
+        if (platform::Ui* ui = m_pHostApp->GetUi())
+            ui->MessageBox(refused, {}, platform::MessageButtons::Ok);
     }
     m_dRequestedRate = RateOfIndex(m_nRateIndex);
     m_dSampleRate = m_dRequestedRate;

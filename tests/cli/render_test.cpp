@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,6 +222,23 @@ TEST_F(RenderCommand, AnotherUsersLinkInASharedFolderIsNotWrittenThrough)
         << run.err;
     std::ifstream in("victim");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "victim's");
+}
+
+// Temporaries that a render killed earlier left beside its picture go with
+// the next render of that picture; one that a writer still holds stays.
+TEST_F(RenderCommand, LeftoversOfAKilledRenderOfThePictureAreRemoved)
+{
+    ToneRecord("TONE1#1", 64, 3277);
+    std::ofstream(".TONE1#1.bmp.a1B2c3") << "left over";
+    std::ofstream(".TONE1#1.bmp.d4E5f6") << "being written";
+    const int writer = open(".TONE1#1.bmp.d4E5f6", O_RDONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    const Outcome run = Render("'TONE1#1.tsp'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(".TONE1#1.bmp.a1B2c3"));
+    EXPECT_TRUE(fs::exists(".TONE1#1.bmp.d4E5f6"));
+    close(writer);
 }
 
 } // namespace

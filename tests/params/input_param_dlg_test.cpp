@@ -373,4 +373,45 @@ TEST_F(ParameterDialog, EachMemberShowsInItsControl)
     EXPECT_EQ(dialog.m_nChannel, 7);
 }
 
+// --- texts that the settings file cannot hold ---------------------------------
+
+struct GbkCase {
+    const char* name;
+    int control;
+    const char* text;
+    bool byEnter;   // else "完成"
+    const char* label;
+    friend std::ostream& operator<<(std::ostream& out, const GbkCase& c) { return out << c.name; }
+};
+
+class TextOutsideGbk : public ::testing::TestWithParam<GbkCase>, protected DialogFixture {};
+
+TEST_P(TextOutsideGbk, IsRefusedNamingTheField)
+{
+    const GbkCase& c = GetParam();
+    dialog.m_strDataPath = ".";
+    cli::HeadlessDialog& shown = Open();
+    ASSERT_EQ(shown.Type(c.control, c.text), Action::Done);
+    ASSERT_EQ(c.byEnter ? shown.PressEnter() : shown.Click(ctl::kFinish), Action::Done);
+    EXPECT_FALSE(shown.Ended());
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text,
+              std::string(c.label) + "中有 GBK 编码以外的字符，不能存入 pel.dat，请换用别的字符！");
+    EXPECT_EQ(shown.Focus(), c.control);
+
+    // GBK text of the same field goes through.
+    ASSERT_EQ(shown.Type(c.control, "风机"), Action::Done);
+    ASSERT_EQ(shown.Click(ctl::kFinish), Action::Done);
+    EXPECT_TRUE(shown.Ended());
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, TextOutsideGbk,
+    testing::Values(GbkCase{"TestNameWithAnEmoji", ctl::kTestName, "Fan\xF0\x9F\x98\x80", false, "文件名"},
+                    GbkCase{"TestNumberInThai", ctl::kTestNo, "\xE0\xB8\x81", false, "试验号"},
+                    GbkCase{"PointNumberByEnter", ctl::kPointNo, "\xF0\x9F\x98\x80", true, "测点号"},
+                    GbkCase{"DataPath", ctl::kDataPath, "data\xF0\x9F\x98\x80", false, "数据路径"}),
+    CaseName<GbkCase>);
+
 } // namespace

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 namespace platform {
@@ -157,42 +160,66 @@ TEST_F(AtomicFileTest, WritingToTheFullDeviceFails)
     close(fd);
 }
 
-TEST_F(AtomicFileTest, TwoFilesReplaceTheirTargetsTogether)
+// What a writer killed before its rename left beside the target "a", and
+// what the next writer of "a" does with it.
+struct LeftoverCase {
+    const char* name;
+    const char* entry;
+    int ageSeconds;   // negative: changed after this process started
+    bool locked;      // a writer holds it
+    bool removed;
+    friend std::ostream& operator<<(std::ostream& out, const LeftoverCase& c) { return out << c.name; }
+};
+
+class Leftover : public AtomicFileTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(Leftover, IsRemovedByTheNextWriterOnlyWhenItIsStale)
 {
-    Write("a", "old a");
-    Write("b", "old b");
-    AtomicFile a("a");
-    AtomicFile b("b");
-    ASSERT_TRUE(a.Open() && a.Write("new a") && b.Open() && b.Write("new b"));
-    EXPECT_TRUE(CommitTogether(a, b));
-    EXPECT_EQ(Read("a"), "new a");
-    EXPECT_EQ(Read("b"), "new b");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"a", "b"}));
+    const LeftoverCase& c = GetParam();
+    Write(c.entry, "left over");
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[2] = {{now.tv_sec - c.ageSeconds, 0}, {now.tv_sec - c.ageSeconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, c.entry, times, 0), 0);
+    const int holder = open(c.entry, O_RDONLY);
+    ASSERT_GE(holder, 0);
+    if (c.locked) {
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    }
+
+    EXPECT_TRUE(WriteFileAtomically("a", "new"));
+    close(holder);
+    EXPECT_EQ(std::filesystem::exists(c.entry), !c.removed);
+    EXPECT_EQ(Read("a"), "new");
 }
 
-// The second target turns into a folder after its file was opened: the
-// first gets its old content back, or goes away if it was new.
-TEST_F(AtomicFileTest, WhenTheSecondCannotReplaceItsTargetTheFirstIsPutBack)
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Leftover,
+    ::testing::Values(LeftoverCase{"Temporary", ".a.Xy12zQ", 3600, false, true},
+                      LeftoverCase{"OldLinkOfAnEarlierVersion", ".a.Xy12zQ.old", 3600, false, true},
+                      LeftoverCase{"ChangedSinceThisProcessStarted", ".a.Xy12zQ", -3600, false, false},
+                      LeftoverCase{"HeldByAWriter", ".a.Xy12zQ", 3600, true, false},
+                      LeftoverCase{"OfAnotherTarget", ".ab.Xy12zQ", 3600, false, false},
+                      LeftoverCase{"FiveLetters", ".a.Xy12z", 3600, false, false},
+                      LeftoverCase{"OtherEnding", ".a.Xy12zQ.tmp", 3600, false, false},
+                      LeftoverCase{"NotHidden", "a.Xy12zQ", 3600, false, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A temporary that is being written is held until it has replaced the target.
+TEST_F(AtomicFileTest, ATemporaryIsHeldWhileItIsWritten)
 {
-    for (const bool firstExisted : {true, false}) {
-        std::filesystem::remove_all("a");
-        std::filesystem::remove_all("b");
-        if (firstExisted)
-            Write("a", "old a");
-        AtomicFile a("a");
-        AtomicFile b("b");
-        ASSERT_TRUE(a.Open() && a.Write("new a") && b.Open() && b.Write("new b"));
-        std::filesystem::create_directory("b");
-        Write("b/keeps it from being replaced", "");
-        EXPECT_FALSE(CommitTogether(a, b));
-        EXPECT_FALSE(b.Error().empty());
-        const std::vector<std::string> left =
-            firstExisted ? std::vector<std::string>{"a", "b"} : std::vector<std::string>{"b"};
-        EXPECT_EQ(Entries(), left);
-        if (firstExisted) {
-            EXPECT_EQ(Read("a"), "old a");
-        }
-    }
+    AtomicFile file("a");
+    ASSERT_TRUE(file.Open() && file.Write("new"));
+    std::vector<std::string> entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    const int probe = open(entries[0].c_str(), O_RDONLY);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(file.Finish());
+    EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);   // finished, still waiting for its rename
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(flock(probe, LOCK_EX | LOCK_NB), 0);
+    close(probe);
 }
 
 } // namespace

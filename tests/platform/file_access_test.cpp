@@ -1,5 +1,5 @@
 #include "platform/FileAccess.h"
-#include "platform/MappedFile.h"
+#include "platform/FileStart.h"
 
 #include "support/TempDir.h"
 
@@ -81,17 +81,16 @@ TEST_F(FileAccess, OpenTellsTheLength)
     EXPECT_TRUE(file->fd.IsOpen());
 }
 
-TEST_F(FileAccess, AMappingShowsTheFirstBytes)
+TEST_F(FileAccess, TheStartOfAFileIsCopiedAsFarAsItGoes)
 {
     const std::optional<RegularFile> file = OpenRegularFile(Write("a", "abcdef"));
     ASSERT_TRUE(file);
-    MappedFile mapped;
-    ASSERT_TRUE(mapped.Map(file->fd.Get(), 4));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.Data()), mapped.Size()), "abcd");
-    mapped.Unmap();
-    EXPECT_EQ(mapped.Data(), nullptr);
-    EXPECT_FALSE(mapped.Map(file->fd.Get(), 0));
-    EXPECT_FALSE(mapped.Map(-1, 4));
+    char out[8] = {};
+    EXPECT_EQ(ReadFileStart(file->fd.Get(), out, 4), 4u);
+    EXPECT_EQ(std::string(out, 4), "abcd");
+    EXPECT_EQ(ReadFileStart(file->fd.Get(), out, 8), 6u);   // the file ends first
+    EXPECT_EQ(std::string(out, 6), "abcdef");
+    EXPECT_EQ(ReadFileStart(-1, out, 4), 0u);
 }
 
 TEST(SystemErrorText, NamesAFullDisk)

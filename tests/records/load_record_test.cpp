@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -381,6 +383,70 @@ TEST_F(LoadRecord, AFailedLoadAfterAGoodOneKeepsTheGoodPicture)
     view->OnLoadRecord();
     EXPECT_EQ(ui.Messages().size(), 1u);
     EXPECT_TRUE(Snapshot(*view) == loaded);
+}
+
+// A card driver that cuts the sample file short while it converts the
+// samples, as another program rewriting the record at that moment would.
+class CuttingCard : public drivers::SimulatedCard {
+public:
+    CuttingCard(const std::string& tableDirectory, std::filesystem::path victim)
+        : SimulatedCard(tableDirectory), m_victim(std::move(victim))
+    {
+    }
+    int ConvertRecordSamples(int formatCode, double* out, const void* raw, int count, int one,
+                             int* unused1, int* unused2) override
+    {
+        std::filesystem::resize_file(m_victim, 0);
+        return SimulatedCard::ConvertRecordSamples(formatCode, out, raw, count, one, unused1, unused2);
+    }
+
+private:
+    std::filesystem::path m_victim;
+};
+
+// The samples were read before the file changed: the load is whole.
+TEST_F(LoadRecord, ASampleFileCutShortDuringTheConversionLoadsWhatWasRead)
+{
+    WriteRecord(kExampleLine, Tone(512000, 64, 3277));
+    view.reset();
+    card = std::make_unique<CuttingCard>(dir.Path().string(), SampleFile());
+    host.SetDevices(card.get(), &kit);
+    view = std::make_unique<CPELView>(host);
+    view->AttachWindow(&window);
+    view->m_strDataPath = Folder().string();
+    view->OnLoadRecord();
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_EQ(view->m_nDataState, DATA_READY);
+    EXPECT_NEAR(view->m_dSamples[4], 3277 / kCountsPerMv, 1e-9);   // the first crest of the tone
+}
+
+// Another program cuts the sample file and writes it again, over and over,
+// while it is loaded: every load is whole or refused with a message.
+TEST_F(LoadRecord, ASampleFileThatKeepsChangingLoadsWholeOrIsRefused)
+{
+    const std::string whole = Tone(512000, 64, 3277);
+    WriteRecord(kExampleLine, whole);
+    std::atomic<bool> done{false};
+    std::thread rewriter([&] {
+        while (!done.load()) {
+            std::filesystem::resize_file(SampleFile(), 0);
+            std::ofstream(SampleFile(), std::ios::binary | std::ios::in) << whole;
+        }
+    });
+    int refused = 0;
+    for (int i = 0; i < 100; ++i) {
+        view->m_nDataState = DATA_NONE;
+        view->OnLoadRecord();
+        if (view->m_nDataState == DATA_READY)
+            continue;
+        ++refused;
+        ASSERT_EQ(ui.Messages().size(), static_cast<std::size_t>(refused)) << i;
+        const std::string& text = ui.Messages().back().text;
+        EXPECT_TRUE(text.find("样本文件太短") != std::string::npos || text.find("样本文件在调入时变短了") != std::string::npos)
+            << text;
+    }
+    done = true;
+    rewriter.join();
 }
 
 } // namespace

@@ -6,7 +6,13 @@
 #include "display/Layout.h"
 #include "display/Raster.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <ostream>
 #include <cstring>
 #include <numbers>
 
@@ -305,6 +311,118 @@ TEST_F(SaveRecord, AnOutOfRangeGainIndexSavesUnitGain)
     view->m_nGainIndex = 99;   // the settings file is not checked
     view->OnSaveRecord();
     EXPECT_EQ(ReadBytes(ParameterFile()), "50000.000000,668,1000,0,1,1.000000,1,0.050000,\"\xA6\xCCPa\"");
+}
+
+// Files the user has marked read-only are kept: the save says that it
+// cannot write the file, as for one that cannot be created.
+struct ProtectedCase {
+    const char* name;
+    bool samples;   // the sample file is protected, else the parameter file
+    mode_t mode;
+    friend std::ostream& operator<<(std::ostream& out, const ProtectedCase& c) { return out << c.name; }
+};
+
+class ProtectedFile : public SaveRecord, public ::testing::WithParamInterface<ProtectedCase> {};
+
+TEST_P(ProtectedFile, IsNotReplaced)
+{
+    WriteOldRecord();
+    const std::filesystem::path file = GetParam().samples ? SampleFile() : ParameterFile();
+    ASSERT_EQ(chmod(file.c_str(), GetParam().mode), 0);
+    ui.QueueAnswer(platform::MessageAnswer::No);
+    view->OnSaveRecord();
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(ui.Messages()[1].text,
+              GetParam().samples ? std::string("CFile 建立错误，有其它应用程序正在使用该文件。\r\n"
+                                               "请换名存盘或结束使用该文件的应用程序后再存！")
+                                 : "不能建立文件" + ParameterFile().string());
+    ExpectOldRecordIntact();
+    EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(GetParam().mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProtectedFile,
+                         ::testing::Values(ProtectedCase{"SampleFileReadOnly", true, 0444},
+                                           ProtectedCase{"SampleFileOwnerReadOnly", true, 0400},
+                                           ProtectedCase{"ParameterFileReadOnly", false, 0444}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Temporaries and links that a save killed long ago left beside the record.
+TEST_F(SaveRecord, LeftoversOfAnEarlierSaveAreRemoved)
+{
+    WriteOldRecord();
+    const std::vector<std::string> leftovers{".ABC1#1.sts.a1B2c3", ".ABC1#1.sts.d4E5f6.old", ".ABC1#1.tsp.g7H8i9"};
+    for (const std::string& name : leftovers) {
+        WriteBytes(Folder() / name, "left over");
+        const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};   // 2001
+        ASSERT_EQ(utimensat(AT_FDCWD, (Folder() / name).c_str(), times, 0), 0);
+    }
+    ui.QueueAnswer(platform::MessageAnswer::No);
+    view->OnSaveRecord();
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"ABC1#1.sts", "ABC1#1.tsp"}));
+}
+
+// A name that would lead the record out of its folder, or cut its file
+// name short, is refused before anything is made.
+struct NameCase {
+    const char* name;
+    std::string testName, testNo, pointNo;
+    const char* field;
+    friend std::ostream& operator<<(std::ostream& out, const NameCase& c) { return out << c.name; }
+};
+
+class UnusableNames : public SaveRecord, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(UnusableNames, AreRefusedNamingTheField)
+{
+    view->m_strTestName = GetParam().testName;
+    view->m_strTestNo = GetParam().testNo;
+    view->m_strPointNo = GetParam().pointNo;
+    view->OnSaveRecord();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, std::string(GetParam().field) + "不能含有“/”或空字符。\r\n记录未保存。");
+    EXPECT_FALSE(std::filesystem::exists(Folder()));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "victim"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, UnusableNames,
+                         ::testing::Values(NameCase{"TestNameLeavingTheFolder", "../victim/planted", "1", "1", "文件名"},
+                                           NameCase{"TestNameWithAZeroByte", std::string("AB\0C", 4), "1", "1", "文件名"},
+                                           NameCase{"TestNumberWithASlash", "ABC", "1/2", "1", "试验号"},
+                                           NameCase{"PointNumberWithAZeroByte", "ABC", "1", std::string("\0", 1), "测点号"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A message box of a save may stay open for long; other programs may save
+// and load in the folder meanwhile.
+class LockProbingUi : public cli::HeadlessUi {
+public:
+    explicit LockProbingUi(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    platform::MessageAnswer MessageBox(std::string_view text, std::string_view caption,
+                                       platform::MessageButtons buttons) override
+    {
+        const int fd = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY);
+        folderFree.push_back(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0);
+        close(fd);
+        return HeadlessUi::MessageBox(text, caption, buttons);
+    }
+    std::vector<bool> folderFree;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+TEST_F(SaveRecord, TheFolderIsNotLockedWhileAMessageShows)
+{
+    WriteOldRecord();
+    ASSERT_EQ(chmod(SampleFile().c_str(), 0444), 0);
+    LockProbingUi probe(Folder());
+    probe.QueueAnswer(platform::MessageAnswer::No);
+    host.SetUi(&probe);
+    view->OnSaveRecord();
+    ASSERT_EQ(probe.Messages().size(), 2u);
+    EXPECT_EQ(probe.Messages()[1].text.substr(0, 5), "CFile");
+    EXPECT_EQ(probe.folderFree, (std::vector<bool>{true, true}));
+    host.SetUi(&ui);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <memory>
 #include <sstream>
 
@@ -423,5 +424,48 @@ TEST_F(KeptSettings, AnotherUsersLinkInASharedFolderIsNotWrittenThrough)
     EXPECT_TRUE(std::filesystem::is_symlink(Path()));
     EXPECT_FALSE(StoredTheChannelTable());
 }
+
+// A name that cannot be part of a record's file name keeps its default, and
+// a message names the field; the data path is free.
+struct UnusableNameCase {
+    const char* name;
+    std::string names;   // fields 9 to 11 of the line
+    const char* testName;
+    const char* testNo;
+    const char* pointNo;
+    const char* message;
+    friend std::ostream& operator<<(std::ostream& out, const UnusableNameCase& c) { return out << c.name; }
+};
+
+class UnusableName : public Settings, public ::testing::WithParamInterface<UnusableNameCase> {};
+
+TEST_P(UnusableName, KeepsTheDefaultAndIsReported)
+{
+    const UnusableNameCase& c = GetParam();
+    cli::HeadlessUi ui;
+    host.SetUi(&ui);
+    WriteSettings("0.05 20 80 0 0 0 0 0 " + c.names + " /data/../elsewhere/run");
+    auto view = MakeView();
+    EXPECT_EQ(view->m_strTestName, c.testName);
+    EXPECT_EQ(view->m_strTestNo, c.testNo);
+    EXPECT_EQ(view->m_strPointNo, c.pointNo);
+    EXPECT_EQ(view->m_strDataPath, "/data/../elsewhere/run");
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, UnusableName,
+    ::testing::Values(
+        UnusableNameCase{"TestNameLeavingTheFolder", "../victim/planted 7 9", "ABC", "7", "9",
+                         "pel.dat 中的文件名不能含有“/”或空字符，改用“ABC”。"},
+        UnusableNameCase{"TestNumberWithASlash", "Fan 7/8 9", "Fan", "1", "9",
+                         "pel.dat 中的试验号不能含有“/”或空字符，改用“1”。"},
+        UnusableNameCase{"PointNumberWithAZeroByte", std::string("Fan 7 9\0x", 9), "Fan", "7", "1",
+                         "pel.dat 中的测点号不能含有“/”或空字符，改用“1”。"},
+        UnusableNameCase{"TwoFields", "a/b c/d 9", "ABC", "1", "9",
+                         "pel.dat 中的文件名不能含有“/”或空字符，改用“ABC”。\r\n"
+                         "pel.dat 中的试验号不能含有“/”或空字符，改用“1”。"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -1,0 +1,125 @@
+// A save killed at each of its system calls, then a load: the record that
+// the load finds comes whole from one save, the old one or the new one, and
+// the next save leaves no temporary file behind.
+
+#include "records/RecordProcesses.h"
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+// One system call of a save to stop the process at: its name and how many
+// calls of that name the process has made by then (strace counts so).
+struct KillPoint {
+    std::string call;
+    int count = 0;
+    std::string line;   // as the trace shows it
+};
+
+// The calls from the save's first (creating the data folder) to the last
+// that names a file of the data folder. Of the long run of sample writes
+// only its ends and middle are taken: the calls between do the same thing.
+std::vector<KillPoint> KillPointsOf(const std::string& trace, const std::string& dataFolder)
+{
+    std::vector<KillPoint> all;
+    std::size_t last = 0;
+    std::map<std::string, int> counts;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        // "PID  call(arguments) = result", the pid padded to five places.
+        const std::size_t start = line.find_first_not_of(' ', line.find(' '));
+        const std::size_t paren = line.find('(', start);
+        if (start == std::string::npos || paren == std::string::npos)
+            continue;
+        const std::string call = line.substr(start, paren - start);
+        if (call.empty() || call.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+            continue;
+        const int count = ++counts[call];
+        if (all.empty() && line.find("mkdir(\"" + dataFolder + "\"") == std::string::npos)
+            continue;
+        all.push_back({call, count, line});
+        if (line.find(dataFolder) != std::string::npos)
+            last = all.size();
+    }
+    all.resize(last);
+    std::vector<KillPoint> points;
+    for (std::size_t i = 0; i < all.size();) {
+        std::size_t end = i;
+        while (end < all.size() && all[end].call == "write")
+            ++end;
+        if (end - i > 8) {
+            for (const std::size_t k : {i, i + 1, (i + end) / 2, end - 2, end - 1})
+                points.push_back(all[k]);
+            i = end;
+        } else {
+            points.push_back(all[i++]);
+        }
+    }
+    return points;
+}
+
+class SaveCrash : public RecordProcesses {
+protected:
+    void WriteOldRecord()
+    {
+        std::filesystem::remove_all(Data());
+        std::filesystem::create_directories(Data());
+        std::ofstream(ParameterFile(), std::ios::binary) << kOldParameters;
+        std::ofstream(SampleFile(), std::ios::binary) << std::string(1024000, 'Z');
+    }
+
+    static constexpr const char* kOldParameters = "40000.000000,668,1000,0,1,1.000000,1,0.050000,\"V\"";
+};
+
+TEST_F(SaveCrash, AKillAtAnySystemCallLeavesAWholePairFromOneSave)
+{
+    if (RunCommand("strace -V >/dev/null 2>&1").status != 0)
+        GTEST_SKIP() << "strace is not installed (scripts/setup installs it)";
+    const std::filesystem::path place = Workplace("work", Data());
+    const std::string save = CliIn(place, kSaveScript);
+    const std::string underStrace = "cd '" + place.string() + "' && " + kStrace;
+
+    // The new pair as a save that runs to its end writes it, and the calls it makes.
+    WriteOldRecord();
+    ASSERT_EQ(RunCommand(save + " >/dev/null 2>&1").status, 0);
+    const std::string newParameters = ReadText(ParameterFile());
+    const std::string newSamples = ReadText(SampleFile());
+    ASSERT_NE(newParameters, kOldParameters);
+    WriteOldRecord();
+    ASSERT_EQ(RunCommand(underStrace + "-o '" + (dir.Path() / "trace.txt").string() + "' " + PEL_CLI_PATH
+                         + " script.txt >/dev/null 2>&1").status, 0);
+    const std::vector<KillPoint> points = KillPointsOf(ReadText(dir.Path() / "trace.txt"), Data().string());
+    ASSERT_GT(points.size(), 20u) << ReadText(dir.Path() / "trace.txt").substr(0, 3000);
+
+    const std::filesystem::path loader = Workplace("load", Data());
+    const std::string load = CliIn(loader, "command 57601\nstate\n");
+    std::size_t stopped = 0;
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE(point.call + " #" + std::to_string(point.count) + ": " + point.line);
+        WriteOldRecord();
+        const CommandRun killed = RunCommand(underStrace + "-o /dev/null -e inject=" + point.call
+                                             + ":signal=SIGKILL:when=" + std::to_string(point.count) + " "
+                                             + PEL_CLI_PATH + " script.txt >/dev/null 2>&1; echo $?");
+        // A call that the C library makes only now and then (getrandom for a
+        // temporary's name) may not come: the save then runs to its end.
+        EXPECT_TRUE(killed.out == "137\n" || killed.out == "0\n") << killed.out;
+        stopped += killed.out == "137\n" ? 1 : 0;
+
+        const CommandRun loaded = RunCommand(load + " 2>&1");
+        const std::string parameters = ReadText(ParameterFile());
+        const std::string samples = ReadText(SampleFile());
+        const bool old = parameters == kOldParameters && samples == std::string(1024000, 'Z');
+        const bool whole = parameters == newParameters && samples == newSamples;
+        ASSERT_TRUE(old || whole) << "a mixed pair: " << parameters;
+        EXPECT_NE(loaded.out.find("m_nDataState=141"), std::string::npos) << loaded.out;
+        EXPECT_NE(loaded.out.find(old ? "m_dSampleRate=40000.000000" : "m_dSampleRate=50000.000000"),
+                  std::string::npos) << loaded.out;
+
+        ASSERT_EQ(RunCommand(save + " >/dev/null 2>&1").status, 0);
+        EXPECT_EQ(DataEntries(), ThePair());
+    }
+    EXPECT_GE(stopped * 10, points.size() * 9) << "saves stopped: " << stopped << " of " << points.size();
+}
+
+} // namespace
