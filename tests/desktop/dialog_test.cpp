@@ -105,12 +105,15 @@ public:
     }
 };
 
-// The dialog run with the steps done inside its modal loop.
+// The dialog run with the steps done inside its modal loop, once it is the
+// active window, so that the focus and the keys are its own. The probe may
+// act before the dialog's activation has arrived, and qWaitForWindowActive
+// would not wait for it: it counts a dialog active while its parent is.
 int RunWith(TemplateDialog& shown, const std::function<void(TemplateDialog&)>& steps)
 {
     ModalProbe probe([&](QWidget&) {
         shown.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&shown));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &shown; }));
         steps(shown);
     });
     return shown.Run();
