@@ -56,13 +56,6 @@ testing::AssertionResult HoldsTheCardsSignal(const CPELView& v, int channel, dou
     return testing::AssertionSuccess();
 }
 
-// The card waits while the run has not taken and copied the last half: no
-// overrun, however slowly the build runs.
-void CardWaitsForTheRun(drivers::SimulatedKit& kit)
-{
-    kit.HoldConversionsWhile([] { return g_bBlockReady.load() != 0 || g_bTakingHalf.load() != 0; });
-}
-
 } // namespace
 
 TEST_F(AdCardDirectTest, TheViewOpensTheKitForTheDirectWay)
@@ -102,7 +95,7 @@ TEST_F(AdCardDirectTest, ProgramsTheCardInOrderForEachRateChannelAndGain)
         v.m_nGainIndex = c.gainIndex;
         // Stopped at the first pump before anything is painted.
         lw.ui.SetPump([] { g_bRunning = 0; });
-        CardWaitsForTheRun(lw.kit);
+        lw.CardWaitsForTheRun();
         lw.Run();
 
         const Writes writes = lw.kit.PortWrites();
@@ -126,7 +119,7 @@ TEST_F(AdCardDirectTest, TheWord0x3C1AIsCode0xA3COrMinus1396Millivolts)
     CPELView& v = Open();
     w.kit.SetDataWord(0x3C1A);
     w.ui.SetPump([] { g_bRunning = 0; });
-    CardWaitsForTheRun(w.kit);
+    w.CardWaitsForTheRun();
     w.Run();
     EXPECT_EQ(v.m_dSamples[0], -1396.484375);
     EXPECT_EQ(v.m_dSamples[5 * 1024 - 1], -1396.484375);
