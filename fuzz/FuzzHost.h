@@ -15,13 +15,14 @@
 #include <string_view>
 
 // One analysis window for the whole run, in a folder of its own that is
-// also the current directory: on a memory file system when there is one,
-// so that the files of each input cost little.
+// also the current directory: in $TMPDIR when set, else on a memory file
+// system when there is one, so that the files of each input cost little.
+// The folder goes when the run ends; libFuzzer ends through exit.
 class FuzzHost {
 public:
     FuzzHost()
     {
-        const std::filesystem::path base = std::filesystem::exists("/dev/shm")
+        const std::filesystem::path base = !std::getenv("TMPDIR") && std::filesystem::exists("/dev/shm")
             ? std::filesystem::path("/dev/shm")
             : std::filesystem::temp_directory_path();
         std::string pattern = (base / "pel-fuzz-XXXXXX").string();
@@ -33,8 +34,18 @@ public:
         m_view = std::make_unique<CPELView>(m_host);
         m_view->AttachWindow(&m_window);
         m_view->OnInitialUpdate();
-        std::atexit([] { std::filesystem::remove_all(Instance().m_folder); });
     }
+
+    // The window first: closing it writes its settings into the folder.
+    ~FuzzHost()
+    {
+        m_view.reset();
+        std::error_code ignored;
+        std::filesystem::current_path(m_folder.parent_path(), ignored);
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    FuzzHost(const FuzzHost&) = delete;
+    FuzzHost& operator=(const FuzzHost&) = delete;
 
     static FuzzHost& Instance()
     {

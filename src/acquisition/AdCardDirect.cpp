@@ -3,18 +3,18 @@
 // that the interrupt handler fills.
 
 #include "acquisition/CardInterrupt.h"
+#include "acquisition/FlagWait.h"
 #include "acquisition/LiveRun.h"
 #include "acquisition/RunMessages.h"
 #include "acquisition/RunSource.h"
 #include "drivers/AdCardPorts.h"
 #include "state/PELView.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 std::atomic<drivers::HardwareKit*> g_pCardKit{nullptr};
 std::atomic<int> g_bOverrun{0};
+std::atomic<int> g_bTakingHalf{0};
 
 namespace {
 
@@ -38,10 +38,12 @@ std::uint8_t ChannelCode(int channel)
     return static_cast<std::uint8_t>(channel % 2 == 0 ? channel / 2 : (channel / 2) * 16);
 }
 
-// Overrun: the run has not taken the half finished before.
+// Overrun: the run has not taken the half finished before, or is still
+// copying it out of the half that the handler fills next.
 void CheckOverrun(drivers::HardwareKit& kit)
 {
-    if (g_bBlockReady.load() == 0)
+    if (g_bBlockReady.load(std::memory_order_acquire) == 0
+        && g_bTakingHalf.load(std::memory_order_acquire) == 0)
         return;
     kit.WritePort(kControl, 0);
     g_bRunning = 0;
@@ -65,12 +67,12 @@ void OnCardInterrupt()
     if (g_nFillHalf.load() == 0 && pos == half) {
         g_nFillHalf = 1;
         CheckOverrun(kit);
-        g_bBlockReady = 1;
+        Raise(g_bBlockReady);
     } else if (g_nFillHalf.load() == 1 && pos == 2 * half) {
         g_nFillHalf = 0;
         g_nRingPos = 0;
         CheckOverrun(kit);
-        g_bBlockReady = 1;
+        Raise(g_bBlockReady);
     }
 }
 
@@ -109,6 +111,7 @@ void CPELView::RunAdCardDirect(LiveRun& run)
     g_nRingPos = 0;
     g_nFillHalf = 0;
     g_bBlockReady = 0;
+    g_bTakingHalf = 0;
     int h = 0;
     m_nBlockIndex = 0;
 
@@ -116,18 +119,19 @@ void CPELView::RunAdCardDirect(LiveRun& run)
     // delivering ends the run instead of holding it for ever.
     const auto limit = BlockWaitLimit(m_dRunRate);
     while (g_bRunning.load() == 1) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (g_bBlockReady.load() == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        if (g_bBlockReady.load() == 0) {
+        if (!WaitUntilRaised(g_bBlockReady, limit)) {
             g_bRunning = 0;
             ShowRunMessage(*m_pHostApp, "A/D卡没有送来数据,分析停止!");
             break;
         }
-        g_bBlockReady = 0;
+        // Taking the half is marked before the flag drops, so that the handler
+        // never sees it neither ready nor taken while the copy goes on.
+        g_bTakingHalf.store(1, std::memory_order_relaxed);
+        g_bBlockReady.store(0, std::memory_order_release);
         const std::uint16_t* codes = g_wSampleRing + h * kHalf;
         for (int i = 0; i < kFrame; ++i)
             m_dBlock[i] = kTopMv - codes[i] * kMvPerStep;
+        g_bTakingHalf.store(0, std::memory_order_release);
         h = (h + 1) % 2;
         ProcessLiveBlock(run.ref);
         AfterLiveBlock(run);

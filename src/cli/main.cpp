@@ -33,11 +33,8 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string_view(argv[1]) == "render") {
         const int status = RunRender(std::vector<std::string>(argv + 2, argv + argc), std::cout,
                                      std::cerr, IsTerminal(STDERR_FILENO));
-        // Every picture is written and closed. Taking the process apart piece
-        // by piece (joining the kept threads, freeing the buffers) would add
-        // most of a millisecond to every command; the system does it at once.
         std::cout.flush();
-        _exit(std::cout ? status : kExitFailure);
+        return std::cout ? status : kExitFailure;
     }
 
     std::string error;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace drivers {
 
@@ -128,6 +129,12 @@ void SimulatedKit::SetDataWord(std::optional<std::uint16_t> word)
     m_card.SetDataWord(word);
 }
 
+void SimulatedKit::HoldConversionsWhile(std::function<bool()> hold)
+{
+    std::lock_guard lock(m_cardMutex);
+    m_hold = std::move(hold);
+}
+
 bool SimulatedKit::Delivering() const
 {
     return m_handler && !m_masked && m_line == kCardLine && m_card.IsConverting()
@@ -167,6 +174,10 @@ void SimulatedKit::DeliverInterrupts()
                     std::lock_guard lock(m_cardMutex);
                     if (!Delivering())
                         break;   // the handler stopped the card
+                    if (m_hold && m_hold()) {
+                        active = false;   // the pacer starts afresh after the hold
+                        break;
+                    }
                 }
                 m_current = m_delivered.load();
                 handler();

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -58,6 +59,10 @@ public:
     std::int64_t InterruptsDelivered() const { return m_delivered.load(); }
     // Every data read answers this word.
     void SetDataWord(std::optional<std::uint16_t> word);
+    // No conversion is made while `hold` answers true, as if the pacer
+    // stopped meanwhile: the time held is not caught up afterwards. For runs
+    // that must not overrun whatever the speed of the build.
+    void HoldConversionsWhile(std::function<bool()> hold);
 
 private:
     void DeliverInterrupts();   // the kit's thread
@@ -72,6 +77,7 @@ private:
     SimulatedAdCard m_card;
     std::vector<PortWrite> m_portWrites;
     InterruptHandler m_handler = nullptr;
+    std::function<bool()> m_hold;
     int m_line = 0;
     bool m_masked = true;
 

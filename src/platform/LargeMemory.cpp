@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-bool IsLarge(std::size_t bytes) { return bytes >= kHugePage; }
+bool IsLarge(std::size_t bytes) { return kLargeBuffersFromSystem && bytes >= kHugePage; }
 
 // Whole small pages. The system gives huge pages to the whole 2 MiB
 // stretches and small pages to the rest, so that a buffer just over a huge

@@ -13,6 +13,22 @@ namespace platform {
 // of a huge page (2 MiB) or more therefore come straight from the system,
 // start on a huge-page boundary and ask for huge pages; where the system
 // gives none they are ordinary memory. Smaller requests use the heap.
+//
+// Under AddressSanitizer and ThreadSanitizer every request uses the heap
+// instead, so that the sanitizers see these buffers' bounds, their lifetime
+// and their accesses like any other.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kLargeBuffersFromSystem = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kLargeBuffersFromSystem = false;
+#else
+inline constexpr bool kLargeBuffersFromSystem = true;
+#endif
+#else
+inline constexpr bool kLargeBuffersFromSystem = true;
+#endif
+
 void* AllocateLarge(std::size_t bytes);   // throws std::bad_alloc
 void FreeLarge(void* memory, std::size_t bytes) noexcept;
 

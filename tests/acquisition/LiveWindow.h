@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acquisition/CardInterrupt.h"
 #include "cli/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
@@ -66,6 +67,13 @@ struct LiveWindow {
             if (ui.LastRunProgress().blocks >= blocks)
                 g_bRunning = 0;
         };
+    }
+
+    // The A/D card waits while the run has not taken and copied the last
+    // half: a direct run that must not overrun, however slow the build.
+    void CardWaitsForTheRun()
+    {
+        kit.HoldConversionsWhile([] { return g_bBlockReady.load() != 0 || g_bTakingHalf.load() != 0; });
     }
 
     void Run() { view->OnCommand(cmd::kAnalysis); }

@@ -93,9 +93,9 @@ TEST_F(AdCardDirectTest, ProgramsTheCardInOrderForEachRateChannelAndGain)
         v.m_dRequestedRate = c.rate;
         v.m_nChannel = c.channel;
         v.m_nGainIndex = c.gainIndex;
-        // Stopped at the first pump before anything is painted, which under a
-        // slow build could hold the run back past a half.
+        // Stopped at the first pump before anything is painted.
         lw.ui.SetPump([] { g_bRunning = 0; });
+        lw.CardWaitsForTheRun();
         lw.Run();
 
         const Writes writes = lw.kit.PortWrites();
@@ -119,6 +119,7 @@ TEST_F(AdCardDirectTest, TheWord0x3C1AIsCode0xA3COrMinus1396Millivolts)
     CPELView& v = Open();
     w.kit.SetDataWord(0x3C1A);
     w.ui.SetPump([] { g_bRunning = 0; });
+    w.CardWaitsForTheRun();
     w.Run();
     EXPECT_EQ(v.m_dSamples[0], -1396.484375);
     EXPECT_EQ(v.m_dSamples[5 * 1024 - 1], -1396.484375);
@@ -160,6 +161,55 @@ TEST_F(AdCardDirectTest, ARunHeldBackOverrunsStopsTheCardAndSaysSoAfterwards)
     EXPECT_EQ(writes[writes.size() - 2], (PortWrite{0x304, 0}));
     EXPECT_EQ(writes.back(), (PortWrite{0x304, 0}));
     EXPECT_EQ(w.kit.CallLog().back(), 8);
+}
+
+// The handler on its own, at the end of the second half: whether the run
+// has taken the first half and copied it out before the handler would write
+// over it.
+TEST(CardInterruptOverrun, AHalfNotYetTakenOrStillBeingCopiedStopsTheCard)
+{
+    struct Case {
+        const char* name;
+        bool taken;     // the run cleared g_bBlockReady
+        bool copying;   // and still copies the half
+        bool overrun;
+    };
+    const Case cases[] = {
+        {"taken and copied", true, false, false},
+        {"not taken", false, false, true},
+        {"taken, still being copied", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drivers::SimulatedKit kit;   // no direct access: every word reads 0xFFFF
+        g_pCardKit = &kit;
+        g_nHalfLength = 1024;
+        g_nRingPos = 0;
+        g_nFillHalf = 0;
+        g_bBlockReady = 0;
+        g_bTakingHalf = 0;
+        g_bOverrun = 0;
+        g_bRunning = 1;
+        for (int i = 0; i < 1024; ++i)
+            OnCardInterrupt();
+        ASSERT_EQ(g_bBlockReady.load(), 1);
+        ASSERT_EQ(g_bOverrun.load(), 0);
+        g_bTakingHalf = c.copying ? 1 : 0;
+        if (c.taken)
+            g_bBlockReady = 0;
+
+        for (int i = 0; i < 1024; ++i)
+            OnCardInterrupt();
+        EXPECT_EQ(g_bBlockReady.load(), 1);
+        EXPECT_EQ(g_nRingPos.load(), 0);
+        EXPECT_EQ(g_bOverrun.load(), c.overrun ? 1 : 0);
+        EXPECT_EQ(g_bRunning.load(), c.overrun ? 0 : 1);
+        EXPECT_EQ(kit.PortWrites(), c.overrun ? (Writes{{0x304, 0}}) : Writes());
+        EXPECT_EQ(g_wSampleRing[2047], 0xFFF);
+        g_bRunning = 0;
+        g_bTakingHalf = 0;
+        g_pCardKit = nullptr;
+    }
 }
 
 TEST(AdCardDirectWithoutInterrupts, ACardThatDeliversNothingEndsTheRunWithAMessage)

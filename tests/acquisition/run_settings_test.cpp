@@ -56,6 +56,7 @@ TEST(RunSettings, AreRefusedBeforeTheyReachTheCardOrTheBlockBuffer)
         LiveWindow w;
         CPELView& v = w.Open(c.device, c.accessMode);
         w.card.SetPacing(false);
+        w.CardWaitsForTheRun();
         v.m_nChannel = c.channel;
         v.m_nGainIndex = c.gainIndex;
         v.m_dRequestedRate = c.rate;

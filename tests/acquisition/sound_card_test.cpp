@@ -244,7 +244,10 @@ TEST_F(SoundCardTest, ADeviceThatStopsDeliveringEndsTheRunWithAMessage)
     };
     w.Run();
     EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{"声卡没有送来数据,分析停止!"});
-    EXPECT_EQ(w.ui.LastRunProgress().blocks, 10);
+    // Blocks recorded before the stall that the run had not yet taken are
+    // still taken: a slow build may be a few behind the device.
+    EXPECT_GE(w.ui.LastRunProgress().blocks, 10);
+    EXPECT_LE(w.ui.LastRunProgress().blocks, 10 + 51200 / 1024);
     EXPECT_TRUE(w.Unlocked());
 }
 

@@ -121,3 +121,28 @@ TEST(SimulatedKit, AnotherLineGetsNoInterrupts)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(g_interrupts.load(), 0);
 }
+
+// A held card converts nothing, and once let go it converts at the pacer
+// rate from then on: the 200 ms held (10000 conversions at 50000 Hz) do not
+// come in a burst.
+TEST(SimulatedKit, AHeldCardConvertsNothingAndCatchesNothingUpAfterwards)
+{
+    SimulatedKit kit;
+    kit.Open();
+    kit.EnableDirectAccess(1);
+    g_interrupts = 0;
+    std::atomic<bool> held{true};
+    kit.HoldConversionsWhile([&held] { return held.load(); });
+    kit.InstallInterrupt(SimulatedKit::kCardLine, CountInterrupt);
+    ProgramCard(kit, 0x80);
+    kit.UnmaskInterrupt();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(g_interrupts.load(), 0);
+
+    held = false;
+    while (g_interrupts.load() < 1)
+        std::this_thread::yield();
+    EXPECT_LT(g_interrupts.load(), 5000);
+    kit.MaskInterrupt();
+    kit.RemoveInterrupt();
+}

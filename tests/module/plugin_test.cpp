@@ -71,6 +71,9 @@ int ThreadsOfThisProcess()
 // mapped.
 TEST(Plugin, UnloadingItEndsTheThreadsItMade)
 {
+    // ThreadSanitizer starts a thread of its own with the first one made:
+    // that one comes before the count.
+    std::thread([] {}).join();
     const int before = ThreadsOfThisProcess();
     int whileLoaded = 0;
     {

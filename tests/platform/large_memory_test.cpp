@@ -4,6 +4,10 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -32,7 +36,7 @@ TEST_P(LargeMemoryTest, GivesWholeUsableBuffers)
     std::memset(memory, 0xA5, c.bytes);
     EXPECT_EQ(memory[0], 0xA5);
     EXPECT_EQ(memory[c.bytes - 1], 0xA5);
-    if (c.onHugePageBoundary) {
+    if (kLargeBuffersFromSystem && c.onHugePageBoundary) {
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % kHugePage, 0u);
     }
     FreeLarge(memory, c.bytes);
@@ -57,6 +61,20 @@ TEST(LargeAllocatorTest, AVectorOfItKeepsItsElementsThroughCopiesAndGrowth)
     EXPECT_EQ(copy.back(), 9u);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer a big buffer is checked like any other: the byte
+// past its end and the whole of it once given back are out of bounds.
+TEST_P(LargeMemoryTest, IsCheckedByAddressSanitizer)
+{
+    const SizeCase& c = GetParam();
+    auto* memory = static_cast<unsigned char*>(AllocateLarge(c.bytes));
+    EXPECT_FALSE(__asan_address_is_poisoned(memory + c.bytes - 1));
+    EXPECT_TRUE(__asan_address_is_poisoned(memory + c.bytes));
+    FreeLarge(memory, c.bytes);
+    EXPECT_TRUE(__asan_address_is_poisoned(memory));
+}
+#endif
+
 // The process's mapped memory in bytes.
 std::size_t MappedBytes()
 {
@@ -70,6 +88,8 @@ std::size_t MappedBytes()
 // the next request of its length, as it is, without a new mapping.
 TEST(LargeMemoryReuse, ABufferGivenBackServesTheNextRequestOfItsLength)
 {
+    if (!kLargeBuffersFromSystem)
+        GTEST_SKIP() << "the sanitizers' heap serves every buffer";
     constexpr std::size_t kBytes = 6'400'000;
     auto* first = static_cast<unsigned char*>(AllocateLarge(kBytes));
     first[kBytes - 1] = 0x5A;
@@ -88,6 +108,8 @@ TEST(LargeMemoryReuse, ABufferGivenBackServesTheNextRequestOfItsLength)
 // the system.
 TEST(LargeMemoryReuse, KeepsAtMostABoundedAmount)
 {
+    if (!kLargeBuffersFromSystem)
+        GTEST_SKIP() << "the sanitizers' heap serves every buffer";
     constexpr std::size_t kBytes = 4 * kHugePage;
     std::vector<void*> buffers;
     for (int i = 0; i < 40; ++i)   // 320 MiB
