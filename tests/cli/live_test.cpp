@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -15,6 +16,7 @@ struct LineCase {
     const char* name;
     std::vector<double> column;
     int strongest;
+    friend std::ostream& operator<<(std::ostream& out, const LineCase& c) { return out << c.name; }
 };
 
 class StrongestLineOf : public ::testing::TestWithParam<LineCase> {};
