@@ -322,6 +322,25 @@ TEST_F(HostileSettings, ADeletedCurrentDirectoryReadsAndWritesNothing)
     EXPECT_FALSE(StoredTheChannelTable());
 }
 
+// A view made with settings starts from them and leaves the file alone,
+// and the channel table with it.
+TEST_F(HostileSettings, AViewGivenSettingsNeitherReadsNorWritesTheFile)
+{
+    WriteSettings("0.1 30 90 1 1 1 1 1 T N P /x");
+    AnalysisSettings given;
+    given.m_dDbLow = 40.0;
+    given.m_nColorMode = 5;
+    given.m_nRateIndex = 2;
+    host.SetDevices(&card, &kit);
+    auto view = std::make_unique<CPELView>(host, given);
+    EXPECT_EQ(view->m_settings, given);
+    EXPECT_DOUBLE_EQ(view->m_dSampleRate, 25000.0);
+    view->m_settings.m_strTestName = "Changed";
+    view.reset();
+    EXPECT_EQ(ReadSettings(), "0.1 30 90 1 1 1 1 1 T N P /x");
+    EXPECT_FALSE(StoredTheChannelTable());
+}
+
 // A settings file that is there but cannot be read, or that its user marked
 // read-only to pin the settings, stays as it is, whoever runs the program
 // (the super-user could read and write both).
