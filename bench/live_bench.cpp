@@ -36,7 +36,7 @@ struct LiveWindow {
         scratch.Host().SetUi(&ui);
         v.AttachWindow(&window);
         v.OnInitialUpdate();
-        v.m_bShowTimeDomain = 1;
+        v.m_settings.m_bShowTimeDomain = 1;
         v.m_nDataState = DATA_READY;
         ui.SetPump([this, &v] {
             while (window.NeedsPaint())

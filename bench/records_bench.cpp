@@ -51,10 +51,10 @@ void WriteRecord(const std::filesystem::path& folder, const std::string& name)
 
 void PointAtRecord(CPELView& view, const std::filesystem::path& folder)
 {
-    view.m_strDataPath = folder.string();
-    view.m_strTestName = "REC";
-    view.m_strTestNo = "1";
-    view.m_strPointNo = "1";
+    view.m_settings.m_strDataPath = folder.string();
+    view.m_settings.m_strTestName = "REC";
+    view.m_settings.m_strTestNo = "1";
+    view.m_settings.m_strPointNo = "1";
 }
 
 void BM_Recompute_OneThread(benchmark::State& state)

@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
         host.Write("REC1#1.sts", bytes.substr(zero + 1));
 
-    view.m_strDataPath = host.Folder().string();
-    view.m_strTestName = "REC";
-    view.m_strTestNo = "1";
-    view.m_strPointNo = "1";
+    view.m_settings.m_strDataPath = host.Folder().string();
+    view.m_settings.m_strTestName = "REC";
+    view.m_settings.m_strTestNo = "1";
+    view.m_settings.m_strPointNo = "1";
     view.m_nDataState = DATA_NONE;
     view.OnLoadRecord();
 

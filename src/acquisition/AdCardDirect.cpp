@@ -80,11 +80,11 @@ void CPELView::RunAdCardDirect(LiveRun& run)
 {
     m_dRunRate = m_dSampleRate;
     m_kit.AcquirePort(kPicMask);
-    const std::uint8_t gain = GainCode(m_nGainIndex, m_dGainTable[m_nGainIndex]);
+    const std::uint8_t gain = GainCode(m_settings.m_nGainIndex, m_dGainTable[m_settings.m_nGainIndex]);
     m_nTimerCount = PacerCount(m_dRunRate).value_or(0);   // checked before the run
     const auto low = static_cast<std::uint8_t>(m_nTimerCount & 0xFF);
     const auto high = static_cast<std::uint8_t>((m_nTimerCount >> 8) & 0xFF);
-    const std::uint8_t channel = ChannelCode(m_nChannel);
+    const std::uint8_t channel = ChannelCode(m_settings.m_nChannel);
 
     g_nHalfLength = kHalf;
     g_bOverrun = 0;
@@ -104,7 +104,7 @@ void CPELView::RunAdCardDirect(LiveRun& run)
     m_kit.WritePort(kCounter0, low);
     m_kit.WritePort(kCounter0, high);
     m_kit.WritePort(kControl, static_cast<std::uint8_t>(kStart + channel));
-    g_wDataPort = m_nChannel % 2 != 0 ? kOddData : kEvenData;
+    g_wDataPort = m_settings.m_nChannel % 2 != 0 ? kOddData : kEvenData;
     if (m_kit.IsInterruptMasked())
         m_kit.UnmaskInterrupt();
 

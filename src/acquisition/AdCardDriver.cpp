@@ -27,8 +27,8 @@ bool StartsWithoutTable(int caps)
 void CPELView::RunAdCardDriver(LiveRun& run)
 {
     const int device = m_nCardType;
-    const auto channels = static_cast<std::int16_t>(m_nChannel + 1);
-    const int gainFactor = 1 << m_nGainIndex;
+    const auto channels = static_cast<std::int16_t>(m_settings.m_nChannel + 1);
+    const int gainFactor = 1 << m_settings.m_nGainIndex;
     m_dRunRate = m_dSampleRate;
     int clock = 0;
     m_driver.AdjustRate(device, m_dRunRate, &clock, &m_dRunRate, channels);
@@ -38,7 +38,7 @@ void CPELView::RunAdCardDriver(LiveRun& run)
     if (StartsWithoutTable(m_nCardCaps)) {
         started = m_driver.StartAcquisition(&handle, device, clock, gainFactor, channels, kFrame);
     } else {
-        m_ChannelSetup.m_dGain[m_nChannel] = m_dGainTable[m_nGainIndex];
+        m_ChannelSetup.m_dGain[m_settings.m_nChannel] = m_dGainTable[m_settings.m_nGainIndex];
         started = m_driver.StartAcquisitionWithTable(&handle, device, clock, gainFactor, channels, kFrame,
                                                      &m_ChannelSetup, 0, 0);
     }
@@ -61,8 +61,8 @@ void CPELView::RunAdCardDriver(LiveRun& run)
         }
         // The shown channel's block moves to the front, where the column
         // computation takes it.
-        if (m_nChannel != 0) {
-            const double* shown = m_dBlock + kFrame * m_nChannel;
+        if (m_settings.m_nChannel != 0) {
+            const double* shown = m_dBlock + kFrame * m_settings.m_nChannel;
             std::copy(shown, shown + kFrame, m_dBlock);
         }
         ProcessLiveBlock(run.ref);

@@ -52,9 +52,9 @@ void CPELView::OnAnalysis()
         m_nLiveColumn = kColumns;
         // The gain index was checked for every source that uses the
         // reference; the run of no device only must not read outside the table.
-        const double gain = m_dGainTable[std::clamp(m_nGainIndex, 0, 19)];
-        LiveRun run = MakeLiveRun(GetClientRect(), m_bShowTimeDomain != 0,
-                                  gain * m_dCalibration * 20.0, m_nCardType);
+        const double gain = m_dGainTable[std::clamp(m_settings.m_nGainIndex, 0, 19)];
+        LiveRun run = MakeLiveRun(GetClientRect(), m_settings.m_bShowTimeDomain != 0,
+                                  gain * m_settings.m_dCalibration * 20.0, m_nCardType);
         g_bRunning = 1;
 
         if (window) {

@@ -53,15 +53,15 @@ std::optional<std::string> RunSettingsProblem(const CPELView& v, RunSource sourc
     if (gains <= 0)
         return Format("设备代码%d未知(卡驱动程序库不认识这个设备),请检查主程序的设备代码!", v.m_nCardType);
     // The sound card records one channel whatever the setting says.
-    if (source != RunSource::SoundCard && (v.m_nChannel < 0 || v.m_nChannel >= kBlockChannels))
-        return Format("通道号%d超出范围(1~%d),请在设参数中重新选择!", v.m_nChannel + 1, kBlockChannels);
-    const int g = v.m_nGainIndex;
+    if (source != RunSource::SoundCard && (v.m_settings.m_nChannel < 0 || v.m_settings.m_nChannel >= kBlockChannels))
+        return Format("通道号%d超出范围(1~%d),请在设参数中重新选择!", v.m_settings.m_nChannel + 1, kBlockChannels);
+    const int g = v.m_settings.m_nGainIndex;
     if (g < 0 || g >= gains || !(v.m_dGainTable[g] > 0.0) || !std::isfinite(v.m_dGainTable[g]))
         return Format("程控倍数序号%d超出范围(本卡有%d档),请在设参数中重新选择!", g, gains);
     // The control register takes the start bit with the channel code: an odd
     // channel above 15 would need that bit for its code.
-    if (source == RunSource::AdCardDirect && v.m_nChannel % 2 == 1 && v.m_nChannel / 2 >= 8)
-        return Format("A/D卡直接方式下不能采集通道%d,请在设参数中重新选择!", v.m_nChannel + 1);
+    if (source == RunSource::AdCardDirect && v.m_settings.m_nChannel % 2 == 1 && v.m_settings.m_nChannel / 2 >= 8)
+        return Format("A/D卡直接方式下不能采集通道%d,请在设参数中重新选择!", v.m_settings.m_nChannel + 1);
     if (source == RunSource::AdCardDirect && !PacerCount(v.m_dRequestedRate))
         return std::string("采样频率超出A/D卡的范围,请在设参数中重新选择!");
     return std::nullopt;

@@ -53,15 +53,6 @@ struct Outcome {
     bool tried = false;   // false: an interruption came first
 };
 
-// What a picture starts from before its options: the defaults, or what
-// pel.dat holds.
-struct StartValues {
-    double dbLow = 20.0;
-    double dbHigh = 80.0;
-    int colorMode = 0;
-    int showTimeDomain = 0;
-};
-
 // The analysis window's surroundings, made anew for each record: host,
 // card driver without a channel table, kit, and a Ui that keeps messages.
 struct Surroundings {
@@ -95,24 +86,16 @@ std::string NotCreated(const std::string& path, const std::string& reason)
     return "不能建立文件 " + path + (reason.empty() ? "" : "（" + reason + "）");
 }
 
-StartValues ReadStartValues()
-{
-    Surroundings around;
-    SetSettingsFileInUse(true);
-    auto view = std::make_unique<CPELView>(around.host);
-    SetSettingsFileInUse(false);
-    return {view->m_dDbLow, view->m_dDbHigh, view->m_nColorMode, view->m_bShowTimeDomain};
-}
-
 // The display options, as the parameter dialog and F9 apply them.
-void ApplyOptions(CPELView& view, const RenderOptions& options, const StartValues& start)
+void ApplyOptions(CPELView& view, const RenderOptions& options)
 {
-    view.m_dDbLow = options.dbLow.value_or(start.dbLow);
-    view.m_dDbHigh = options.dbHigh.value_or(start.dbHigh);
-    if (view.m_dDbHigh == view.m_dDbLow)
-        view.m_dDbHigh = view.m_dDbLow + 60.0;
-    view.m_nColorMode = options.colorMode.value_or(start.colorMode);
-    view.m_bShowTimeDomain = options.timePanel ? 1 : start.showTimeDomain;
+    AnalysisSettings& settings = view.m_settings;
+    settings.m_dDbLow = options.dbLow.value_or(settings.m_dDbLow);
+    settings.m_dDbHigh = options.dbHigh.value_or(settings.m_dDbHigh);
+    settings.WidenEmptyRange();
+    settings.m_nColorMode = options.colorMode.value_or(settings.m_nColorMode);
+    if (options.timePanel)
+        settings.m_bShowTimeDomain = 1;
     if (options.fit)
         view.OnKeyDown(platform::kKeyF9, 1, 0);
 }
@@ -122,10 +105,10 @@ void ApplyOptions(CPELView& view, const RenderOptions& options, const StartValue
 std::vector<std::string> LoadRecord(CPELView& view, const std::string& path, const CollectingUi& ui)
 {
     const TestRecordId id = *RecordIdFromPath(path);
-    view.m_strDataPath = id.dataPath;
-    view.m_strTestName = id.testName;
-    view.m_strTestNo = id.testNo;
-    view.m_strPointNo = id.pointNo;
+    view.m_settings.m_strDataPath = id.dataPath;
+    view.m_settings.m_strTestName = id.testName;
+    view.m_settings.m_strTestNo = id.testNo;
+    view.m_settings.m_strPointNo = id.pointNo;
 
     view.OnLoadRecord();
     if (view.m_nDataState == DATA_READY)
@@ -139,9 +122,9 @@ std::vector<std::string> LoadRecord(CPELView& view, const std::string& path, con
 // An audio file's stretch, named in the picture by the file's name.
 std::vector<std::string> LoadAudio(CPELView& view, const std::string& path, const RenderOptions& options)
 {
-    view.m_strTestName = NameOf(path);
-    view.m_strTestNo.clear();
-    view.m_strPointNo.clear();
+    view.m_settings.m_strTestName = NameOf(path);
+    view.m_settings.m_strTestNo.clear();
+    view.m_settings.m_strPointNo.clear();
     std::string message = LoadAudioRecord(view, path, {options.channel, options.startSeconds});
     if (message.empty())
         return {};
@@ -194,14 +177,15 @@ std::future<platform::Bitmap> MakeCanvasAside()
     }
 }
 
-Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const StartValues& start)
+Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start)
 {
     if (!job.refusal.empty())
         return {false, {job.refusal}};
 
     std::future<platform::Bitmap> canvas = options.width > 0 ? std::future<platform::Bitmap>() : MakeCanvasAside();
     Surroundings around;
-    auto view = std::make_unique<CPELView>(around.host);
+    // The view starts from the settings and leaves the settings file alone.
+    auto view = std::make_unique<CPELView>(around.host, start);
     std::unique_ptr<platform::Window> window;
     if (options.width > 0) {
         window = std::make_unique<platform::Window>(options.width, options.height);
@@ -212,7 +196,7 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const S
         job.audio ? LoadAudio(*view, job.record, options) : LoadRecord(*view, job.record, around.ui);
     if (!failures.empty())
         return {false, failures};
-    ApplyOptions(*view, options, start);
+    ApplyOptions(*view, options);
     if (options.map)
         view->m_pBatchColors = &display::PerceptualColors(*options.map);
 
@@ -232,7 +216,7 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const S
     return {true, {}};
 }
 
-Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const StartValues& start)
+Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start)
 {
     try {
         return RenderRecord(job, options, start);
@@ -245,7 +229,7 @@ Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const 
 // each thread's recompute gets its share of the cores the caller may use.
 // An interruption lets each thread finish its record and take no other.
 std::vector<Outcome> RenderAll(const std::vector<RenderJob>& jobs, const RenderOptions& options,
-                               const StartValues& start, ProgressLine& progress)
+                               const AnalysisSettings& start, ProgressLine& progress)
 {
     std::vector<Outcome> outcomes(jobs.size());
     const int cores = analysis::WorkThreads();
@@ -330,8 +314,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     MakeFolders(plan);
     const std::vector<RenderJob>& jobs = plan.jobs;
     std::optional<std::thread> preparing = PrepareFirstPicture(jobs.size() == 1 ? analysis::WorkThreads() - 1 : 0);
-    const StartValues start = options->settings ? ReadStartValues() : StartValues{};
-    SetSettingsFileInUse(false);
+    const AnalysisSettings start = options->settings ? ReadSettingsFile().settings : AnalysisSettings{};
     ProgressLine progress(err, jobs.size(), progressOnTerminal);
     const std::vector<Outcome> outcomes = RenderAll(jobs, *options, start, progress);
     progress.Finish();

@@ -25,8 +25,8 @@ void FitDisplayRange(CPELView& v)
     for (int i = 0; i < kColumns * kLines; ++i)
         if (v.m_dSpectrogram[i] > highest)
             highest = v.m_dSpectrogram[i];
-    v.m_dDbHigh = std::trunc(highest) + 3.0;
-    v.m_dDbLow = v.m_dDbHigh - 65.0;
+    v.m_settings.m_dDbHigh = std::trunc(highest) + 3.0;
+    v.m_settings.m_dDbLow = v.m_settings.m_dDbHigh - 65.0;
 }
 
 // The samples of the new column's frame. The trace hangs on the centre line,
@@ -58,11 +58,11 @@ void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
         return;
 
     platform::DrawContext dc = window->ClientContext();
-    const display::Layout l = display::ComputeLayout(GetClientRect(), false, m_bShowTimeDomain != 0);
+    const display::Layout l = display::ComputeLayout(GetClientRect(), false, m_settings.m_bShowTimeDomain != 0);
     const platform::Rect& p = l.plot;
 
     auto font = display::MakePictureFont(display::ScreenFontHeight(dc.LogPixelsY()));
-    const display::PenSet pens = display::ScreenPens(m_clrGrid, m_clrWaveLine, m_clrCursor, m_nColorMode);
+    const display::PenSet pens = display::ScreenPens(m_clrGrid, m_clrWaveLine, m_clrCursor, m_settings.m_nColorMode);
     const platform::Brush background = platform::Brush::Solid(m_clrBk);
     const platform::Brush panel = platform::Brush::Solid(m_clrWaveBk);
     auto previousFont = dc.SelectFont(font);
@@ -70,7 +70,7 @@ void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
     dc.SetBkMode(platform::BkMode::Transparent);
 
     // Only the pixels under the old crosshair go back to the raster.
-    const display::DisplayRange range{m_dDbLow, m_dDbHigh, m_nColorMode, m_pBatchColors};
+    const display::DisplayRange range{m_settings.m_dDbLow, m_settings.m_dDbHigh, m_settings.m_nColorMode, m_pBatchColors};
     if (oldLine != newLine)
         display::RestoreRasterRow(dc, l, m_dSpectrogram, oldLine, range);
     if (oldCol != newCol)
@@ -102,7 +102,7 @@ void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
     dc.SelectPen(pens.trace);
     display::DrawProfile(dc, l, m_dSpectrogram, newCol, newLine, range, pens.trace, pens.marker);
 
-    if (m_bShowTimeDomain && oldCol != newCol)
+    if (m_settings.m_bShowTimeDomain && oldCol != newCol)
         RedrawTimePanel(*this, dc, l, pens, panel, newCol);
 
     dc.SelectPen(previousPen);

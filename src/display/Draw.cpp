@@ -89,10 +89,10 @@ void DrawPlotScales(DrawContext& dc, const display::Layout& l, int hop, double f
 // the run scrolls the rest of the picture itself.
 void DrawNewestColumns(const CPELView& v, DrawContext& dc, const display::Layout& l)
 {
-    const display::DisplayRange range{v.m_dDbLow, v.m_dDbHigh, v.m_nColorMode, v.m_pBatchColors};
+    const display::DisplayRange range{v.m_settings.m_dDbLow, v.m_settings.m_dDbHigh, v.m_settings.m_nColorMode, v.m_pBatchColors};
     for (int c = v.m_nLiveColumn - 5; c < v.m_nLiveColumn; ++c) {
         display::PaintRasterColumn(dc, l, v.m_dSpectrogram, c, range);
-        if (v.m_bShowTimeDomain)
+        if (v.m_settings.m_bShowTimeDomain)
             display::DrawEnvelope(dc, l, c, v.m_dColMin[c], v.m_dColMax[c], v.m_nTraceRangeMv);
     }
 }
@@ -104,7 +104,7 @@ void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layo
 {
     // No two columns share a pixel, and filling a cell changes nothing in the
     // context but its pixels: the columns are painted side by side.
-    const display::DisplayRange range{v.m_dDbLow, v.m_dDbHigh, v.m_nColorMode, v.m_pBatchColors};
+    const display::DisplayRange range{v.m_settings.m_dDbLow, v.m_settings.m_dDbHigh, v.m_settings.m_nColorMode, v.m_pBatchColors};
     analysis::ForEachPart(kColumns, analysis::WorkThreads(), [&](int begin, int end) {
         for (int c = begin; c < end; ++c)
             display::PaintRasterColumn(dc, l, v.m_dSpectrogram, c, range);
@@ -114,7 +114,7 @@ void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layo
     display::DrawProfile(dc, l, v.m_dSpectrogram, k, j, range, pens.trace, pens.marker);
 
     display::TraceExtremes extremes;
-    if (v.m_bShowTimeDomain) {
+    if (v.m_settings.m_bShowTimeDomain) {
         const double* frame = v.m_dSamples + display::FrameStart(v.m_nHop, v.m_nBlockIndex, k);
         display::DrawTimeTrace(dc, l, frame, display::PaintZeroY(l), v.m_nTraceRangeMv);
         extremes = display::FindTraceExtremes(frame);
@@ -134,7 +134,7 @@ void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layo
                display::ReadoutText(k, j, v.m_nHop, v.m_dSampleRate, v.m_dSpectrogram[k * kLines + j],
                                     {v.m_szUnit, strnlen(v.m_szUnit, sizeof v.m_szUnit)},
                                     v.m_dStartSeconds));
-    if (v.m_bShowTimeDomain)
+    if (v.m_settings.m_bShowTimeDomain)
         display::WriteMinMaxLine(dc, l, extremes);
 }
 
@@ -151,11 +151,11 @@ std::shared_ptr<const platform::Font> PictureFont(const CPELView& v, int height)
 const std::string& Identification(const CPELView& v)
 {
     CPELView::DrawingCache& c = v.m_drawingCache;
-    if (c.identification.empty() || c.testName != v.m_strTestName || c.testNo != v.m_strTestNo
-        || c.pointNo != v.m_strPointNo) {
-        c.testName = v.m_strTestName;
-        c.testNo = v.m_strTestNo;
-        c.pointNo = v.m_strPointNo;
+    if (c.identification.empty() || c.testName != v.m_settings.m_strTestName || c.testNo != v.m_settings.m_strTestNo
+        || c.pointNo != v.m_settings.m_strPointNo) {
+        c.testName = v.m_settings.m_strTestName;
+        c.testNo = v.m_settings.m_strTestNo;
+        c.pointNo = v.m_settings.m_strPointNo;
         c.identification = display::IdentificationText(c.testName, c.testNo, c.pointNo);
     }
     return c.identification;
@@ -189,7 +189,7 @@ void CPELView::OnDraw(platform::DrawContext* pDC)
         dc.SetMapMode(platform::MapMode::Anisotropic);
 
     const display::Layout l = display::ComputeLayout(
-        fixedLayout ? display::kFixedPicture : GetClientRect(), printing, m_bShowTimeDomain != 0);
+        fixedLayout ? display::kFixedPicture : GetClientRect(), printing, m_settings.m_bShowTimeDomain != 0);
     const platform::Rect& rc = l.rc;
     const platform::Rect& p = l.plot;
     const int fontHeight = printing ? SetPrintMapping(dc, rc, l.lh)
@@ -209,7 +209,7 @@ void CPELView::OnDraw(platform::DrawContext* pDC)
     const Brush previousBrush = dc.SelectBrush(white);
     const display::PenSet pens = fixedLayout
         ? display::BlackPens()
-        : display::ScreenPens(m_clrGrid, m_clrWaveLine, m_clrCursor, m_nColorMode);
+        : display::ScreenPens(m_clrGrid, m_clrWaveLine, m_clrCursor, m_settings.m_nColorMode);
 
     dc.SelectPen(pens.frame);
     dc.Rectangle(p.left - 1, p.top, p.right + 1, p.bottom + 1);
@@ -223,7 +223,7 @@ void CPELView::OnDraw(platform::DrawContext* pDC)
         const platform::Rect strip = l.ProfileStrip();
         dc.Rectangle(strip.left, strip.top, strip.right, strip.bottom);
     }
-    if (m_bShowTimeDomain)
+    if (m_settings.m_bShowTimeDomain)
         display::DrawTimePanelFrame(dc, l, m_nTraceRangeMv, m_nHop, m_dSampleRate,
                                     m_nDataState == DATA_NONE);
 

@@ -3,6 +3,7 @@
 #include "params/InputTypes.h"
 #include "platform/App.h"
 #include "platform/DataExchange.h"
+#include "platform/FixedText.h"
 #include "platform/Text.h"
 #include "platform/Directories.h"
 #include "platform/Ui.h"
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
+#include <locale.h>
 
 namespace {
 
@@ -26,6 +29,16 @@ double* ChannelEntry(double (&entries)[kChannelSetupEntries], int channel)
     if (channel < 0 || channel >= kChannelSetupEntries)
         return nullptr;
     return &entries[channel];
+}
+
+// A text read as a number the way atof reads it (blanks skipped, the
+// longest numeric prefix, 0.0 without one), always with the decimal point.
+double ReadNumber(const std::string& text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    if (!cLocale)
+        return std::atof(text.c_str());
+    return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
 void ShowMessage(const char* text)
@@ -77,6 +90,40 @@ void CInputParamDlg::DoDataExchange(platform::DataExchange& dx)
     dx.Text(ctl::kInputType, m_strInputType);
     dx.Check(ctl::kPlayback, m_bPlayback);
     dx.ListIndex(ctl::kPlayLength, m_nPlayLenIndex);
+}
+
+void CInputParamDlg::SetSettings(const AnalysisSettings& settings)
+{
+    m_strDataPath = settings.m_strDataPath;
+    m_strTestName = settings.m_strTestName;
+    m_strTestNo = settings.m_strTestNo;
+    m_strPointNo = settings.m_strPointNo;
+    m_nRateIndex = settings.m_nRateIndex;
+    m_nGainIndex = settings.m_nGainIndex;
+    m_nChannel = settings.m_nChannel;
+    m_nColorMode = settings.m_nColorMode;
+    m_strCalibration = platform::FixedText(settings.m_dCalibration);
+    m_strRangeFrom = platform::FixedText(settings.m_dDbLow);
+    m_strRangeTo = platform::FixedText(settings.m_dDbHigh);
+    m_bShowTime = settings.m_bShowTimeDomain;
+}
+
+AnalysisSettings CInputParamDlg::Settings() const
+{
+    AnalysisSettings settings;
+    settings.m_strDataPath = m_strDataPath;
+    settings.m_strTestName = m_strTestName;
+    settings.m_strTestNo = m_strTestNo;
+    settings.m_strPointNo = m_strPointNo;
+    settings.m_nRateIndex = m_nRateIndex;
+    settings.m_nGainIndex = m_nGainIndex;
+    settings.m_nChannel = m_nChannel;
+    settings.m_nColorMode = m_nColorMode;
+    settings.m_dCalibration = ReadNumber(m_strCalibration);
+    settings.m_dDbLow = ReadNumber(m_strRangeFrom);
+    settings.m_dDbHigh = ReadNumber(m_strRangeTo);
+    settings.m_bShowTimeDomain = m_bShowTime;
+    return settings;
 }
 
 bool CInputParamDlg::OnInitDialog()

@@ -3,6 +3,7 @@
 #include "drivers/ChannelSetupBlock.h"
 #include "platform/ComboBox.h"
 #include "platform/Dialog.h"
+#include "state/AnalysisSettings.h"
 
 #include <string>
 
@@ -25,6 +26,13 @@ public:
     void OnSelChangeInputType();
     void OnPlaybackClicked();
     void OnSelChangeGain();
+
+    // The settings into the members of their controls: the numbers as texts
+    // with six decimals.
+    void SetSettings(const AnalysisSettings& settings);
+    // The settings the members hold, the texts read as numbers as atof
+    // reads them; not normalised.
+    AnalysisSettings Settings() const;
 
     // --- members, in exchange order after the first two -------------------
     int m_nCardCaps{};                // capability code of the card

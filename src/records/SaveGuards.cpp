@@ -51,7 +51,7 @@ int CPELView::CheckSameNameFile(std::uint32_t* existingBytes)
 // that cannot be told counts as none.
 int CPELView::CheckDiskSpace(std::uint32_t existingBytes)
 {
-    const std::optional<std::uint64_t> free = m_pFileSystem->FreeBytes(m_strDataPath);
+    const std::optional<std::uint64_t> free = m_pFileSystem->FreeBytes(m_settings.m_strDataPath);
     if (free && (*free >= kRecordBytesNeeded || *free + existingBytes >= kRecordBytesNeeded))
         return 0;
     ShowMessage(*this, "数据路径所在硬盘空间不够！");

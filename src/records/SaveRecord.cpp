@@ -80,7 +80,7 @@ constexpr std::string_view kCannotCreateSamples =
 // no memory beyond it: it saves unit gain.
 double GainOf(const CPELView& v)
 {
-    const int index = v.m_nGainIndex;
+    const int index = v.m_settings.m_nGainIndex;
     return index >= 0 && index < static_cast<int>(std::size(v.m_dGainTable)) ? v.m_dGainTable[index] : 1.0;
 }
 
@@ -182,7 +182,7 @@ void CPELView::OnSaveRecord()
     }
     showStatus(parameterPath, 20);
     const std::string line =
-        FormatParameterLine(m_dSampleRate, SavedFormatCode(m_nCardType), GainOf(*this), m_dCalibration);
+        FormatParameterLine(m_dSampleRate, SavedFormatCode(m_nCardType), GainOf(*this), m_settings.m_dCalibration);
     if (!parameters.Write(line)) {
         fail(WriteFailed(parameters));
         redrawReadout();

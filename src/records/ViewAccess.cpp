@@ -4,7 +4,7 @@
 
 TestRecordId RecordIdOf(const CPELView& view)
 {
-    return {view.m_strDataPath, view.m_strTestName, view.m_strTestNo, view.m_strPointNo};
+    return {view.m_settings.m_strDataPath, view.m_settings.m_strTestName, view.m_settings.m_strTestNo, view.m_settings.m_strPointNo};
 }
 
 platform::MessageAnswer ShowMessage(const CPELView& view, std::string_view text,

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-CPELView::CPELView(host::HostApplication& hostApp)
+CPELView::CPELView(host::HostApplication& hostApp, std::optional<AnalysisSettings> settings)
     : m_driver(hostApp.CardDriver()), m_kit(hostApp.HardwareKit())
 {
     m_bPlayback = 1;
@@ -18,7 +18,6 @@ CPELView::CPELView(host::HostApplication& hostApp)
 
     m_nBlockIndex = 0;
     m_bExportDraw = 0;
-    m_nColorMode = 0;
     g_bRunning = 0;
     m_nDataState = DATA_NONE;
     m_nHop = kFrame;
@@ -55,6 +54,10 @@ CPELView::CPELView(host::HostApplication& hostApp)
     m_strHostDir = host.hostDir;
     m_nTraceRangeMv = m_nInputRangeMv;
 
+    if (settings) {
+        m_settings = std::move(*settings);
+        m_bSettingsFile = false;
+    }
     LoadSettings();
 
     std::fill_n(m_dSpectrogram, kClearedMatrixElements, kNoSignalDb);

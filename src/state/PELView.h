@@ -9,12 +9,14 @@
 #include "platform/FileSystem.h"
 #include "platform/LargeMemory.h"
 #include "platform/View.h"
+#include "state/AnalysisSettings.h"
 #include "state/Globals.h"
 #include "state/PictureShape.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 using COLORREF = platform::ColorRef;
@@ -29,7 +31,11 @@ class CInputParamDlg;
 // hardware-access kit.
 class CPELView : public platform::View {
 public:
-    explicit CPELView(host::HostApplication& hostApp);
+    // The view reads its settings from "pel.dat" and writes them back when
+    // it closes. Given settings, it starts from them instead and has no
+    // settings file: it reads none and writes none, nor the channel table
+    // (batch work that must leave the user's settings alone).
+    explicit CPELView(host::HostApplication& hostApp, std::optional<AnalysisSettings> settings = std::nullopt);
     ~CPELView() override;
     static void* operator new(std::size_t bytes) { return platform::AllocateLarge(bytes); }
     static void operator delete(void* memory, std::size_t bytes) noexcept { platform::FreeLarge(memory, bytes); }
@@ -51,9 +57,6 @@ public:
     // --- settings file "pel.dat" ------------------------------------------
     void LoadSettings();
     bool SaveSettings();   // false when the file was not written: it could not be, or is kept
-    // The settings file that was there when the view opened but could not be
-    // read; it is never replaced.
-    std::string m_strUnreadSettings;
 
     // --- spectrogram computation ------------------------------------------
     void ComputeSpectrumColumn(double ref, int column, double* imag);
@@ -120,13 +123,10 @@ public:
     double m_dCardInfo4{};
     ChannelSetupBlock m_ChannelSetup{};
     char m_szUnit[100] = {};           // GBK
-    std::string m_strDataPath;         // UTF-8, like every string member
-    std::string m_strTestName;
-    std::string m_strPointNo;
-    std::string m_strTestNo;
+    // The fields the settings file keeps, under their own names:
+    // m_settings.m_dDbLow and so on.
+    AnalysisSettings m_settings;
     int m_bExportDraw{};
-    int m_bShowTimeDomain{};
-    int m_nColorMode{};
     std::string m_strHostDir;
     int m_nDataState{};
     platform::DrawContext* m_pMemDC{};
@@ -147,15 +147,9 @@ public:
     double m_dLevel{};
     int m_nTimerCount{};
     double m_dRunRate{};
-    int m_nChannel{};
-    int m_nGainIndex{};
-    int m_nRateIndex{};
     int m_nHop{};
     double m_dSampleRate{};
     double m_dRequestedRate{};
-    double m_dDbLow{};
-    double m_dDbHigh{};
-    double m_dCalibration{};
 
     // --- beyond the analysis state -----------------------------------------
     // Where the time scales start, in seconds: 0 except for a stretch of an
@@ -180,6 +174,10 @@ public:
     mutable DrawingCache m_drawingCache;
 
 private:
+    bool m_bSettingsFile = true;
+    // The settings file that was there when the view opened but could not be
+    // read; it is never replaced.
+    std::string m_strUnreadSettings;
     drivers::CardDriver& m_driver;
     drivers::HardwareKit& m_kit;
     platform::FileSystem* m_pFileSystem = &platform::SystemFileSystem();

@@ -91,8 +91,8 @@ TEST_F(AdCardDirectTest, ProgramsTheCardInOrderForEachRateChannelAndGain)
         LiveWindow lw;
         CPELView& v = lw.Open(drivers::kDeviceAdCard, 0);
         v.m_dRequestedRate = c.rate;
-        v.m_nChannel = c.channel;
-        v.m_nGainIndex = c.gainIndex;
+        v.m_settings.m_nChannel = c.channel;
+        v.m_settings.m_nGainIndex = c.gainIndex;
         // Stopped at the first pump before anything is painted.
         lw.ui.SetPump([] { g_bRunning = 0; });
         lw.CardWaitsForTheRun();

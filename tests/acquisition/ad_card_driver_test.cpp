@@ -52,7 +52,7 @@ Ops Concat(Ops a, const Ops& b)
 TEST_F(AdCardDriverTest, TheGeneratorStartsWithoutTheTableAndStopsAfterTheLastBlock)
 {
     CPELView& v = Open(drivers::kDeviceGenerator);
-    v.m_nChannel = 3;
+    v.m_settings.m_nChannel = 3;
     drivers::SimulatedCard::Acquisition started;
     w.onPump = [this, &started] {
         started = *w.card.CurrentAcquisition();
@@ -73,7 +73,7 @@ TEST_F(AdCardDriverTest, TheGeneratorStartsWithoutTheTableAndStopsAfterTheLastBl
 TEST_F(AdCardDriverTest, TheShownChannelsBlockIsTheOneFiled)
 {
     CPELView& v = Open(drivers::kDeviceGenerator);
-    v.m_nChannel = 3;
+    v.m_settings.m_nChannel = 3;
     w.StopAfter(0);
     w.Run();
 
@@ -96,8 +96,8 @@ TEST_F(AdCardDriverTest, TheShownChannelsBlockIsTheOneFiled)
 TEST_F(AdCardDriverTest, TheAdCardStartsWithTheTableCarryingTheGainOfTheChannel)
 {
     CPELView& v = Open(drivers::kDeviceAdCard);
-    v.m_nChannel = 2;
-    v.m_nGainIndex = 3;   // gain 8 of 1, 2, 4, 8, 16
+    v.m_settings.m_nChannel = 2;
+    v.m_settings.m_nGainIndex = 3;   // gain 8 of 1, 2, 4, 8, 16
     v.m_dRequestedRate = 30000.0;
     drivers::SimulatedCard::Acquisition started;
     w.onPump = [this, &started] {

@@ -36,7 +36,7 @@ protected:
 
     LiveRun Run(bool timePanel = false)
     {
-        view->m_bShowTimeDomain = timePanel;
+        view->m_settings.m_bShowTimeDomain = timePanel;
         return MakeLiveRun(view->GetClientRect(), timePanel, 1.0, drivers::kDeviceGenerator);
     }
 

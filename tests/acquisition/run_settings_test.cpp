@@ -57,8 +57,8 @@ TEST(RunSettings, AreRefusedBeforeTheyReachTheCardOrTheBlockBuffer)
         CPELView& v = w.Open(c.device, c.accessMode);
         w.card.SetPacing(false);
         w.CardWaitsForTheRun();
-        v.m_nChannel = c.channel;
-        v.m_nGainIndex = c.gainIndex;
+        v.m_settings.m_nChannel = c.channel;
+        v.m_settings.m_nGainIndex = c.gainIndex;
         v.m_dRequestedRate = c.rate;
         const std::size_t cardCalls = w.card.CallLog().size();
         const std::size_t kitCalls = w.kit.CallLog().size();

@@ -30,7 +30,7 @@ protected:
         card.caps = caps;
         ui = cli::HeadlessUi(&out);
         Open();
-        view->m_strDataPath = ".";
+        view->m_settings.m_strDataPath = ".";
         runner = std::make_unique<ScriptRunner>(*view, window, ui, out);
         ui.SetPump([this] { runner->Pump(); });
     }

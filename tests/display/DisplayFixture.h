@@ -84,7 +84,7 @@ protected:
 
     display::Layout ScreenLayout() const
     {
-        return display::ComputeLayout(window.GetClientRect(), false, view->m_bShowTimeDomain != 0);
+        return display::ComputeLayout(window.GetClientRect(), false, view->m_settings.m_bShowTimeDomain != 0);
     }
 
     TempCurrentDir dir;

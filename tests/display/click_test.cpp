@@ -62,7 +62,7 @@ class ClickMapping : public Click, public testing::WithParamInterface<Mapping> {
 TEST_P(ClickMapping, PlacesTheCursorOnTheClickedCell)
 {
     const Mapping& m = GetParam();
-    view->m_bShowTimeDomain = m.timePanel ? 1 : 0;
+    view->m_settings.m_bShowTimeDomain = m.timePanel ? 1 : 0;
     view->m_nCursorCol = 100;
     view->m_nCursorLine = 100;
     FillPattern();

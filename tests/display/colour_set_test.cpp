@@ -39,7 +39,7 @@ TEST_F(ColourSet, TheNextPaintShowsTheChosenColours)
     EXPECT_EQ(At(0, 0), 0x203040u);
     EXPECT_EQ(At(59, 100), 0x0000FFu);   // the frame in the grid colour
     const std::string identification =
-        display::IdentificationText(view->m_strTestName, view->m_strTestNo, view->m_strPointNo);
+        display::IdentificationText(view->m_settings.m_strTestName, view->m_settings.m_strTestNo, view->m_settings.m_strPointNo);
     EXPECT_TRUE(HoldsText(window.Surface(), 64, kHeight - 14, identification, 0x00FFFF, 0x203040,
                           ScreenFont()));
 

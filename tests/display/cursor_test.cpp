@@ -117,7 +117,7 @@ protected:
             for (int x = p.right + 5; x < p.right + 55; ++x)
                 if ((x - p.right - 5) % 6 < 3)
                     dc.SetPixel(x, yOld, kRed);
-        if (view->m_bShowTimeDomain && m.newCol != m.col)
+        if (view->m_settings.m_bShowTimeDomain && m.newCol != m.col)
             RefillBandAbovePanel(*view, l, expected);
         return expected;
     }
@@ -129,7 +129,7 @@ protected:
 TEST_P(CursorMove, RedrawsWhatAFullPaintWouldDraw)
 {
     const auto& [move, screen] = GetParam();
-    view->m_bShowTimeDomain = screen.timePanel ? 1 : 0;
+    view->m_settings.m_bShowTimeDomain = screen.timePanel ? 1 : 0;
     FillPattern();
     FillSamples();
     view->m_nCursorCol = move.col;
@@ -183,7 +183,7 @@ TEST_F(Cursor, KeysDoNothingWhileARunIsGoing)
         view->OnKeyDown(key, 1, 0);
     EXPECT_EQ(view->m_nCursorCol, 250);
     EXPECT_EQ(view->m_nCursorLine, 203);
-    EXPECT_EQ(view->m_dDbHigh, 80.0);
+    EXPECT_EQ(view->m_settings.m_dDbHigh, 80.0);
     EXPECT_TRUE(window.Surface() == before);
     EXPECT_FALSE(window.NeedsPaint());
 }
@@ -201,7 +201,7 @@ TEST_F(Cursor, WithoutDataKeysMoveTheCursorButDrawNothing)
 
 TEST_F(Cursor, OnlyAColumnChangeRedrawsTheTimePanel)
 {
-    view->m_bShowTimeDomain = 1;
+    view->m_settings.m_bShowTimeDomain = 1;
     FillPattern();
     FillSamples();
     PaintAll();
@@ -233,7 +233,7 @@ protected:
 
 TEST_F(OddPanelCursor, TheRedrawnTraceSitsOneRowHigher)
 {
-    view->m_bShowTimeDomain = 1;
+    view->m_settings.m_bShowTimeDomain = 1;
     FillPattern();
     FillSamples();
     const display::Layout l = ScreenLayout();
@@ -294,8 +294,8 @@ TEST_P(FitRange, HeadroomOfThreeAndSixtyFiveBelow)
     window.ValidateAll();
 
     view->OnKeyDown(platform::kKeyF9, 1, 0);
-    EXPECT_EQ(view->m_dDbHigh, GetParam().high);
-    EXPECT_EQ(view->m_dDbLow, GetParam().low);
+    EXPECT_EQ(view->m_settings.m_dDbHigh, GetParam().high);
+    EXPECT_EQ(view->m_settings.m_dDbLow, GetParam().low);
     EXPECT_EQ(view->m_nCursorCol, 250);
     EXPECT_EQ(view->m_nCursorLine, 203);
     EXPECT_EQ(window.InvalidRegion(), platform::Region(window.GetClientRect()));
@@ -310,8 +310,8 @@ TEST_F(Cursor, FitWithoutDataDoesNothing)
     view->m_dSpectrogram[0] = 50.0;
     window.ValidateAll();
     view->OnKeyDown(platform::kKeyF9, 1, 0);
-    EXPECT_EQ(view->m_dDbHigh, 80.0);
-    EXPECT_EQ(view->m_dDbLow, 20.0);
+    EXPECT_EQ(view->m_settings.m_dDbHigh, 80.0);
+    EXPECT_EQ(view->m_settings.m_dDbLow, 20.0);
     EXPECT_FALSE(window.NeedsPaint());
 }
 

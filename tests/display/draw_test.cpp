@@ -18,9 +18,9 @@ Point CellPixel(int c, int r) { return {60 + c, 457 - r}; }
 TEST_F(ScreenPicture, EveryCellIsOnePixelInItsColour)
 {
     FillPattern();
-    view->m_nColorMode = WhiteYellowRedBlack;
-    view->m_dDbLow = -90.0;
-    view->m_dDbHigh = 70.0;
+    view->m_settings.m_nColorMode = WhiteYellowRedBlack;
+    view->m_settings.m_dDbLow = -90.0;
+    view->m_settings.m_dDbHigh = 70.0;
     PaintAll();
 
     const int xk = CellPixel(view->m_nCursorCol, 0).x;
@@ -56,7 +56,7 @@ TEST_F(ScreenPicture, CrosshairMarksTheCursorCellsEdges)
     EXPECT_EQ(At(560, 417), kGrid);
 
     // Modes with a red or pink middle get a dark green crosshair.
-    view->m_nColorMode = WhitePinkBlueBlack;
+    view->m_settings.m_nColorMode = WhitePinkBlueBlack;
     PaintAll();
     EXPECT_EQ(At(160, 200), 0x008000u);
 }
@@ -212,7 +212,7 @@ TEST_F(ScreenPicture, ARunningAcquisitionPaintsOnlyTheFiveNewestColumns)
 TEST_F(ScreenPicture, EqualLimitsPaintEveryCellWhite)
 {
     FillPattern();
-    view->m_dDbLow = view->m_dDbHigh = 30.0;
+    view->m_settings.m_dDbLow = view->m_settings.m_dDbHigh = 30.0;
     PaintAll();
     EXPECT_EQ(At(60, 457), 0xFFFFFFu);
     EXPECT_EQ(At(400, 100), 0xFFFFFFu);
@@ -221,7 +221,7 @@ TEST_F(ScreenPicture, EqualLimitsPaintEveryCellWhite)
 TEST_F(ScreenPicture, ATinyWindowDrawsWithoutFailing)
 {
     FillPattern();
-    view->m_bShowTimeDomain = 1;
+    view->m_settings.m_bShowTimeDomain = 1;
     window.Resize(90, 70);
     PaintAll();
     window.Resize(1, 1);

@@ -22,10 +22,10 @@ protected:
         display::SetLocalClock(FixedTime);
         FillPattern();
         FillSamples();
-        view->m_bShowTimeDomain = 1;
-        view->m_strTestName = "测试";
-        view->m_strTestNo = "12";
-        view->m_strPointNo = "3";
+        view->m_settings.m_bShowTimeDomain = 1;
+        view->m_settings.m_strTestName = "测试";
+        view->m_settings.m_strTestNo = "12";
+        view->m_settings.m_strPointNo = "3";
     }
 
     // Draws onto bitmap through a context of its own, as export and print do.

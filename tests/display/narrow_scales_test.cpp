@@ -30,7 +30,7 @@ protected:
     {
         DisplayTest::SetUp();
         view->m_dSampleRate = 51200.0;
-        view->m_bShowTimeDomain = GetParam().timePanel ? 1 : 0;
+        view->m_settings.m_bShowTimeDomain = GetParam().timePanel ? 1 : 0;
         view->m_nTraceRangeMv = 1000;
     }
 

@@ -38,7 +38,7 @@ TEST_F(Paint, ANarrowUpdateRegionChangesOnlyThatStrip)
     FillPattern();
     const platform::Bitmap before = FreshPaint();
 
-    view->m_dDbLow = -50.0;   // changes every cell's colour
+    view->m_settings.m_dDbLow = -50.0;   // changes every cell's colour
     const platform::Rect strip{300, 0, 310, kHeight};
     window.ValidateAll();
     window.InvalidateRect(strip);

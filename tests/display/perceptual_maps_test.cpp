@@ -76,9 +76,9 @@ platform::Point CellPixel(int c, int r) { return {60 + c, 457 - r}; }
 TEST_F(BatchColours, PaintEveryCellFromTheTableAndLeaveTheModeAlone)
 {
     FillPattern();
-    view->m_nColorMode = WhiteYellowRedBlack;
-    view->m_dDbLow = -90.0;
-    view->m_dDbHigh = 70.0;
+    view->m_settings.m_nColorMode = WhiteYellowRedBlack;
+    view->m_settings.m_dDbLow = -90.0;
+    view->m_settings.m_dDbHigh = 70.0;
     const display::ColorTable& magma = PerceptualColors(PerceptualMap::Magma);
     view->m_pBatchColors = &magma;
     PaintAll();
@@ -91,7 +91,7 @@ TEST_F(BatchColours, PaintEveryCellFromTheTableAndLeaveTheModeAlone)
             const int level = LevelFromDb(PatternDb(c, r), -90.0, 70.0, 255);
             ASSERT_EQ(At(p.x, p.y), magma[static_cast<std::size_t>(level)]) << "cell " << c << "," << r;
         }
-    EXPECT_EQ(view->m_nColorMode, WhiteYellowRedBlack);
+    EXPECT_EQ(view->m_settings.m_nColorMode, WhiteYellowRedBlack);
 
     // The cursor's redraw puts the table's colours back under the old crosshair.
     view->OnKeyDown(platform::kKeyRight, 1, 0);
@@ -108,7 +108,7 @@ TEST_F(BatchColours, PaintEveryCellFromTheTableAndLeaveTheModeAlone)
 TEST_F(BatchColours, WithoutATableAModeOutsideTheSevenStillPaintsWhite)
 {
     FillPattern();
-    view->m_nColorMode = 9;
+    view->m_settings.m_nColorMode = 9;
     PaintAll();
     const platform::Point p = CellPixel(10, 10);
     EXPECT_EQ(At(p.x, p.y), 0xFFFFFFu);

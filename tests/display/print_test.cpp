@@ -131,7 +131,7 @@ TEST_F(Print, EachCellFillsItsRectangleOnThePage)
 
     const platform::DrawContext mapping = PageMapping();
     const display::Layout l = display::ComputeLayout(display::kFixedPicture, true, false);
-    const display::DisplayRange range{view->m_dDbLow, view->m_dDbHigh, view->m_nColorMode};
+    const display::DisplayRange range{view->m_settings.m_dDbLow, view->m_settings.m_dDbHigh, view->m_settings.m_nColorMode};
     long long covered = 0;
     for (int c = 1; c < kColumns; ++c)
         for (int r = 1; r < kLines; ++r) {

@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         DisplayTest::SetUp();
-        view->m_bShowTimeDomain = 1;
+        view->m_settings.m_bShowTimeDomain = 1;
         view->m_nTraceRangeMv = 1000;
         view->m_dSampleRate = 51200.0;
     }

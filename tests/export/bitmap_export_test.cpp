@@ -85,7 +85,7 @@ TEST_F(BitmapExport, AnOrdinaryImageToolReadsTheExportPicture)
 {
     display::SetLocalClock(FixedTime);
     Fill([](int c, int r) { return 20.0 + 0.15 * r + 0.05 * c; });
-    view->m_nColorMode = 5;
+    view->m_settings.m_nColorMode = 5;
     const auto path = dir.Path() / "pic.bmp";
     ui.QueueFile(path.string());
     view->OnSaveBitmap();

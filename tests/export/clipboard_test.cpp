@@ -51,7 +51,7 @@ TEST_F(ClipboardCopy, ASecondCopyReplacesTheFirst)
     Shown();
     view->OnCommand(cmd::kCopyPicture);
     const platform::Bitmap first = *ui.Clipboard();
-    view->m_dDbHigh = 200.0;
+    view->m_settings.m_dDbHigh = 200.0;
     window.Invalidate();
     const platform::Bitmap shown = Shown();
     view->OnCommand(cmd::kCopyPicture);

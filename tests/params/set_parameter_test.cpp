@@ -48,7 +48,7 @@ protected:
     {
         card.caps = caps;
         Open();
-        view->m_strDataPath = ".";
+        view->m_settings.m_strDataPath = ".";
         return *view;
     }
 
@@ -89,8 +89,8 @@ TEST_F(SetParameter, TheDialogOpensWithTheStateAndTheViewsGains)
 {
     card.gains = {1.0, 2.5, 10.0};
     OpenOn(0);
-    view->m_nGainIndex = 1;
-    view->m_dDbLow = -12.5;
+    view->m_settings.m_nGainIndex = 1;
+    view->m_settings.m_dDbLow = -12.5;
     std::vector<std::string> gains;
     std::string calibration, from, to;
     Run([&](cli::HeadlessDialog& d) {
@@ -145,9 +145,9 @@ TEST_F(SetParameter, AcceptingRepaintsTheWholeWindowAndStopsTheRun)
     EXPECT_EQ(g_bRunning, 0);
     EXPECT_EQ(window.InvalidRegion(), platform::Region(window.GetClientRect()));
     EXPECT_STREQ(view->m_szUnit, kUnitMicroPascal);
-    EXPECT_EQ(view->m_dCalibration, 0.05);
-    EXPECT_EQ(view->m_dDbLow, 20.0);
-    EXPECT_EQ(view->m_dDbHigh, 80.0);
+    EXPECT_EQ(view->m_settings.m_dCalibration, 0.05);
+    EXPECT_EQ(view->m_settings.m_dDbLow, 20.0);
+    EXPECT_EQ(view->m_settings.m_dDbHigh, 80.0);
     EXPECT_EQ(view->m_nPlaySeconds, 2);
 }
 
@@ -164,13 +164,13 @@ TEST_F(SetParameter, AcceptTakesTheDialogsValues)
         d.Click(ctl::kShowTime);
         d.Click(ctl::kPlayback);
     });
-    EXPECT_EQ(view->m_strTestName, "Fan");
-    EXPECT_EQ(view->m_strTestNo, "7");
-    EXPECT_EQ(view->m_strPointNo, "9");
-    EXPECT_EQ(view->m_strDataPath, "fan");
-    EXPECT_EQ(view->m_nChannel, 4);
-    EXPECT_EQ(view->m_nColorMode, 5);
-    EXPECT_EQ(view->m_bShowTimeDomain, 1);
+    EXPECT_EQ(view->m_settings.m_strTestName, "Fan");
+    EXPECT_EQ(view->m_settings.m_strTestNo, "7");
+    EXPECT_EQ(view->m_settings.m_strPointNo, "9");
+    EXPECT_EQ(view->m_settings.m_strDataPath, "fan");
+    EXPECT_EQ(view->m_settings.m_nChannel, 4);
+    EXPECT_EQ(view->m_settings.m_nColorMode, 5);
+    EXPECT_EQ(view->m_settings.m_bShowTimeDomain, 1);
     EXPECT_EQ(view->m_bPlayback, 0);
 }
 
@@ -198,9 +198,9 @@ TEST_P(NumberTexts, AreReadAsNumbersAndRepaired)
         d.Type(ctl::kRangeFrom, c.from);
         d.Type(ctl::kRangeTo, c.to);
     });
-    EXPECT_EQ(view->m_dCalibration, c.expectedCalibration);
-    EXPECT_EQ(view->m_dDbLow, c.expectedLow);
-    EXPECT_EQ(view->m_dDbHigh, c.expectedHigh);
+    EXPECT_EQ(view->m_settings.m_dCalibration, c.expectedCalibration);
+    EXPECT_EQ(view->m_settings.m_dDbLow, c.expectedLow);
+    EXPECT_EQ(view->m_settings.m_dDbHigh, c.expectedHigh);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -224,7 +224,7 @@ TEST_F(SetParameter, RateIndexIsAskedOfTheCardWhichHasTheLastWord)
     Accept([](cli::HeadlessDialog& d) { d.Choose(ctl::kRate, 2); });
     ASSERT_FALSE(card.ratesAsked.empty());
     EXPECT_EQ(card.ratesAsked.back(), 25000.0);
-    EXPECT_EQ(view->m_nRateIndex, 2);
+    EXPECT_EQ(view->m_settings.m_nRateIndex, 2);
     EXPECT_EQ(view->m_dRequestedRate, 24900.0);
     EXPECT_EQ(view->m_dSampleRate, 24900.0);
 }
@@ -232,11 +232,11 @@ TEST_F(SetParameter, RateIndexIsAskedOfTheCardWhichHasTheLastWord)
 TEST_F(SetParameter, NoRateSelectedKeepsTheRequestedRate)
 {
     OpenOn(0);
-    view->m_nRateIndex = 9;   // from an edited settings file
+    view->m_settings.m_nRateIndex = 9;   // from an edited settings file
     view->m_dRequestedRate = 12345.0;
     const long adjusted = AdjustRateCalls();
     Accept();
-    EXPECT_EQ(view->m_nRateIndex, -1);
+    EXPECT_EQ(view->m_settings.m_nRateIndex, -1);
     EXPECT_EQ(AdjustRateCalls(), adjusted + 1);
     EXPECT_EQ(card.ratesAsked.back(), 12345.0);
     EXPECT_EQ(view->m_dSampleRate, 12345.0);
@@ -263,7 +263,7 @@ TEST_P(GainByCapability, TakesTheTableGainOnlyForCardsStartedWithTheTable)
         d.Choose(ctl::kChannel, 3);
         d.Choose(ctl::kGain, 2);
     });
-    EXPECT_EQ(view->m_nGainIndex, 2);
+    EXPECT_EQ(view->m_settings.m_nGainIndex, 2);
     EXPECT_EQ(view->m_ChannelSetup.m_dGain[3], c.taken ? 4.0 : 0.5);
 }
 
@@ -278,17 +278,17 @@ TEST_F(SetParameter, AGainIndexWithoutAnEntryLeavesTheGain)
 {
     card.gains = {1.0, 2.0};
     OpenOn(0);
-    view->m_nGainIndex = 7;
+    view->m_settings.m_nGainIndex = 7;
     view->m_ChannelSetup.m_dGain[0] = 3.0;
     Accept();
-    EXPECT_EQ(view->m_nGainIndex, -1);
+    EXPECT_EQ(view->m_settings.m_nGainIndex, -1);
     EXPECT_EQ(view->m_ChannelSetup.m_dGain[0], 3.0);
 }
 
 TEST_F(SetParameter, OnlyTheSelectedChannelsCouplingIsWritten)
 {
     OpenOn(800);
-    view->m_nChannel = 2;
+    view->m_settings.m_nChannel = 2;
     view->m_ChannelSetup.m_dCoupling[2] = 1.0;
     view->m_ChannelSetup.m_dCoupling[5] = 0.0;
     Accept([](cli::HeadlessDialog& d) {
@@ -297,7 +297,7 @@ TEST_F(SetParameter, OnlyTheSelectedChannelsCouplingIsWritten)
         d.Click(ctl::kAc);
         d.Choose(ctl::kChannel, 2);
     });
-    EXPECT_EQ(view->m_nChannel, 2);
+    EXPECT_EQ(view->m_settings.m_nChannel, 2);
     EXPECT_EQ(view->m_ChannelSetup.m_dCoupling[2], 0.0);
     EXPECT_EQ(view->m_ChannelSetup.m_dCoupling[5], 0.0);
 }
@@ -373,10 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SetParameter, AChannelBeyondTheTableTouchesNoEntry)
 {
     OpenOn(12000);
-    view->m_nChannel = 300;   // from an edited settings file
+    view->m_settings.m_nChannel = 300;   // from an edited settings file
     const ChannelSetupBlock setup = view->m_ChannelSetup;
     Accept();
-    EXPECT_EQ(view->m_nChannel, -1);
+    EXPECT_EQ(view->m_settings.m_nChannel, -1);
     EXPECT_EQ(std::memcmp(&setup, &view->m_ChannelSetup, sizeof setup), 0);
 }
 

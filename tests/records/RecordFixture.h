@@ -90,7 +90,7 @@ protected:
         view->AttachWindow(&window);
         view->OnInitialUpdate();
         view->SetFileSystem(disk);
-        view->m_strDataPath = Folder().string();
+        view->m_settings.m_strDataPath = Folder().string();
         window.ValidateAll();
     }
 

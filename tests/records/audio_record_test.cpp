@@ -40,7 +40,7 @@ TEST_F(AudioRecord, ToneAtMinus6DbfsShowsItsLineAtTheLevelOfTheCardScale)
 
     EXPECT_EQ(view->m_dSampleRate, kToneRate);
     EXPECT_STREQ(view->m_szUnit, "mV");
-    EXPECT_EQ(view->m_dCalibration, 0.05);   // the settings' calibration stays
+    EXPECT_EQ(view->m_settings.m_dCalibration, 0.05);   // the settings' calibration stays
     EXPECT_EQ(view->m_nDataState, DATA_READY);
     EXPECT_EQ(view->m_nBlockIndex, 0);
     EXPECT_EQ(view->m_nHop, (64000 - 1024) / 499);

@@ -413,7 +413,7 @@ TEST_F(LoadRecord, ASampleFileCutShortDuringTheConversionLoadsWhatWasRead)
     host.SetDevices(card.get(), &kit);
     view = std::make_unique<CPELView>(host);
     view->AttachWindow(&window);
-    view->m_strDataPath = Folder().string();
+    view->m_settings.m_strDataPath = Folder().string();
     view->OnLoadRecord();
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(view->m_nDataState, DATA_READY);

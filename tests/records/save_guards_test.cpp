@@ -29,7 +29,7 @@ TEST_P(DiskSpace, CountsTheOldFileAsRoom)
 {
     disk.freeBytes = GetParam().free;
     EXPECT_EQ(view->CheckDiskSpace(GetParam().existing), GetParam().refused);
-    EXPECT_EQ(disk.queriedPath, view->m_strDataPath);
+    EXPECT_EQ(disk.queriedPath, view->m_settings.m_strDataPath);
     if (GetParam().refused) {
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_EQ(ui.Messages()[0].text, "数据路径所在硬盘空间不够！");

@@ -54,8 +54,8 @@ TEST_F(SaveRecord, WritesTheExampleLineAndAThousandBlocks)
 
 TEST_F(SaveRecord, TheNameFollowsTheIdentification)
 {
-    view->m_strTestNo = "12";
-    view->m_strPointNo = "3";
+    view->m_settings.m_strTestNo = "12";
+    view->m_settings.m_strPointNo = "3";
     view->OnSaveRecord();
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"ABC12#3.sts", "ABC12#3.tsp"}));
 }
@@ -137,7 +137,7 @@ TEST_F(SaveRecord, ARecordLoadsBackAsItWasSaved)
         ASSERT_LT(std::abs(view->m_dSamples[i] - saved[i]), 1.0 / 6.5536) << i;
 
     // The strong lines agree to a hundredth of a dB, and every cell shows the same colour.
-    const display::DisplayRange range{view->m_dDbLow, view->m_dDbHigh, view->m_nColorMode};
+    const display::DisplayRange range{view->m_settings.m_dDbLow, view->m_settings.m_dDbHigh, view->m_settings.m_nColorMode};
     for (int e = 0; e < kColumns * kLines; ++e) {
         if (picture[e] > 20.0) {
             ASSERT_NEAR(view->m_dSpectrogram[e], picture[e], 0.01) << e;
@@ -178,7 +178,7 @@ TEST_F(SaveRecord, WithAPictureTheReadoutWipesTheStatusLines)
 
 TEST_F(SaveRecord, AFolderThatCannotBeMadeIsReported)
 {
-    view->m_strDataPath = (dir.Path() / "missing" / "data").string();
+    view->m_settings.m_strDataPath = (dir.Path() / "missing" / "data").string();
     view->OnSaveRecord();
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].text, "数据路径设置不对!");
@@ -189,16 +189,16 @@ TEST_F(SaveRecord, ASamplePathOfMoreThan99CharactersIsRefusedBeforeAnythingIsMad
 {
     // "/ABC1#1.sts" is 11 characters; a folder of 89 makes 100.
     const std::string folder = dir.Path().string() + "/";
-    view->m_strDataPath = folder + std::string(89 - folder.size(), 'f');
+    view->m_settings.m_strDataPath = folder + std::string(89 - folder.size(), 'f');
     view->OnSaveRecord();
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_NE(ui.Messages()[0].text.find("路径太长（100 个字符，最多 99 个）"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(view->m_strDataPath));
+    EXPECT_FALSE(std::filesystem::exists(view->m_settings.m_strDataPath));
 
-    view->m_strDataPath.pop_back();   // 99 characters: saved
+    view->m_settings.m_strDataPath.pop_back();   // 99 characters: saved
     view->OnSaveRecord();
     EXPECT_EQ(ui.Messages().size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(view->m_strDataPath + "/ABC1#1.sts"));
+    EXPECT_TRUE(std::filesystem::exists(view->m_settings.m_strDataPath + "/ABC1#1.sts"));
 }
 
 TEST_F(SaveRecord, CharactersNotBytesCountTowardsThePathLimit)
@@ -207,7 +207,7 @@ TEST_F(SaveRecord, CharactersNotBytesCountTowardsThePathLimit)
     std::string name;
     while (folder.size() + name.size() / 3 < 88)
         name += "语";   // three bytes, one character
-    view->m_strDataPath = folder + name;   // 88 characters, 11 more make 99
+    view->m_settings.m_strDataPath = folder + name;   // 88 characters, 11 more make 99
     view->OnSaveRecord();
     EXPECT_TRUE(ui.Messages().empty());
 }
@@ -224,7 +224,7 @@ TEST_F(SaveRecord, AFileInPlaceOfTheFolderIsAWrongDataPath)
 // A folder that takes no files, even from root.
 TEST_F(SaveRecord, ASampleFileThatCannotBeCreatedIsReported)
 {
-    view->m_strDataPath = "/proc";
+    view->m_settings.m_strDataPath = "/proc";
     view->OnSaveRecord();
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].text,
@@ -290,7 +290,7 @@ TEST_F(SaveRecord, AReallyFullFileSystemLeavesTheOldRecord)
     if (!tmpfs.Mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root in a container that allows it)";
     view->SetFileSystem(platform::SystemFileSystem());
-    view->m_strDataPath = (tmpfs.Path() / "data").string();
+    view->m_settings.m_strDataPath = (tmpfs.Path() / "data").string();
     WriteBytes(tmpfs.Path() / "data" / "ABC1#1.tsp", "old parameters");
     WriteBytes(tmpfs.Path() / "data" / "ABC1#1.sts", std::string(1024000, '\x5A'));
     tmpfs.Fill(100 * 1024);   // room for the guard with the old file's length, not for a new file
@@ -308,7 +308,7 @@ TEST_F(SaveRecord, AReallyFullFileSystemLeavesTheOldRecord)
 
 TEST_F(SaveRecord, AnOutOfRangeGainIndexSavesUnitGain)
 {
-    view->m_nGainIndex = 99;   // the settings file is not checked
+    view->m_settings.m_nGainIndex = 99;   // the settings file is not checked
     view->OnSaveRecord();
     EXPECT_EQ(ReadBytes(ParameterFile()), "50000.000000,668,1000,0,1,1.000000,1,0.050000,\"\xA6\xCCPa\"");
 }
@@ -375,9 +375,9 @@ class UnusableNames : public SaveRecord, public ::testing::WithParamInterface<Na
 
 TEST_P(UnusableNames, AreRefusedNamingTheField)
 {
-    view->m_strTestName = GetParam().testName;
-    view->m_strTestNo = GetParam().testNo;
-    view->m_strPointNo = GetParam().pointNo;
+    view->m_settings.m_strTestName = GetParam().testName;
+    view->m_settings.m_strTestNo = GetParam().testNo;
+    view->m_settings.m_strPointNo = GetParam().pointNo;
     view->OnSaveRecord();
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].text, std::string(GetParam().field) + "不能含有“/”或空字符。\r\n记录未保存。");

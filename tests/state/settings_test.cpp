@@ -78,20 +78,20 @@ TEST_F(Settings, EveryFieldIsRead)
 {
     WriteSettings("0.125 -3.5 91.25 7 2 3 1 5 Pump 12 4b /data/my tests/run 2");
     auto view = MakeView();
-    EXPECT_DOUBLE_EQ(view->m_dCalibration, 0.125);
-    EXPECT_DOUBLE_EQ(view->m_dDbLow, -3.5);
-    EXPECT_DOUBLE_EQ(view->m_dDbHigh, 91.25);
-    EXPECT_EQ(view->m_nChannel, 7);
-    EXPECT_EQ(view->m_nGainIndex, 2);
-    EXPECT_EQ(view->m_nRateIndex, 3);
+    EXPECT_DOUBLE_EQ(view->m_settings.m_dCalibration, 0.125);
+    EXPECT_DOUBLE_EQ(view->m_settings.m_dDbLow, -3.5);
+    EXPECT_DOUBLE_EQ(view->m_settings.m_dDbHigh, 91.25);
+    EXPECT_EQ(view->m_settings.m_nChannel, 7);
+    EXPECT_EQ(view->m_settings.m_nGainIndex, 2);
+    EXPECT_EQ(view->m_settings.m_nRateIndex, 3);
     EXPECT_DOUBLE_EQ(view->m_dRequestedRate, 20000.0);
     EXPECT_DOUBLE_EQ(view->m_dSampleRate, 20000.0);
-    EXPECT_EQ(view->m_bShowTimeDomain, 1);
-    EXPECT_EQ(view->m_nColorMode, 5);
-    EXPECT_EQ(view->m_strTestName, "Pump");
-    EXPECT_EQ(view->m_strTestNo, "12");
-    EXPECT_EQ(view->m_strPointNo, "4b");
-    EXPECT_EQ(view->m_strDataPath, "/data/my tests/run 2");
+    EXPECT_EQ(view->m_settings.m_bShowTimeDomain, 1);
+    EXPECT_EQ(view->m_settings.m_nColorMode, 5);
+    EXPECT_EQ(view->m_settings.m_strTestName, "Pump");
+    EXPECT_EQ(view->m_settings.m_strTestNo, "12");
+    EXPECT_EQ(view->m_settings.m_strPointNo, "4b");
+    EXPECT_EQ(view->m_settings.m_strDataPath, "/data/my tests/run 2");
     view.reset();
     EXPECT_EQ(ReadSettings(), "0.125000 -3.500000 91.250000 7 2 3 1 5 Pump 12 4b /data/my tests/run 2");
 }
@@ -99,22 +99,22 @@ TEST_F(Settings, EveryFieldIsRead)
 TEST_F(Settings, WrittenValuesReadBackRoundedToSixDecimals)
 {
     auto view = MakeView();
-    view->m_dCalibration = 1.0 / 3.0;
-    view->m_dDbLow = 12.0000004;
-    view->m_strTestName = "语图";
-    view->m_strDataPath = "/数据/a b";
+    view->m_settings.m_dCalibration = 1.0 / 3.0;
+    view->m_settings.m_dDbLow = 12.0000004;
+    view->m_settings.m_strTestName = "语图";
+    view->m_settings.m_strDataPath = "/数据/a b";
     view.reset();
     view = MakeView();
-    EXPECT_DOUBLE_EQ(view->m_dCalibration, 0.333333);
-    EXPECT_DOUBLE_EQ(view->m_dDbLow, 12.0);
-    EXPECT_EQ(view->m_strTestName, "语图");
-    EXPECT_EQ(view->m_strDataPath, "/数据/a b");
+    EXPECT_DOUBLE_EQ(view->m_settings.m_dCalibration, 0.333333);
+    EXPECT_DOUBLE_EQ(view->m_settings.m_dDbLow, 12.0);
+    EXPECT_EQ(view->m_settings.m_strTestName, "语图");
+    EXPECT_EQ(view->m_settings.m_strDataPath, "/数据/a b");
 }
 
 TEST_F(Settings, TheFileIsGbkText)
 {
     auto view = MakeView();
-    view->m_strTestName = "语图";
+    view->m_settings.m_strTestName = "语图";
     view.reset();
     EXPECT_NE(ReadSettings().find("\xD3\xEF\xCD\xBC 1 1 "), std::string::npos);
 }
@@ -188,7 +188,7 @@ TEST_P(RateIndex, MapsToTheRateTable)
 {
     WriteSettings("0.05 20 80 0 0 " + std::to_string(GetParam().index) + " 0 0 A 1 1 /x");
     auto view = MakeView();
-    EXPECT_EQ(view->m_nRateIndex, GetParam().index);
+    EXPECT_EQ(view->m_settings.m_nRateIndex, GetParam().index);
     EXPECT_DOUBLE_EQ(view->m_dRequestedRate, GetParam().rate);
     EXPECT_DOUBLE_EQ(view->m_dSampleRate, GetParam().rate);
 }
@@ -203,10 +203,10 @@ TEST_F(Settings, BlankInATestNameBecomesTheNextFieldOnReading)
 {
     WriteSettings("0.05 20 80 0 0 0 0 0 My Test 7 /data");
     auto view = MakeView();
-    EXPECT_EQ(view->m_strTestName, "My");
-    EXPECT_EQ(view->m_strTestNo, "Test");
-    EXPECT_EQ(view->m_strPointNo, "7");
-    EXPECT_EQ(view->m_strDataPath, "/data");
+    EXPECT_EQ(view->m_settings.m_strTestName, "My");
+    EXPECT_EQ(view->m_settings.m_strTestNo, "Test");
+    EXPECT_EQ(view->m_settings.m_strPointNo, "7");
+    EXPECT_EQ(view->m_settings.m_strDataPath, "/data");
 }
 
 TEST_F(Settings, FollowsTheCurrentDirectoryOfTheMoment)
@@ -235,10 +235,10 @@ protected:
     }
     void ExpectDefaults(const CPELView& view)
     {
-        EXPECT_DOUBLE_EQ(view.m_dCalibration, 0.05);
-        EXPECT_DOUBLE_EQ(view.m_dDbHigh, 80.0);
-        EXPECT_EQ(view.m_strTestName, "ABC");
-        EXPECT_EQ(view.m_strDataPath, "/home/tester/KOVAOUT");
+        EXPECT_DOUBLE_EQ(view.m_settings.m_dCalibration, 0.05);
+        EXPECT_DOUBLE_EQ(view.m_settings.m_dDbHigh, 80.0);
+        EXPECT_EQ(view.m_settings.m_strTestName, "ABC");
+        EXPECT_EQ(view.m_settings.m_strDataPath, "/home/tester/KOVAOUT");
     }
 };
 
@@ -295,7 +295,7 @@ TEST_F(HostileSettings, AFullFileSystemLeavesTheOldFile)
     std::ofstream("pel.dat", std::ios::binary) << old;
     tmpfs.Fill(0);
     auto view = MakeView();
-    view->m_strDataPath = std::string(5000, 'd');   // more than any room left
+    view->m_settings.m_strDataPath = std::string(5000, 'd');   // more than any room left
     view.reset();
     std::filesystem::current_path(dir.Path());
     std::ifstream in(tmpfs.Path() / "pel.dat", std::ios::binary);
@@ -319,6 +319,25 @@ TEST_F(HostileSettings, ADeletedCurrentDirectoryReadsAndWritesNothing)
     view.reset();
     std::filesystem::current_path(dir.Path());
     EXPECT_EQ(std::filesystem::exists("/pel.dat"), rootFileBefore);
+    EXPECT_FALSE(StoredTheChannelTable());
+}
+
+// A view made with settings starts from them and leaves the file alone,
+// and the channel table with it.
+TEST_F(HostileSettings, AViewGivenSettingsNeitherReadsNorWritesTheFile)
+{
+    WriteSettings("0.1 30 90 1 1 1 1 1 T N P /x");
+    AnalysisSettings given;
+    given.m_dDbLow = 40.0;
+    given.m_nColorMode = 5;
+    given.m_nRateIndex = 2;
+    host.SetDevices(&card, &kit);
+    auto view = std::make_unique<CPELView>(host, given);
+    EXPECT_EQ(view->m_settings, given);
+    EXPECT_DOUBLE_EQ(view->m_dSampleRate, 25000.0);
+    view->m_settings.m_strTestName = "Changed";
+    view.reset();
+    EXPECT_EQ(ReadSettings(), "0.1 30 90 1 1 1 1 1 T N P /x");
     EXPECT_FALSE(StoredTheChannelTable());
 }
 
@@ -385,9 +404,9 @@ TEST_F(KeptSettings, AReadOnlyFileIsReadAndKeptWithoutAWord)
     WriteSettings(kPinned);
     ASSERT_EQ(chmod(Path().c_str(), 0444), 0);
     auto view = MakeView();
-    EXPECT_DOUBLE_EQ(view->m_dCalibration, 0.1);
-    EXPECT_EQ(view->m_strTestName, "T");
-    view->m_dDbLow = 5.0;   // as the dialog would change it
+    EXPECT_DOUBLE_EQ(view->m_settings.m_dCalibration, 0.1);
+    EXPECT_EQ(view->m_settings.m_strTestName, "T");
+    view->m_settings.m_dDbLow = 5.0;   // as the dialog would change it
     view.reset();
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(Mode(), 0444);
@@ -417,7 +436,7 @@ TEST_F(KeptSettings, AnotherUsersLinkInASharedFolderIsNotWrittenThrough)
     if (geteuid() != 0 || lchown(Path().c_str(), 65534, 65534) != 0)
         GTEST_SKIP() << "giving a link to another user needs the super-user";
     auto view = MakeView();
-    view->m_dDbLow = 5.0;
+    view->m_settings.m_dDbLow = 5.0;
     view.reset();
     std::ifstream in(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kPinned);
@@ -446,10 +465,10 @@ TEST_P(UnusableName, KeepsTheDefaultAndIsReported)
     host.SetUi(&ui);
     WriteSettings("0.05 20 80 0 0 0 0 0 " + c.names + " /data/../elsewhere/run");
     auto view = MakeView();
-    EXPECT_EQ(view->m_strTestName, c.testName);
-    EXPECT_EQ(view->m_strTestNo, c.testNo);
-    EXPECT_EQ(view->m_strPointNo, c.pointNo);
-    EXPECT_EQ(view->m_strDataPath, "/data/../elsewhere/run");
+    EXPECT_EQ(view->m_settings.m_strTestName, c.testName);
+    EXPECT_EQ(view->m_settings.m_strTestNo, c.testNo);
+    EXPECT_EQ(view->m_settings.m_strPointNo, c.pointNo);
+    EXPECT_EQ(view->m_settings.m_strDataPath, "/data/../elsewhere/run");
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0].text, c.message);
 }
