@@ -73,8 +73,6 @@ std::string Sha256(const fs::path& path)
     return run.status == 0 ? run.out.substr(0, 64) : "(cannot hash " + path.string() + ")";
 }
 
-std::string ReadBytes(const fs::path& path) { return ReadText(path); }
-
 void WriteBytes(const fs::path& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -133,8 +131,8 @@ std::string OutputHash(const OutputCase& c)
     std::string blanked;
     switch (c.blank) {
     case Blank::None: return Sha256(file);
-    case Blank::ExportBmp: blanked = BlankBmpRows(ReadBytes(file), kExportDateRows); break;
-    case Blank::PrintBmp: blanked = BlankBmpRows(ReadBytes(file), kPrintDateRows); break;
+    case Blank::ExportBmp: blanked = BlankBmpRows(ReadText(file), kExportDateRows); break;
+    case Blank::PrintBmp: blanked = BlankBmpRows(ReadText(file), kPrintDateRows); break;
     case Blank::ExportPng: blanked = BlankPngRows(file, kExportDateRows); break;
     }
     if (blanked.empty())
