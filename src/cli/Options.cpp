@@ -1,8 +1,7 @@
 #include "cli/Options.h"
 
 #include "host/HostApp.h"
-
-#include <charconv>
+#include "platform/NumberText.h"
 
 const char kCliUsage[] =
     "usage: pel-cli [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
@@ -16,12 +15,13 @@ bool ParseSize(const std::string& text, int* width, int* height)
     const std::size_t x = text.find('x');
     if (x == std::string::npos)
         return false;
-    const char* begin = text.data();
-    auto [wEnd, wErr] = std::from_chars(begin, begin + x, *width);
-    auto [hEnd, hErr] = std::from_chars(begin + x + 1, begin + text.size(), *height);
-    return wErr == std::errc() && hErr == std::errc() && wEnd == begin + x
-        && hEnd == begin + text.size() && *width > 0 && *height > 0 && *width <= 16384
-        && *height <= 16384;
+    const std::optional<int> w = platform::ParseInt(std::string_view(text).substr(0, x));
+    const std::optional<int> h = platform::ParseInt(std::string_view(text).substr(x + 1));
+    if (!w || !h)
+        return false;
+    *width = *w;
+    *height = *h;
+    return *width > 0 && *height > 0 && *width <= 16384 && *height <= 16384;
 }
 
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error)

@@ -1,9 +1,9 @@
 #include "cli/ParamsScript.h"
 
 #include "cli/HeadlessDialog.h"
+#include "platform/NumberText.h"
 #include "resources/ParameterDialogIds.h"
 
-#include <charconv>
 
 namespace cli {
 
@@ -42,12 +42,6 @@ const Field* FindField(const std::string& name)
         if (name == field.name)
             return &field;
     return nullptr;
-}
-
-bool ParseInt(const std::string& text, int* value)
-{
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), *value);
-    return !text.empty() && err == std::errc() && end == text.data() + text.size();
 }
 
 // Splits at blanks; a double-quoted stretch is one word with its quotes
@@ -136,9 +130,13 @@ std::optional<ParamsScript> ParamsScript::Parse(const std::string& args, std::st
         Step step{name, field->kind, field->id, word.substr(equals + 1)};
         const bool numeric = step.kind == Kind::Index || step.kind == Kind::Check
             || step.kind == Kind::Coupling;
-        if (numeric && !ParseInt(step.text, &step.number)) {
-            *error = "params: " + name + ": expected a number: " + step.text;
-            return std::nullopt;
+        if (numeric) {
+            const std::optional<int> number = platform::ParseInt(step.text);
+            if (!number) {
+                *error = "params: " + name + ": expected a number: " + step.text;
+                return std::nullopt;
+            }
+            step.number = *number;
         }
         if ((step.kind == Kind::Check || step.kind == Kind::Coupling) && step.number != 0
             && step.number != 1) {

@@ -1,8 +1,8 @@
 #include "cli/RenderOptions.h"
 
 #include "cli/Options.h"
+#include "platform/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 
 const char kRenderUsage[] =
@@ -40,13 +40,11 @@ namespace {
 
 constexpr int kColorModes = 7;
 
-std::optional<double> ParseDouble(std::string_view text)
+// The range and the start take part in arithmetic: infinities and NaN are refused.
+std::optional<double> ParseFinite(std::string_view text)
 {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    const std::optional<double> value = platform::ParseDouble(text);
+    return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
 } // namespace
@@ -86,10 +84,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             options.output = value;
         } else if (arg == "--range") {
             const std::size_t comma = value.find(',');
-            const auto low = ParseDouble(std::string_view(value).substr(0, comma));
+            const auto low = ParseFinite(std::string_view(value).substr(0, comma));
             const auto high = comma == std::string::npos
                 ? std::nullopt
-                : ParseDouble(std::string_view(value).substr(comma + 1));
+                : ParseFinite(std::string_view(value).substr(comma + 1));
             if (!low || !high)
                 return fail("--range: expected two numbers LOW,HIGH in dB, e.g. 20,80: " + value);
             if (*low > *high)
@@ -97,12 +95,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             options.dbLow = low;
             options.dbHigh = high;
         } else if (arg == "--colour") {
-            int mode = -1;
-            const auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), mode);
+            const int mode = platform::ParseInt(value).value_or(-1);
             options.map = display::PerceptualMapNamed(value);
             if (options.map)
                 continue;
-            if (err != std::errc() || end != value.data() + value.size() || mode < 0 || mode >= kColorModes)
+            if (mode < 0 || mode >= kColorModes)
                 return fail("--colour: expected a colour mode 0..6: " + value
                             + " (or a map: viridis, magma, inferno, cividis)");
             options.colorMode = mode;
@@ -113,13 +110,12 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 return fail("--format: expected png or bmp: " + value);
             options.png = value == "png";
         } else if (arg == "--channel") {
-            int channel = 0;
-            const auto [end, err] = std::from_chars(value.data(), value.data() + value.size(), channel);
-            if (err != std::errc() || end != value.data() + value.size() || channel < 1)
+            const int channel = platform::ParseInt(value).value_or(0);
+            if (channel < 1)
                 return fail("--channel: expected a channel number, 1 for the first: " + value);
             options.channel = channel - 1;
         } else if (arg == "--start") {
-            const auto seconds = ParseDouble(value);
+            const auto seconds = ParseFinite(value);
             if (!seconds || *seconds < 0.0)
                 return fail("--start: expected seconds from the file's start, 0 or more: " + value);
             options.startSeconds = *seconds;

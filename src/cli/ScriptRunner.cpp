@@ -5,6 +5,7 @@
 #include "cli/ParamsScript.h"
 #include "host/ColourKeys.h"
 #include "platform/Dib.h"
+#include "platform/NumberText.h"
 #include "platform/View.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
@@ -43,12 +44,6 @@ std::string Trim(const std::string& s)
         return {};
     const std::size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
-}
-
-bool ParseInt(const std::string& text, int* value)
-{
-    auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), *value);
-    return err == std::errc() && end == text.data() + text.size();
 }
 
 } // namespace
@@ -146,24 +141,24 @@ ScriptRunner::Result ScriptRunner::Key(const std::string& name, std::string* err
 ScriptRunner::Result ScriptRunner::Click(const std::string& args, std::string* error)
 {
     const std::size_t blank = args.find(' ');
-    int x = 0;
-    int y = 0;
-    if (blank == std::string::npos || !ParseInt(args.substr(0, blank), &x)
-        || !ParseInt(Trim(args.substr(blank)), &y)) {
+    const std::optional<int> x = blank == std::string::npos ? std::nullopt : platform::ParseInt(args.substr(0, blank));
+    const std::optional<int> y = x ? platform::ParseInt(Trim(args.substr(blank))) : std::nullopt;
+    if (!y) {
         *error = "click: expected two integers X Y: " + args;
         return Result::Error;
     }
-    m_view.OnLButtonDown(kLeftButton, {x, y});
+    m_view.OnLButtonDown(kLeftButton, {*x, *y});
     return Result::Continue;
 }
 
 ScriptRunner::Result ScriptRunner::Command(const std::string& args, std::string* error)
 {
-    int id = 0;
-    if (!ParseInt(args, &id)) {
+    const std::optional<int> parsed = platform::ParseInt(args);
+    if (!parsed) {
         *error = "command: expected a command id: " + args;
         return Result::Error;
     }
+    const int id = *parsed;
     if (id == cmd::kAnalysis) {
         *error = "command: " + args + " starts a run that only a click ends; use run N instead";
         return Result::Error;
@@ -288,8 +283,8 @@ ScriptRunner::Result ScriptRunner::Snapshot(const std::string& path, std::string
 // failure) ends the command too.
 ScriptRunner::Result ScriptRunner::RunAnalysis(const std::string& args, std::string* error)
 {
-    int blocks = 0;
-    if (!ParseInt(args, &blocks) || blocks < 0 || blocks % 5 != 0) {
+    const int blocks = platform::ParseInt(args).value_or(-1);
+    if (blocks < 0 || blocks % 5 != 0) {
         *error = "run: expected a number of blocks, a multiple of 5 (the run stops at a pump): " + args;
         return Result::Error;
     }
@@ -302,8 +297,8 @@ ScriptRunner::Result ScriptRunner::RunAnalysis(const std::string& args, std::str
 // Lets the time pass while the window's messages are dispatched.
 ScriptRunner::Result ScriptRunner::Wait(const std::string& args, std::string* error)
 {
-    int milliseconds = 0;
-    if (!ParseInt(args, &milliseconds) || milliseconds < 0) {
+    const int milliseconds = platform::ParseInt(args).value_or(-1);
+    if (milliseconds < 0) {
         *error = "wait: expected milliseconds: " + args;
         return Result::Error;
     }

@@ -8,12 +8,12 @@
 #include "cli/HeadlessUi.h"
 #include "cli/StrongestLine.h"
 #include "host/HostApp.h"
+#include "platform/NumberText.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
 #include "state/PELView.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -32,13 +32,6 @@ int Usage(const std::string& problem)
                  "Shows a live run of the device (default: the signal generator) as text.\n",
                  problem.c_str());
     return kExitBadUsage;
-}
-
-bool ParseInt(const char* text, int* value)
-{
-    const char* end = text + std::strlen(text);
-    auto [p, err] = std::from_chars(text, end, *value);
-    return err == std::errc() && p == end;
 }
 
 // The reason standard output was lost, from the first write that failed;
@@ -80,7 +73,8 @@ int main(int argc, char** argv)
             return Usage(option + ": a value is missing");
         const char* value = argv[i + 1];
         if (option == "--seconds") {
-            if (!ParseInt(value, &seconds) || seconds < 0)
+            seconds = platform::ParseInt(value).value_or(-1);
+            if (seconds < 0)
                 return Usage(std::string("--seconds: expected whole seconds, 0 or more: ") + value);
         } else if (option == "--host") {
             hostConfig = value;
