@@ -17,6 +17,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/AudioFile.h"
 #include "platform/Dib.h"
+#include "platform/PathParts.h"
 #include "platform/PngImage.h"
 #include "platform/View.h"
 #include "platform/Window.h"
@@ -75,8 +76,7 @@ bool IsPngName(const std::string& path)
 // A file that cannot be made, and why: a folder that is not there, or the system's reason.
 std::string NotCreated(const std::string& path, const std::string& reason)
 {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<std::size_t>(slash, 1));
+    const std::string folder = platform::FolderOf(path);
     struct stat info {};
     const bool there = stat(folder.c_str(), &info) == 0;
     if (!there && errno == ENOENT)
@@ -122,7 +122,7 @@ std::vector<std::string> LoadRecord(CPELView& view, const std::string& path, con
 // An audio file's stretch, named in the picture by the file's name.
 std::vector<std::string> LoadAudio(CPELView& view, const std::string& path, const RenderOptions& options)
 {
-    view.m_settings.m_strTestName = NameOf(path);
+    view.m_settings.m_strTestName = platform::NamePart(path);
     view.m_settings.m_strTestNo.clear();
     view.m_settings.m_strPointNo.clear();
     std::string message = LoadAudioRecord(view, path, {options.channel, options.startSeconds});

@@ -2,6 +2,7 @@
 
 #include "platform/AudioFile.h"
 #include "platform/Directories.h"
+#include "platform/PathParts.h"
 #include "records/RecordName.h"
 
 #include <strings.h>
@@ -21,9 +22,7 @@ bool IsDirectory(const std::string& path)
 // NAME#POINT.tsp becomes NAME#POINT.bmp, take.wav take.bmp.
 std::string WithExtension(const std::string& path, const std::string& extension)
 {
-    const std::size_t dot = path.rfind('.');
-    const bool hasOne = dot != std::string::npos && path.find('/', dot) == std::string::npos;
-    return (hasOne ? path.substr(0, dot) : path) + extension;
+    return path.substr(0, path.size() - platform::EndingPart(path).size()) + extension;
 }
 
 bool EndsIn(const std::string& path, const char* ending)
@@ -45,7 +44,7 @@ public:
     {
         if (m_target.empty())
             return WithExtension(input, m_extension);
-        return m_intoFolder ? m_target + "/" + WithExtension(NameOf(input), m_extension) : m_target;
+        return m_intoFolder ? m_target + "/" + WithExtension(std::string(platform::NamePart(input)), m_extension) : m_target;
     }
 
 private:
@@ -80,12 +79,6 @@ std::vector<std::string> InputsOf(const RenderJob& job)
 }
 
 } // namespace
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 RenderPlan PlanRender(const RenderOptions& options)
 {

@@ -35,5 +35,3 @@ std::optional<std::string> PlanProblem(const RenderOptions& options, const Rende
 // Makes the plan's folders; a job whose folder cannot be made is refused.
 void MakeFolders(RenderPlan& plan);
 
-// A path's last part: the file's name.
-std::string NameOf(const std::string& path);
