@@ -4,7 +4,7 @@
 
 #include "state/PELView.h"
 
-#include "platform/Ui.h"
+#include "platform/ModuleMessage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -55,8 +55,7 @@ Stretch StretchFrom(int hop, int blockIndex, int column, uint32_t n)
 
 void Report(platform::Ui* ui, const std::string& text)
 {
-    if (ui)
-        ui->MessageBox(text, "语图分析", platform::MessageButtons::Ok);
+    platform::ShowMessage(ui, text);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "platform/Files.h"
+#include "platform/ModuleMessage.h"
 #include "platform/NumberText.h"
 #include "platform/Ui.h"
 #include "platform/audio/SoundDevices.h"
@@ -135,16 +136,14 @@ void HostApp::RunColourSettings()
     // ones last while the program runs.
     const platform::Rewritten saved = SaveProfile();
     if (!saved && saved.outcome != platform::Rewritten::Outcome::KeptReadOnly)
-        m_ui->MessageBox("颜色设置未能写入 " + m_configPath + "（" + saved.reason + "）", "语图分析",
-                         platform::MessageButtons::Ok);
+        platform::ShowMessage(m_ui, "颜色设置未能写入 " + m_configPath + "（" + saved.reason + "）");
 }
 
 void HostApp::SetUi(platform::Ui* ui)
 {
     m_ui = ui;
     if (m_ui && !m_configNotice.empty())
-        m_ui->MessageBox(std::exchange(m_configNotice, std::string()), "语图分析",
-                         platform::MessageButtons::Ok);
+        platform::ShowMessage(m_ui, std::exchange(m_configNotice, std::string()));
 }
 
 void HostApp::SetStatusPaneText(int pane, const std::string& text)
@@ -160,8 +159,7 @@ drivers::CardDriver& HostApp::CardDriver()
                                                              drivers::SimulatedCard::Loudspeaker::Play);
         card->SetCallLogging(false);
         card->SetNoticeHandler([this](const std::string& text) {
-            if (m_ui)
-                m_ui->MessageBox(text, "语图分析", platform::MessageButtons::Ok);
+            platform::ShowMessage(m_ui, text);
         });
         m_driver = card.get();
         m_ownDriver = std::move(card);
