@@ -1,13 +1,11 @@
 #include "cli/Options.h"
 
-#include "host/HostApp.h"
+#include "host/HostOptions.h"
 #include "platform/NumberText.h"
 
-const char kCliUsage[] =
-    "usage: pel-cli [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
-    "               [--host-dir DIR] [--language N] [--sound-source NAME] [--sound-sink NAME]\n"
-    "               [--size WxH] [--module FILE] [--clipboard-out FILE] [SCRIPT]\n"
-    "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n"
+const std::string kCliUsage =
+    host::UsageLines("pel-cli", {}, {"[--size WxH]", "[--module FILE]", "[--clipboard-out FILE]", "[SCRIPT]"})
+    + "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n"
     "       pel-cli render RECORD.tsp... [options]: pictures of records (pel-cli render --help)\n";
 
 bool ParseSize(const std::string& text, int* width, int* height)

@@ -21,4 +21,4 @@ bool ParseSize(const std::string& text, int* width, int* height);
 // Parses argv; nullopt with *error set for a bad command line.
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error);
 
-extern const char kCliUsage[];
+extern const std::string kCliUsage;

@@ -8,6 +8,7 @@
 #include "cli/HeadlessUi.h"
 #include "cli/StrongestLine.h"
 #include "host/HostApp.h"
+#include "host/HostOptions.h"
 #include "platform/NumberText.h"
 #include "platform/Window.h"
 #include "resources/CommandIds.h"
@@ -26,11 +27,11 @@ constexpr int kExitBadUsage = 2;
 
 int Usage(const std::string& problem)
 {
+    static const std::string usage = host::UsageLines("pel-live", {}, {"[--seconds N]"});
     std::fprintf(stderr,
-                 "pel-live: %s\n"
-                 "usage: pel-live [--device CODE] [--seconds N] [--host FILE] [--sound-source NAME]\n"
+                 "pel-live: %s\n%s"
                  "Shows a live run of the device (default: the signal generator) as text.\n",
-                 problem.c_str());
+                 problem.c_str(), usage.c_str());
     return kExitBadUsage;
 }
 
@@ -66,8 +67,7 @@ int main(int argc, char** argv)
     int seconds = 10;
     for (int i = 1; i < argc; i += 2) {
         const std::string option = argv[i];
-        if (option != "--seconds" && option != "--host" && option != "--device"
-            && option != "--sound-source")
+        if (option != "--seconds" && option != "--host" && !host::IsHostFlag(option))
             return Usage("unknown option: " + option);
         if (i + 1 >= argc)
             return Usage(option + ": a value is missing");

@@ -66,6 +66,19 @@ TEST_F(PelLive, BadCommandLinesNameWhatIsWrong)
     }
 }
 
+// Every host option the other programs take is taken here too.
+TEST_F(PelLive, TakesEachHostOption)
+{
+    const CommandOutcome run = Live("--seconds 0 --card-status 1 --access-mode 0 --language 0 --host-dir . "
+                                    "--sound-sink none");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("peak line"), std::string::npos) << run.out;
+
+    const CommandOutcome refused = Live("--card-status x");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "pel-live: --card-status: not an integer: x\n");
+}
+
 // The text is all a live run is for: where it cannot go, the run fails.
 TEST_F(PelLive, LostStandardOutputEndsWithStatusOneAndTheReason)
 {
