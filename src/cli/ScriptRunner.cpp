@@ -3,7 +3,7 @@
 #include "cli/HeadlessDialog.h"
 #include "cli/HeadlessUi.h"
 #include "cli/ParamsScript.h"
-#include "host/ColourKeys.h"
+#include "host/ColorKeys.h"
 #include "platform/Dib.h"
 #include "platform/NumberText.h"
 #include "platform/View.h"

@@ -10,7 +10,7 @@
 #include "display/TimePanel.h"
 #include "state/PELView.h"
 
-#include "host/ColourKeys.h"
+#include "host/ColorKeys.h"
 
 #include <cstring>
 #include <iterator>

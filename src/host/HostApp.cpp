@@ -1,6 +1,6 @@
 #include "host/HostApp.h"
 
-#include "host/ColourKeys.h"
+#include "host/ColorKeys.h"
 #include "host/HostIcon.h"
 
 #include "drivers/SimulatedCard.h"

@@ -15,9 +15,9 @@ struct HostTexts;
 // The colour-settings dialog: one row per setting, its label and a swatch
 // that opens Qt's colour chooser; OK keeps the colours chosen, Cancel
 // leaves the settings as they came.
-class ColourDialog : public QDialog {
+class ColorDialog : public QDialog {
 public:
-    ColourDialog(std::vector<platform::ColourSetting>& settings, const HostTexts& texts,
+    ColorDialog(std::vector<platform::ColourSetting>& settings, const HostTexts& texts,
                  QWidget* parent);
 
     // The swatch of setting `index`, for tests.

@@ -1,4 +1,4 @@
-#include "desktop/ColourDialog.h"
+#include "desktop/ColorDialog.h"
 
 #include "desktop/HostTexts.h"
 
@@ -26,7 +26,7 @@ platform::ColorRef ColorRefOf(const QColor& c)
 
 } // namespace
 
-ColourDialog::ColourDialog(std::vector<platform::ColourSetting>& settings, const HostTexts& texts,
+ColorDialog::ColorDialog(std::vector<platform::ColourSetting>& settings, const HostTexts& texts,
                            QWidget* parent)
     : QDialog(parent), m_settings(settings)
 {
@@ -52,14 +52,14 @@ ColourDialog::ColourDialog(std::vector<platform::ColourSetting>& settings, const
     layout->addWidget(buttons);
 }
 
-void ColourDialog::Choose(std::size_t index, platform::ColorRef colour)
+void ColorDialog::Choose(std::size_t index, platform::ColorRef colour)
 {
     m_chosen.at(index) = colour & 0xFFFFFF;
     m_swatches.at(index)->setStyleSheet(
         QString("background-color: %1; border: 1px solid gray;").arg(QColorOf(colour).name()));
 }
 
-void ColourDialog::Pick(std::size_t index)
+void ColorDialog::Pick(std::size_t index)
 {
     const QColor picked = QColorDialog::getColor(QColorOf(m_chosen.at(index)), this,
                                                  QString::fromStdString(m_settings.at(index).label));
@@ -67,7 +67,7 @@ void ColourDialog::Pick(std::size_t index)
         Choose(index, ColorRefOf(picked));
 }
 
-void ColourDialog::accept()
+void ColorDialog::accept()
 {
     for (std::size_t i = 0; i < m_settings.size(); ++i)
         m_settings[i].colour = m_chosen[i];
