@@ -11,7 +11,6 @@
 #include "resources/CommandIds.h"
 
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <chrono>
 #include <cstdlib>
@@ -228,16 +227,14 @@ ScriptRunner::Result ScriptRunner::Colours(const std::string& args, std::string*
             return Result::Error;
         }
         const std::string value = pair.substr(equals + 1);
-        unsigned colour = 0;
-        const char* digits = value.data() + 2;
-        const char* end = value.data() + value.size();
         const bool hex = value.size() > 2 && value.size() <= 8 && value[0] == '0'
             && (value[1] == 'x' || value[1] == 'X');
-        if (!hex || std::from_chars(digits, end, colour, 16).ptr != end) {
+        const std::optional<int> colour = hex ? platform::ParseInt(value, platform::kProfileInteger) : std::nullopt;
+        if (!colour) {
             *error = "colours: expected a colour 0x000000 to 0xFFFFFF (blue, green, red): " + pair;
             return Result::Error;
         }
-        changes[key] = colour;
+        changes[key] = static_cast<platform::ColorRef>(*colour);
     }
     if (changes.empty()) {
         *error = "colours: expected KEY=0xBBGGRR ...";
