@@ -44,7 +44,9 @@ public:
     {
         if (m_target.empty())
             return WithExtension(input, m_extension);
-        return m_intoFolder ? m_target + "/" + WithExtension(std::string(platform::NamePart(input)), m_extension) : m_target;
+        if (!m_intoFolder)
+            return m_target;
+        return m_target + "/" + WithExtension(std::string(platform::NamePart(input)), m_extension);
     }
 
 private:

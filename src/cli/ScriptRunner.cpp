@@ -140,7 +140,8 @@ ScriptRunner::Result ScriptRunner::Key(const std::string& name, std::string* err
 ScriptRunner::Result ScriptRunner::Click(const std::string& args, std::string* error)
 {
     const std::size_t blank = args.find(' ');
-    const std::optional<int> x = blank == std::string::npos ? std::nullopt : platform::ParseInt(args.substr(0, blank));
+    const std::optional<int> x =
+        blank == std::string::npos ? std::nullopt : platform::ParseInt(args.substr(0, blank));
     const std::optional<int> y = x ? platform::ParseInt(Trim(args.substr(blank))) : std::nullopt;
     if (!y) {
         *error = "click: expected two integers X Y: " + args;
@@ -229,7 +230,8 @@ ScriptRunner::Result ScriptRunner::Colours(const std::string& args, std::string*
         const std::string value = pair.substr(equals + 1);
         const bool hex = value.size() > 2 && value.size() <= 8 && value[0] == '0'
             && (value[1] == 'x' || value[1] == 'X');
-        const std::optional<int> colour = hex ? platform::ParseInt(value, platform::kProfileInteger) : std::nullopt;
+        const std::optional<int> colour =
+            hex ? platform::ParseInt(value, platform::kProfileInteger) : std::nullopt;
         if (!colour) {
             *error = "colours: expected a colour 0x000000 to 0xFFFFFF (blue, green, red): " + pair;
             return Result::Error;

@@ -9,8 +9,9 @@ std::optional<TestRecordId> RecordIdFromPath(const std::string& parameterPath)
     constexpr std::string_view kExtension = ".tsp";
     std::string_view name = platform::NamePart(parameterPath);
     TestRecordId id;
-    id.dataPath = parameterPath.find('/') == std::string::npos ? "."
-                                                               : std::string(platform::FolderPart(parameterPath));
+    id.dataPath = parameterPath.find('/') == std::string::npos
+        ? "."
+        : std::string(platform::FolderPart(parameterPath));
     if (!name.ends_with(kExtension))
         return std::nullopt;
     name.remove_suffix(kExtension.size());
