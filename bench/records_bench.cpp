@@ -6,7 +6,7 @@
 #include "ScratchView.h"
 #include "Summary.h"
 
-#include "analysis/ParallelParts.h"
+#include "platform/ParallelParts.h"
 #include "cli/Render.h"
 #include "state/PELView.h"
 

@@ -6,8 +6,8 @@
 #include "cli/RenderOptions.h"
 #include "cli/RenderPlan.h"
 
-#include "analysis/KeptThreads.h"
-#include "analysis/ParallelParts.h"
+#include "platform/KeptThreads.h"
+#include "platform/ParallelParts.h"
 #include "display/DrawTools.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
