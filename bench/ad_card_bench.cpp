@@ -10,7 +10,7 @@
 #include "drivers/SimulatedKit.h"
 #include "host/HostApp.h"
 #include "platform/Window.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "state/PELView.h"
 #include "Summary.h"
 

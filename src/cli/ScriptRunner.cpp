@@ -7,7 +7,7 @@
 #include "platform/Dib.h"
 #include "platform/View.h"
 #include "platform/Window.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <algorithm>
 #include <charconv>

@@ -9,7 +9,7 @@
 #include "cli/StrongestLine.h"
 #include "host/HostApp.h"
 #include "platform/Window.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "state/PELView.h"
 
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "DisplayFixture.h"
 
 #include "cli/HeadlessUi.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <sstream>
 

@@ -6,7 +6,7 @@
 #include "cli/HeadlessUi.h"
 #include "platform/App.h"
 #include "display/Raster.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "support/ImageTool.h"
 #include "support/LocalTime.h"
 

@@ -2,7 +2,7 @@
 // it, and what an accepted dialog does to the state, the card and the window.
 
 #include "cli/HeadlessDialog.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "resources/ModuleResources.h"
 #include "resources/ParameterDialogIds.h"
 #include "support/WindowedView.h"
