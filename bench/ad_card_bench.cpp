@@ -5,7 +5,7 @@
 
 #include "ScratchDirectory.h"
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "host/HostApp.h"

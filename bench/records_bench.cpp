@@ -7,7 +7,7 @@
 #include "Summary.h"
 
 #include "platform/ParallelParts.h"
-#include "cli/Render.h"
+#include "cli/render/Render.h"
 #include "state/PELView.h"
 
 #include <benchmark/benchmark.h>

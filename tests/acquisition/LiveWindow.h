@@ -1,7 +1,7 @@
 #pragma once
 
 #include "acquisition/CardInterrupt.h"
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "host/HostApp.h"

@@ -2,7 +2,7 @@
 
 #include "DisplayFixture.h"
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "host/CommandIds.h"
 
 #include <sstream>

@@ -3,7 +3,7 @@
 
 #include "DisplayFixture.h"
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "platform/App.h"
 #include "display/Raster.h"
 #include "host/CommandIds.h"

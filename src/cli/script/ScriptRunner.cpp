@@ -1,8 +1,8 @@
-#include "cli/ScriptRunner.h"
+#include "cli/script/ScriptRunner.h"
 
-#include "cli/HeadlessDialog.h"
-#include "cli/HeadlessUi.h"
-#include "cli/ParamsScript.h"
+#include "cli/headless/HeadlessDialog.h"
+#include "cli/headless/HeadlessUi.h"
+#include "cli/script/ParamsScript.h"
 #include "host/ColourKeys.h"
 #include "platform/Dib.h"
 #include "platform/View.h"

@@ -5,8 +5,8 @@
 // the run as a click would. The module is linked in, so that the text can
 // be read from the view's spectrogram.
 
-#include "cli/HeadlessUi.h"
-#include "cli/StrongestLine.h"
+#include "cli/headless/HeadlessUi.h"
+#include "cli/live/StrongestLine.h"
 #include "host/HostApp.h"
 #include "platform/Window.h"
 #include "host/CommandIds.h"

@@ -1,10 +1,10 @@
-#include "cli/Render.h"
+#include "cli/render/Render.h"
 
-#include "cli/CollectingUi.h"
-#include "cli/Interruption.h"
-#include "cli/ProgressLine.h"
-#include "cli/RenderOptions.h"
-#include "cli/RenderPlan.h"
+#include "cli/render/CollectingUi.h"
+#include "cli/render/Interruption.h"
+#include "cli/render/ProgressLine.h"
+#include "cli/render/RenderOptions.h"
+#include "cli/render/RenderPlan.h"
 
 #include "platform/KeptThreads.h"
 #include "platform/ParallelParts.h"
