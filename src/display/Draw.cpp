@@ -1,7 +1,7 @@
 // The complete analysis picture, drawn into whatever context it is handed:
 // the off-screen picture of a paint, a printer page or the export bitmap.
 
-#include "analysis/ParallelParts.h"
+#include "platform/ParallelParts.h"
 #include "display/DrawTools.h"
 #include "display/LabelRow.h"
 #include "display/Labels.h"

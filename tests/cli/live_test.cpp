@@ -1,6 +1,6 @@
 // pel-live as a user runs it, and the line it reports.
 
-#include "cli/StrongestLine.h"
+#include "cli/live/StrongestLine.h"
 
 #include "support/Shell.h"
 #include "support/TempDir.h"

@@ -8,7 +8,7 @@
 #include "desktop/HostTexts.h"
 #include "desktop/TemplateDialog.h"
 #include "host/ColorKeys.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <QClipboard>
 #include <QColorDialog>

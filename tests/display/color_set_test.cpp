@@ -2,8 +2,8 @@
 
 #include "DisplayFixture.h"
 
-#include "cli/HeadlessUi.h"
-#include "resources/CommandIds.h"
+#include "cli/headless/HeadlessUi.h"
+#include "host/CommandIds.h"
 
 #include <sstream>
 

@@ -1,6 +1,6 @@
 #include "state/PELView.h"
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "host/HostApp.h"
 
 #include "support/FakeCard.h"

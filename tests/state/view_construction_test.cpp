@@ -2,7 +2,7 @@
 
 #include "host/HostApp.h"
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "support/FakeCard.h"
 #include "support/TempDir.h"
 

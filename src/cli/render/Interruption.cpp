@@ -1,4 +1,4 @@
-#include "cli/Interruption.h"
+#include "cli/render/Interruption.h"
 
 #include <atomic>
 #include <csignal>

@@ -5,13 +5,13 @@
 // the run as a click would. The module is linked in, so that the text can
 // be read from the view's spectrogram.
 
-#include "cli/HeadlessUi.h"
-#include "cli/StrongestLine.h"
+#include "cli/headless/HeadlessUi.h"
+#include "cli/live/StrongestLine.h"
 #include "host/HostApp.h"
 #include "host/HostOptions.h"
 #include "platform/NumberText.h"
 #include "platform/Window.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "state/PELView.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "analysis/ParallelParts.h"
+#include "platform/ParallelParts.h"
 
-#include "analysis/KeptThreads.h"
+#include "platform/KeptThreads.h"
 
 #include <sched.h>
 

@@ -1,6 +1,6 @@
-#include "cli/ParamsScript.h"
+#include "cli/script/ParamsScript.h"
 
-#include "cli/HeadlessDialog.h"
+#include "cli/headless/HeadlessDialog.h"
 #include "platform/NumberText.h"
 #include "resources/ParameterDialogIds.h"
 

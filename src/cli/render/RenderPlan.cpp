@@ -1,4 +1,4 @@
-#include "cli/RenderPlan.h"
+#include "cli/render/RenderPlan.h"
 
 #include "platform/AudioFile.h"
 #include "platform/Directories.h"

@@ -1,6 +1,6 @@
-#include "cli/RenderOptions.h"
+#include "cli/render/RenderOptions.h"
 
-#include "cli/Options.h"
+#include "cli/script/Options.h"
 #include "platform/NumberText.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "analysis/KeptThreads.h"
+#include "platform/KeptThreads.h"
 
 #include <algorithm>
 #include <system_error>

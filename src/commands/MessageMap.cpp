@@ -1,6 +1,6 @@
 // The view's message map: menu commands and accelerators by id.
 
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "state/PELView.h"
 
 bool CPELView::OnCommand(int id)

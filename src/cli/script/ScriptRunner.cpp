@@ -1,14 +1,14 @@
-#include "cli/ScriptRunner.h"
+#include "cli/script/ScriptRunner.h"
 
-#include "cli/HeadlessDialog.h"
-#include "cli/HeadlessUi.h"
-#include "cli/ParamsScript.h"
+#include "cli/headless/HeadlessDialog.h"
+#include "cli/headless/HeadlessUi.h"
+#include "cli/script/ParamsScript.h"
 #include "host/ColorKeys.h"
 #include "platform/Dib.h"
 #include "platform/NumberText.h"
 #include "platform/View.h"
 #include "platform/Window.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,6 +1,6 @@
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 
-#include "cli/PdfWriter.h"
+#include "cli/headless/PdfWriter.h"
 #include "platform/Dialog.h"
 #include "platform/Dib.h"
 

@@ -1,4 +1,4 @@
-#include "cli/PdfWriter.h"
+#include "cli/headless/PdfWriter.h"
 
 #include "platform/PlantedLink.h"
 

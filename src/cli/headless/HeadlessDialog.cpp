@@ -1,4 +1,4 @@
-#include "cli/HeadlessDialog.h"
+#include "cli/headless/HeadlessDialog.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cli/HeadlessWindow.h"
+#include "cli/headless/HeadlessWindow.h"
 
 namespace cli {
 

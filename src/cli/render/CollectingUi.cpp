@@ -1,4 +1,4 @@
-#include "cli/CollectingUi.h"
+#include "cli/render/CollectingUi.h"
 
 platform::MessageAnswer CollectingUi::MessageBox(std::string_view text, std::string_view,
                                                  platform::MessageButtons buttons)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/RenderOptions.h"
+#include "cli/render/RenderOptions.h"
 
 #include <optional>
 #include <string>
