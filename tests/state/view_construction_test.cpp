@@ -1,3 +1,4 @@
+#include "support/MatrixCells.h"
 #include "state/PELView.h"
 
 #include "host/HostApp.h"
@@ -67,9 +68,9 @@ TEST_F(ViewConstruction, FreshViewHasTheDefaults)
 TEST_F(ViewConstruction, MatrixIsClearedToTheFloor)
 {
     auto view = MakeView();
-    EXPECT_TRUE(std::all_of(view->m_dSpectrogram, view->m_dSpectrogram + 203501,
+    EXPECT_TRUE(std::all_of(MatrixCells(view->m_dSpectrogram).begin(), MatrixCells(view->m_dSpectrogram).begin() + 203501,
                             [](double v) { return v == -100.0; }));
-    EXPECT_TRUE(std::all_of(view->m_dSamples, view->m_dSamples + kSampleCapacity,
+    EXPECT_TRUE(std::all_of(view->m_dSamples.All().data(), view->m_dSamples.All().data() + kSampleCapacity,
                             [](double v) { return v == 0.0; }));
     EXPECT_TRUE(std::all_of(view->m_dColMax, view->m_dColMax + 521, [](double v) { return v == 0.0; }));
 }
