@@ -1,8 +1,8 @@
 // "进行分析": the checks, the window's locking and unlocking, the clearing
 // and the end of a run, on the signal generator and on no device.
 
-#include "support/MatrixCells.h"
 #include "LiveWindow.h"
+#include "support/MatrixCells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "support/MatrixCells.h"
 #include "ViewFixture.h"
 
 #include "analysis/ParallelParts.h"
+#include "support/MatrixCells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The cursor redraw in place and the keys that move the cursor or fit the range.
 
-#include "support/MatrixCells.h"
 #include "DisplayFixture.h"
 
 #include "display/TimePanel.h"
+#include "support/MatrixCells.h"
 
 #include <algorithm>
 #include <set>

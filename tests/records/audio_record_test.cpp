@@ -1,7 +1,7 @@
-#include "support/MatrixCells.h"
 #include "records/AudioRecord.h"
 
 #include "support/AudioFiles.h"
+#include "support/MatrixCells.h"
 #include "support/WindowedView.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // "调入" against records on disk, written here byte by byte.
 
-#include "support/MatrixCells.h"
 #include "records/RecordFixture.h"
 #include "records/RecordReader.h"
 #include "records/ViewAccess.h"
+#include "support/MatrixCells.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // "保存": the files a save writes, and what a failed save leaves.
 
-#include "support/MatrixCells.h"
 #include "records/RecordFixture.h"
+#include "support/MatrixCells.h"
 #include "support/SmallTmpfs.h"
 
 #include "display/Layout.h"

@@ -1,10 +1,10 @@
-#include "support/MatrixCells.h"
 #include "state/PELView.h"
 
 #include "host/HostApp.h"
 
 #include "cli/HeadlessUi.h"
 #include "support/FakeCard.h"
+#include "support/MatrixCells.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
