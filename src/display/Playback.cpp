@@ -69,7 +69,8 @@ void CPELView::PlayFromColumn(int column)
 {
     platform::Ui* ui = m_pHostApp->GetUi();
     const double fs = m_dSampleRate;
-    const Stretch s = StretchFrom(m_nHop, m_dSamples.FrameStart(column), SampleCount(m_nPlaySeconds, fs));
+    const Stretch s =
+        StretchFrom(m_nHop, m_dSamples.FrameStart(column), SampleCount(m_nPlaySeconds, fs));
 
     double peak = 0.0;
     const std::span<const double, kCapacity> samples = m_dSamples.All();

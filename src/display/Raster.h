@@ -8,8 +8,8 @@
 #include <array>
 
 // The spectrogram raster and the profile strip, cell by cell from the matrix.
-// Every routine takes the matrix and the display range, so that the full paint and the cursor redraw give the same
-// pixels.
+// Every routine takes the matrix and the display range, so that the full
+// paint and the cursor redraw give the same pixels.
 namespace display {
 
 struct DisplayRange {

@@ -34,8 +34,7 @@ void CPELView::OnLoadRecord()
     int unused1 = 0;
     int unused2 = 0;
     m_driver.ConvertRecordSamples(record.parameters.formatCode, m_dSamples.All().data(),
-                                  record.samples.data(), t,
-                                  1, &unused1, &unused2);
+                                  record.samples.data(), t, 1, &unused1, &unused2);
     m_dSamples.ZeroFrom(t);
     RecomputeSpectrogram(t, record.ref);
 

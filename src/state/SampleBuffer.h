@@ -21,7 +21,10 @@ public:
     int m_nHop = kFrame;     // samples between the starts of two columns' frames
 
     // All 512000 samples in buffer order.
-    std::span<double, kSampleCapacity> All() { return std::span<double, kSampleCapacity>{m_dValues, kSampleCapacity}; }
+    std::span<double, kSampleCapacity> All()
+    {
+        return std::span<double, kSampleCapacity>{m_dValues, kSampleCapacity};
+    }
     std::span<const double, kSampleCapacity> All() const
     {
         return std::span<const double, kSampleCapacity>{m_dValues, kSampleCapacity};

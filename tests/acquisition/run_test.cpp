@@ -179,8 +179,10 @@ TEST_F(RunTest, ANewRunClearsWhatThePreviousOneLeft)
     w.Run();
     EXPECT_EQ(v.m_nBlockIndex, 5);
     EXPECT_NE(v.m_dSamples.All()[4 * 1024], 0.0);
-    EXPECT_TRUE(std::all_of(v.m_dSamples.All().data() + 5 * 1024, v.m_dSamples.All().data() + kSampleCapacity, [](double s) { return s == 0.0; }));
-    EXPECT_TRUE(std::all_of(MatrixCells(v.m_dSpectrogram).begin(), MatrixCells(v.m_dSpectrogram).begin() + 495 * kLines, [](double db) { return db == kNoSignalDb; }));
+    const std::span<const double> samples = v.m_dSamples.All();
+    EXPECT_TRUE(std::all_of(samples.begin() + 5 * 1024, samples.end(), [](double s) { return s == 0.0; }));
+    const std::span<const double> cells = MatrixCells(v.m_dSpectrogram);
+    EXPECT_TRUE(std::all_of(cells.begin(), cells.begin() + 495 * kLines, [](double db) { return db == kNoSignalDb; }));
     EXPECT_NE(v.m_dSpectrogram.At(495, 10), kNoSignalDb);
     EXPECT_EQ(v.m_dColMax[494], 0.0);
     EXPECT_GT(v.m_dColMax[495], 0.0);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -85,14 +86,14 @@ TEST_F(AudioRecord, FileCutShortGivesAMessageAndChangesNothing)
     ASSERT_EQ(LoadAudioRecord(*view, "good.wav", {0, 0.5}), "");
     view->OnPaint();
     const std::vector<double> matrix = Matrix();
-    const std::vector<double> samples(view->m_dSamples.All().data(), view->m_dSamples.All().data() + kSampleCapacity);
+    const std::vector<double> samples(view->m_dSamples.All().begin(), view->m_dSamples.All().end());
     std::strcpy(view->m_szUnit, "Pa");
 
     const std::string message = LoadAudioRecord(*view, "cut.wav", {1, 0.0});
 
     EXPECT_NE(message.find("音频文件不完整"), std::string::npos) << message;
     EXPECT_TRUE(Matrix() == matrix);
-    EXPECT_TRUE(std::vector<double>(view->m_dSamples.All().data(), view->m_dSamples.All().data() + kSampleCapacity) == samples);
+    EXPECT_TRUE(std::ranges::equal(view->m_dSamples.All(), samples));
     EXPECT_EQ(view->m_dSampleRate, 8000.0);
     EXPECT_STREQ(view->m_szUnit, "Pa");
     EXPECT_EQ(view->m_dStartSeconds, 0.5);

@@ -124,7 +124,8 @@ TEST_F(SaveRecord, ARecordLoadsBackAsItWasSaved)
     const std::vector<double> saved(view->m_dSamples.All().begin(), view->m_dSamples.All().end());
     view->m_dSampleRate = 40000.0;
     view->RecomputeSpectrogram(kSampleCapacity, 1.0);
-    const std::vector<double> picture(MatrixCells(view->m_dSpectrogram).begin(), MatrixCells(view->m_dSpectrogram).end());
+    const std::span<const double> cells = MatrixCells(view->m_dSpectrogram);
+    const std::vector<double> picture(cells.begin(), cells.end());
     view->OnSaveRecord();
 
     std::fill(view->m_dSamples.All().begin(), view->m_dSamples.All().end(), 0.0);
@@ -141,9 +142,9 @@ TEST_F(SaveRecord, ARecordLoadsBackAsItWasSaved)
     const display::DisplayRange range{view->m_dDbLow, view->m_dDbHigh, view->m_nColorMode};
     for (int e = 0; e < kColumns * kLines; ++e) {
         if (picture[e] > 20.0) {
-            ASSERT_NEAR(MatrixCells(view->m_dSpectrogram)[e], picture[e], 0.01) << e;
+            ASSERT_NEAR(cells[e], picture[e], 0.01) << e;
         }
-        ASSERT_EQ(display::CellColor(MatrixCells(view->m_dSpectrogram)[e], range), display::CellColor(picture[e], range)) << e;
+        ASSERT_EQ(display::CellColor(cells[e], range), display::CellColor(picture[e], range)) << e;
     }
 }
 
