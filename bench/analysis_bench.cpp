@@ -200,7 +200,7 @@ void BM_Recompute(benchmark::State& state)
     const std::vector<double> samples = Signal(kSampleCapacity);
     bench::ScratchView fixture;
     CPELView& view = fixture.View();
-    std::copy(samples.begin(), samples.end(), view.m_dSamples);
+    std::copy(samples.begin(), samples.end(), view.m_dSamples.All().begin());
     for (auto _ : state) {
         view.RecomputeSpectrogram(kSampleCapacity, kRef);
         benchmark::DoNotOptimize(view.m_dSpectrogram);
@@ -214,7 +214,7 @@ double LargestDifferenceDb(const CPELView& view, const std::vector<double>& matr
 {
     double largest = 0.0;
     for (int e = 0; e < kColumns * kLines; ++e)
-        largest = std::max(largest, std::abs(view.m_dSpectrogram[e] - matrix[e]));
+        largest = std::max(largest, std::abs(view.m_dSpectrogram.At(e / kLines, e % kLines) - matrix[e]));
     return largest;
 }
 
@@ -233,7 +233,7 @@ void BM_Recompute_Fftw(benchmark::State& state)
     // Both must compute the same picture, or the comparison means nothing.
     recompute();
     bench::ScratchView fixture;
-    std::copy(samples.begin(), samples.end(), fixture.View().m_dSamples);
+    std::copy(samples.begin(), samples.end(), fixture.View().m_dSamples.All().begin());
     fixture.View().RecomputeSpectrogram(kSampleCapacity, kRef);
     if (LargestDifferenceDb(fixture.View(), matrix) > 1e-9) {
         state.SkipWithError("FFTW and our spectrogram differ");

@@ -62,7 +62,7 @@ void BM_Recompute_OneThread(benchmark::State& state)
     bench::ScratchView fixture;
     CPELView& view = fixture.View();
     for (int i = 0; i < kSampleCapacity; ++i)
-        view.m_dSamples[i] = std::sin(i * 0.37) * 100.0;
+        view.m_dSamples.All()[i] = std::sin(i * 0.37) * 100.0;
     analysis::SetWorkThreads(1);
     for (auto _ : state) {
         view.RecomputeSpectrogram(kSampleCapacity, 1.0);
@@ -96,7 +96,7 @@ void BM_SaveRecord(benchmark::State& state)
     const std::filesystem::path folder = std::filesystem::current_path() / "data";
     PointAtRecord(fixture.View(), folder);
     for (int i = 0; i < kSampleCapacity; ++i)
-        fixture.View().m_dSamples[i] = std::sin(i * 0.37) * 100.0;
+        fixture.View().m_dSamples.All()[i] = std::sin(i * 0.37) * 100.0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(folder);

@@ -63,10 +63,10 @@ void CPELView::OnAnalysis()
             dc.SetTextColor(m_clrText);
             dc.TextOut(run.client.right - 100, run.client.top + 20, "语图分析!");
         }
-        std::fill_n(m_dSpectrogram, kClearedMatrixElements, kNoSignalDb);
+        m_dSpectrogram.Clear();
         std::fill_n(m_dColMax, kClearedColumnExtremes, 0.0);
         std::fill_n(m_dColMin, kClearedColumnExtremes, 0.0);
-        std::fill_n(m_dSamples, kSampleCapacity, 0.0);
+        m_dSamples.Clear();
 
         if (ui)
             ui->ShowRunProgress(Progress(run, true, m_dSampleRate));

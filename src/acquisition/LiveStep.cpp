@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr int kShift = 5;   // columns per shift
-constexpr int kShiftedElements = kColumns * kLines;
+constexpr int kShift = SpectrogramMatrix::kSpareColumns;   // columns per shift
 constexpr int kShiftedExtremes = kColumns;
 
 } // namespace
@@ -22,8 +21,7 @@ void CPELView::AfterLiveBlock(LiveRun& run)
     if (m_nLiveColumn != kColumns + kShift)
         return;
 
-    std::copy(m_dSpectrogram + kShift * kLines, m_dSpectrogram + kShift * kLines + kShiftedElements,
-              m_dSpectrogram);
+    m_dSpectrogram.ShiftLeft();
     std::copy(m_dColMax + kShift, m_dColMax + kShift + kShiftedExtremes, m_dColMax);
     std::copy(m_dColMin + kShift, m_dColMin + kShift + kShiftedExtremes, m_dColMin);
     m_nLiveColumn = kColumns;

@@ -12,7 +12,7 @@ namespace {
 
 // The frame in re (imag all zero) becomes the 407 levels; the magnitudes
 // stay in re.
-void ColumnLevels(double* re, double* imag, double ref, double* levels)
+void ColumnLevels(double* re, double* imag, double ref, SpectrogramMatrix::ColumnSpan levels)
 {
     FFT(re, imag, kFrame, -1);
     for (int j = 0; j < kLines; ++j) {
@@ -24,11 +24,9 @@ void ColumnLevels(double* re, double* imag, double ref, double* levels)
 
 // Frame k of a recompute: 1024 samples from k * hop, the missing ones of a
 // record shorter than a frame as zeros; imag cleared.
-void LoadFrame(const double* samples, int available, int start, double* re, double* imag)
+void LoadFrame(const SampleBuffer& samples, int available, int start, double* re, double* imag)
 {
-    const int copied = std::min(kFrame, available - start);
-    std::copy_n(samples + start, copied, re);
-    std::fill(re + copied, re + kFrame, 0.0);
+    samples.CopyLoadedFrame(start, available, SampleBuffer::FrameSpan{re, kFrame});
     std::fill_n(imag, kFrame, 0.0);
 }
 
@@ -37,7 +35,7 @@ void LoadFrame(const double* samples, int available, int start, double* re, doub
 void CPELView::ComputeSpectrumColumn(double ref, int column, double* imag)
 {
     // The magnitudes stay in m_dBlock; callers and the profile strip read them.
-    ColumnLevels(m_dBlock, imag, ref, m_dSpectrogram + column * kLines);
+    ColumnLevels(m_dBlock, imag, ref, m_dSpectrogram.Column(column));
 }
 
 void CPELView::ProcessLiveBlock(double ref)
@@ -46,7 +44,7 @@ void CPELView::ProcessLiveBlock(double ref)
     double imag[kFrame];
 
     // File the block in its ring slot and keep its extremes for the time panel.
-    double* slot = m_dSamples + m_nHop * m_nBlockIndex;
+    const SampleBuffer::FrameSpan slot = m_dSamples.NextSlot();
     double highest = m_dBlock[0];
     double lowest = m_dBlock[0];
     for (int i = 0; i < kFrame; ++i) {
@@ -64,7 +62,7 @@ void CPELView::ProcessLiveBlock(double ref)
     ComputeSpectrumColumn(ref, column, imag);
 
     m_nLiveColumn = column + 1;
-    m_nBlockIndex = (m_nBlockIndex + 1) % kRingFrames;
+    m_dSamples.Advance();
 }
 
 void CPELView::RecomputeSpectrogram(int t, double ref)
@@ -85,7 +83,7 @@ void CPELView::RecomputeSpectrogram(int t, double ref)
         double imag[kFrame];
         for (int k = begin; k < end; ++k) {
             LoadFrame(m_dSamples, available, k * hop, re, imag);
-            ColumnLevels(re, imag, ref, m_dSpectrogram + k * kLines);
+            ColumnLevels(re, imag, ref, m_dSpectrogram.Column(k));
         }
     });
     LoadFrame(m_dSamples, available, (kColumns - 1) * hop, m_dBlock, m_dImag);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
 
 namespace {
@@ -40,12 +41,12 @@ struct Stretch {
     uint32_t end = 0;       // offs + the samples asked for
 };
 
-Stretch StretchFrom(int hop, int blockIndex, int column, uint32_t n)
+Stretch StretchFrom(int hop, int frameStart, uint32_t n)
 {
     const uint32_t h = static_cast<uint32_t>(hop);
     Stretch s;
     s.datalen = 499u * h + kBlock;
-    s.offs = h * static_cast<uint32_t>((blockIndex + column) % kRingFrames);
+    s.offs = static_cast<uint32_t>(frameStart);
     // A stretch that would run past the last frame's start ends there.
     if (s.offs + n >= s.datalen - kBlock)
         s.offs = s.datalen - n - kBlock;
@@ -67,19 +68,21 @@ void CPELView::PlayFromColumn(int column)
 {
     platform::Ui* ui = m_pHostApp->GetUi();
     const double fs = m_dSampleRate;
-    const Stretch s = StretchFrom(m_nHop, m_nBlockIndex, column, SampleCount(m_nPlaySeconds, fs));
+    const Stretch s =
+        StretchFrom(m_nHop, m_dSamples.FrameStart(column), SampleCount(m_nPlaySeconds, fs));
 
     double peak = 0.0;
+    const std::span<const double, kCapacity> samples = m_dSamples.All();
     const uint32_t peakEnd = std::min(s.end + kBlock, kCapacity);
     for (uint32_t i = s.offs; i < peakEnd; ++i)
-        peak = std::max(peak, std::fabs(m_dSamples[i]));
+        peak = std::max(peak, std::fabs(samples[i]));
 
     if (Driver().OpenSpeaker(fs, 1, 0xFFFF, peak) == 0)
         Report(ui, "OpenSpeaker Failure!");
 
     const int datalen = static_cast<int>(s.datalen);
     for (uint32_t i = s.offs; i < s.end && i <= kCapacity - kBlock; i += kBlock) {
-        if (Driver().TransSpeakerData(kBlock, static_cast<int>(i), datalen, m_dSamples, 0) != 0)
+        if (Driver().TransSpeakerData(kBlock, static_cast<int>(i), datalen, samples.data(), 0) != 0)
             continue;
         Report(ui, "TransSpeakerData Failure!");
         char where[64];

@@ -22,9 +22,10 @@ namespace {
 void FitDisplayRange(CPELView& v)
 {
     double highest = -100.0;
-    for (int i = 0; i < kColumns * kLines; ++i)
-        if (v.m_dSpectrogram[i] > highest)
-            highest = v.m_dSpectrogram[i];
+    for (int k = 0; k < kColumns; ++k)
+        for (const double level : v.m_dSpectrogram.Column(k))
+            if (level > highest)
+                highest = level;
     v.m_settings.m_dDbHigh = std::trunc(highest) + 3.0;
     v.m_settings.m_dDbLow = v.m_settings.m_dDbHigh - 65.0;
 }
@@ -44,7 +45,7 @@ void RedrawTimePanel(const CPELView& v, platform::DrawContext& dc, const display
     dc.LineTo(q.right, m);
 
     dc.SelectPen(pens.trace);
-    const double* frame = v.m_dSamples + display::FrameStart(v.m_nHop, v.m_nBlockIndex, column);
+    const SampleBuffer::ConstFrameSpan frame = v.m_dSamples.Frame(column);
     display::DrawTimeTrace(dc, l, frame, m, v.m_nTraceRangeMv);
     display::WriteMinMaxLine(dc, l, display::FindTraceExtremes(frame));
 }
@@ -91,7 +92,7 @@ void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
     const platform::Point at = l.ReadoutOrigin();
     dc.TextOut(at.x, at.y,
                display::ReadoutText(newCol, newLine, m_nHop, m_dSampleRate,
-                                    m_dSpectrogram[newCol * kLines + newLine],
+                                    m_dSpectrogram.At(newCol, newLine),
                                     {m_szUnit, strnlen(m_szUnit, sizeof m_szUnit)}, m_dStartSeconds));
 
     const platform::Rect strip = l.ProfileStrip();

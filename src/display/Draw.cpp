@@ -115,7 +115,7 @@ void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layo
 
     display::TraceExtremes extremes;
     if (v.m_settings.m_bShowTimeDomain) {
-        const double* frame = v.m_dSamples + display::FrameStart(v.m_nHop, v.m_nBlockIndex, k);
+        const SampleBuffer::ConstFrameSpan frame = v.m_dSamples.Frame(k);
         display::DrawTimeTrace(dc, l, frame, display::PaintZeroY(l), v.m_nTraceRangeMv);
         extremes = display::FindTraceExtremes(frame);
     }
@@ -131,7 +131,7 @@ void DrawCompletePicture(const CPELView& v, DrawContext& dc, const display::Layo
 
     const platform::Point at = l.ReadoutOrigin();
     dc.TextOut(at.x, at.y,
-               display::ReadoutText(k, j, v.m_nHop, v.m_dSampleRate, v.m_dSpectrogram[k * kLines + j],
+               display::ReadoutText(k, j, v.m_nHop, v.m_dSampleRate, v.m_dSpectrogram.At(k, j),
                                     {v.m_szUnit, strnlen(v.m_szUnit, sizeof v.m_szUnit)},
                                     v.m_dStartSeconds));
     if (v.m_settings.m_bShowTimeDomain)

@@ -12,8 +12,6 @@ namespace {
 constexpr int kColourSpan = 255;
 constexpr int kProfileSpan = 50;
 
-const double* Column(const double* matrix, int c) { return matrix + c * kLines; }
-
 // Where the plot has fewer pixels than cells, cells share an edge and only
 // the last of them has pixels: the pixel column at column c's left edge
 // belongs to the last column starting there, the pixel row at line r's
@@ -45,14 +43,14 @@ platform::ColorRef CellColor(double db, const DisplayRange& range)
     return range.colors ? (*range.colors)[static_cast<std::size_t>(level)] : LevelToColor(level, range.colorMode);
 }
 
-void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
-                       int c, const DisplayRange& range)
+void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,
+                       const SpectrogramMatrix& matrix, int c, const DisplayRange& range)
 {
     // A cell is one rectangle: on the screen and in the export those are its
     // pixels, filled at once; on a page, whose device pixels are finer than
     // the logical ones, the whole device area they map to (one device pixel
     // per logical pixel would print the raster as a sparse grid of dots).
-    const double* values = Column(matrix, c);
+    const SpectrogramMatrix::ConstColumnSpan values = matrix.Column(c);
     const int left = layout.ColumnX(c);
     const int right = layout.ColumnX(c + 1);
     int bottom = layout.LineY(0);
@@ -66,8 +64,8 @@ void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const do
     }
 }
 
-void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout, const double* matrix,
-                      int r, const DisplayRange& range)
+void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout,
+                      const SpectrogramMatrix& matrix, int r, const DisplayRange& range)
 {
     const int y = layout.LineY(r);
     const std::optional<int> owner = LineOwningRow(layout, r);
@@ -78,20 +76,20 @@ void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout, const dou
         const int right = layout.ColumnX(u + 1);
         if (right <= left)
             continue;
-        const platform::ColorRef colour = CellColor(Column(matrix, u)[*owner], range);
+        const platform::ColorRef colour = CellColor(matrix.At(u, *owner), range);
         for (int x = left; x < right; ++x)
             dc.SetPixel(x, y, colour);
     }
 }
 
-void RestoreRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
-                         int c, const DisplayRange& range)
+void RestoreRasterColumn(platform::DrawContext& dc, const Layout& layout,
+                         const SpectrogramMatrix& matrix, int c, const DisplayRange& range)
 {
     const int x = layout.ColumnX(c);
     const std::optional<int> owner = ColumnOwningPixels(layout, c);
     if (!owner)
         return;
-    const double* values = Column(matrix, *owner);
+    const SpectrogramMatrix::ConstColumnSpan values = matrix.Column(*owner);
     int bottom = layout.LineY(0);
     for (int r = 0; r < kLines; ++r) {
         const int top = layout.LineY(r + 1);
@@ -104,11 +102,11 @@ void RestoreRasterColumn(platform::DrawContext& dc, const Layout& layout, const 
     }
 }
 
-void DrawProfile(platform::DrawContext& dc, const Layout& layout, const double* matrix, int k,
-                 int j, const DisplayRange& range, const platform::Pen& trace,
+void DrawProfile(platform::DrawContext& dc, const Layout& layout, const SpectrogramMatrix& matrix,
+                 int k, int j, const DisplayRange& range, const platform::Pen& trace,
                  const platform::Pen& marker)
 {
-    const double* values = Column(matrix, k);
+    const SpectrogramMatrix::ConstColumnSpan values = matrix.Column(k);
     const int base = layout.plot.right + 5;
     auto levelX = [&](int r) { return base + LevelFromDb(values[r], range.low, range.high, kProfileSpan); };
     dc.MoveTo(levelX(0), layout.plot.bottom - 1);

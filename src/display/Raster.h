@@ -3,13 +3,13 @@
 #include "display/Layout.h"
 #include "platform/Color.h"
 #include "platform/DrawContext.h"
+#include "state/SpectrogramMatrix.h"
 
 #include <array>
 
 // The spectrogram raster and the profile strip, cell by cell from the matrix.
-// Every routine takes the matrix (column c, line r at c * 407 + r) and the
-// display range, so that the full paint and the cursor redraw give the same
-// pixels.
+// Every routine takes the matrix and the display range, so that the full
+// paint and the cursor redraw give the same pixels.
 namespace display {
 
 struct DisplayRange {
@@ -25,23 +25,23 @@ platform::ColorRef CellColor(double db, const DisplayRange& range);
 // cell pixel column by pixel column from the left, each from the bottom up.
 // Under a page mapping each cell fills the device rectangle its logical
 // pixels map to.
-void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
-                       int c, const DisplayRange& range);
+void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,
+                       const SpectrogramMatrix& matrix, int c, const DisplayRange& range);
 
 // The pixel row at line r's bottom edge and the pixel column at column c's
 // left edge, each pixel in the colour of the cell that owns it (which, on a
 // plot smaller than the matrix, may be a neighbour of line r or column c):
 // what the raster holds under a crosshair.
-void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout, const double* matrix,
-                      int r, const DisplayRange& range);
-void RestoreRasterColumn(platform::DrawContext& dc, const Layout& layout, const double* matrix,
-                         int c, const DisplayRange& range);
+void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout,
+                      const SpectrogramMatrix& matrix, int r, const DisplayRange& range);
+void RestoreRasterColumn(platform::DrawContext& dc, const Layout& layout,
+                         const SpectrogramMatrix& matrix, int c, const DisplayRange& range);
 
 // Column k's spectrum on its side in the profile strip (level 0..50 to the
 // right, frequency upward) in the current pen, then the dotted mark of line
 // j with the marker pen; the current pen is the trace pen again at the end.
-void DrawProfile(platform::DrawContext& dc, const Layout& layout, const double* matrix, int k,
-                 int j, const DisplayRange& range, const platform::Pen& trace,
+void DrawProfile(platform::DrawContext& dc, const Layout& layout, const SpectrogramMatrix& matrix,
+                 int k, int j, const DisplayRange& range, const platform::Pen& trace,
                  const platform::Pen& marker);
 
 } // namespace display

@@ -91,8 +91,8 @@ void DrawEnvelope(platform::DrawContext& dc, const Layout& layout, int c, double
     }
 }
 
-void DrawTimeTrace(platform::DrawContext& dc, const Layout& layout, const double* s, int zeroY,
-                   int fullScaleMv)
+void DrawTimeTrace(platform::DrawContext& dc, const Layout& layout,
+                   std::span<const double, kTraceSamples> s, int zeroY, int fullScaleMv)
 {
     if (fullScaleMv == 0)
         return;
@@ -102,7 +102,7 @@ void DrawTimeTrace(platform::DrawContext& dc, const Layout& layout, const double
         dc.LineTo(left + i * layout.wq / kTraceSamples, SampleY(zeroY, layout.hq, s[i], fullScaleMv));
 }
 
-TraceExtremes FindTraceExtremes(const double* s)
+TraceExtremes FindTraceExtremes(std::span<const double, kTraceSamples> s)
 {
     TraceExtremes e;
     for (int i = 1; i < kTraceSamples; ++i) {

@@ -4,6 +4,8 @@
 #include "platform/DrawContext.h"
 #include "state/PictureShape.h"
 
+#include <span>
+
 // The time-domain panel under the spectrogram: frame and scales, the
 // envelope of a column while a run paints it, and the 1024 samples of the
 // cursor column's frame with their extremes. The full scale F (mV) stands at
@@ -11,9 +13,6 @@
 namespace display {
 
 inline constexpr int kTraceSamples = kFrame;
-
-// First sample of column k's frame in the sample ring.
-inline int FrameStart(int hop, int blockIndex, int k) { return hop * ((blockIndex + k) % kRingFrames); }
 
 // y of a sample v (mV) about a zero line: zeroY - trunc(hq * v * 0.5 / F),
 // F taken as an unsigned integer; the offset is held within 2^24 pixels, so
@@ -38,8 +37,8 @@ void DrawEnvelope(platform::DrawContext& dc, const Layout& layout, int c, double
 
 // The 1024 samples from s across the panel in the current pen. A full scale
 // of 0 gives no trace.
-void DrawTimeTrace(platform::DrawContext& dc, const Layout& layout, const double* s, int zeroY,
-                   int fullScaleMv);
+void DrawTimeTrace(platform::DrawContext& dc, const Layout& layout,
+                   std::span<const double, kTraceSamples> s, int zeroY, int fullScaleMv);
 
 // Extremes of samples 1..1023 (the points the trace's lines end at), from
 // 10000 and -10000.
@@ -47,7 +46,7 @@ struct TraceExtremes {
     double minimum = 10000.0;
     double maximum = -10000.0;
 };
-TraceExtremes FindTraceExtremes(const double* s);
+TraceExtremes FindTraceExtremes(std::span<const double, kTraceSamples> s);
 
 // "min=... max=..." between the plot's time labels and the panel, 30 units
 // below the plot. A font too tall for that, as on the printed page, would

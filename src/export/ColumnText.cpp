@@ -9,7 +9,7 @@ std::string CPELView::SelectionText() const
     if (m_nDataState == DATA_NONE)
         return {};
     std::string text = "frequency (Hz)\tlevel (dB)\n";
-    const double* levels = m_dSpectrogram + m_nCursorCol * kLines;
+    const SpectrogramMatrix::ConstColumnSpan levels = m_dSpectrogram.Column(m_nCursorCol);
     for (int j = 0; j < kLines; ++j) {
         exporttext::AppendNumber(text, exporttext::LineFrequency(j, m_dSampleRate));
         text += '\t';

@@ -27,7 +27,7 @@ std::string SpectrogramCsv(const CPELView& view)
 
     for (int k = 0; k < kColumns; ++k) {
         AppendNumber(csv, view.m_dStartSeconds + static_cast<double>(view.m_nHop * k) / view.m_dSampleRate);
-        const double* levels = view.m_dSpectrogram + k * kLines;
+        const SpectrogramMatrix::ConstColumnSpan levels = view.m_dSpectrogram.Column(k);
         for (int j = 0; j < kLines; ++j) {
             csv += ',';
             AppendLevel(csv, levels[j]);

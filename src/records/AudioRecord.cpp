@@ -25,8 +25,8 @@ std::string LoadAudioRecord(CPELView& view, const std::string& path, const Audio
 
     view.m_dSampleRate = audio.sampleRate;
     std::memcpy(view.m_szUnit, kUnitMillivolt, sizeof kUnitMillivolt);
-    std::fill_n(view.m_dSamples, kSampleCapacity, 0.0);
-    std::transform(audio.samples.begin(), audio.samples.end(), view.m_dSamples,
+    view.m_dSamples.Clear();
+    std::transform(audio.samples.begin(), audio.samples.end(), view.m_dSamples.All().begin(),
                    [](double x) { return x * kAudioFullScaleMv; });
     view.m_nBlockIndex = 0;
     view.RecomputeSpectrogram(static_cast<int>(audio.samples.size()), kReferenceMv);

@@ -23,7 +23,7 @@ void CPELView::OnLoadRecord()
     m_dSampleRate = record.parameters.sampleRate;
     std::memcpy(m_szUnit, record.unit.c_str(), record.unit.size() + 1);
     if (record.outcome == OpenedRecord::Outcome::NoSampleFile) {
-        std::fill_n(m_dSamples, kSampleCapacity, 0.0);
+        m_dSamples.Clear();
         return;
     }
 
@@ -33,9 +33,9 @@ void CPELView::OnLoadRecord()
     m_nHop = std::min((t - kFrame) / (kColumns - 1), kFrame);
     int unused1 = 0;
     int unused2 = 0;
-    m_driver.ConvertRecordSamples(record.parameters.formatCode, m_dSamples, record.samples.data(), t,
-                                  1, &unused1, &unused2);
-    std::fill(m_dSamples + t, m_dSamples + kSampleCapacity, 0.0);
+    m_driver.ConvertRecordSamples(record.parameters.formatCode, m_dSamples.All().data(),
+                                  record.samples.data(), t, 1, &unused1, &unused2);
+    m_dSamples.ZeroFrom(t);
     RecomputeSpectrogram(t, record.ref);
 
     m_nDataState = DATA_READY;

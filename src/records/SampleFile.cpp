@@ -26,7 +26,8 @@ std::int16_t StoredSample(double mv, double scale)
     return static_cast<std::int16_t>(value);
 }
 
-void EncodeFrame(const double* samples, double scale, unsigned char out[kSavedFrameBytes])
+void EncodeFrame(std::span<const double, kFrame> samples, double scale,
+                 unsigned char out[kSavedFrameBytes])
 {
     for (int i = 0; i < kFrame; ++i) {
         const auto word = static_cast<std::uint16_t>(StoredSample(samples[i], scale));

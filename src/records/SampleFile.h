@@ -3,6 +3,7 @@
 #include "state/PictureShape.h"
 
 #include <cstdint>
+#include <span>
 
 // The sample file (.sts) of a record: raw samples, no header. A save writes
 // 500 frames of 1024 signed 16-bit little-endian values, the samples in mV
@@ -23,7 +24,8 @@ double SavedScale(int cardType);
 std::int16_t StoredSample(double mv, double scale);
 
 // Frame of 1024 samples as the 2048 bytes of the file.
-void EncodeFrame(const double* samples, double scale, unsigned char out[kSavedFrameBytes]);
+void EncodeFrame(std::span<const double, kFrame> samples, double scale,
+                 unsigned char out[kSavedFrameBytes]);
 
 // Samples a load takes from a record of that many blocks.
 int LoadedSampleCount(int blocks);

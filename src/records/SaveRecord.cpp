@@ -91,7 +91,7 @@ bool WriteFrames(const CPELView& v, platform::AtomicFile& file)
     const int oldest = (v.m_nBlockIndex % kRingFrames + kRingFrames) % kRingFrames;
     unsigned char frame[kSavedFrameBytes];
     for (int i = 0; i < kRingFrames; ++i) {
-        EncodeFrame(v.m_dSamples + ((oldest + i) % kRingFrames) * kFrame, scale, frame);
+        EncodeFrame(v.m_dSamples.Slot((oldest + i) % kRingFrames), scale, frame);
         if (!file.Write(frame, sizeof frame))
             return false;
     }

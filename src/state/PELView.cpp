@@ -60,10 +60,10 @@ CPELView::CPELView(host::HostApplication& hostApp, std::optional<AnalysisSetting
     }
     LoadSettings();
 
-    std::fill_n(m_dSpectrogram, kClearedMatrixElements, kNoSignalDb);
+    m_dSpectrogram.Clear();
     std::fill_n(m_dColMax, kClearedColumnExtremes, 0.0);
     std::fill_n(m_dColMin, kClearedColumnExtremes, 0.0);
-    std::fill_n(m_dSamples, kSampleCapacity, 0.0);
+    m_dSamples.Clear();
 }
 
 CPELView::~CPELView()

@@ -12,6 +12,8 @@
 #include "state/AnalysisSettings.h"
 #include "state/Globals.h"
 #include "state/PictureShape.h"
+#include "state/SampleBuffer.h"
+#include "state/SpectrogramMatrix.h"
 
 #include <array>
 #include <cstdint>
@@ -140,14 +142,14 @@ public:
     double m_dColMin[550] = {};
     double m_dBlock[32768] = {};
     double m_dImag[1024] = {};
-    double m_dSpectrogram[256000] = {};
-    double m_dSamples[kSampleCapacity] = {};
+    SpectrogramMatrix m_dSpectrogram;
+    SampleBuffer m_dSamples;
     int m_nBlue{}, m_nGreen{}, m_nRed{};
-    int m_nBlockIndex{};
+    int& m_nBlockIndex = m_dSamples.m_nBlockIndex;   // the ring's, under the view's name
     double m_dLevel{};
     int m_nTimerCount{};
     double m_dRunRate{};
-    int m_nHop{};
+    int& m_nHop = m_dSamples.m_nHop;                 // the ring's, under the view's name
     double m_dSampleRate{};
     double m_dRequestedRate{};
 

@@ -45,13 +45,13 @@ testing::AssertionResult HoldsTheCardsSignal(const CPELView& v, int channel, dou
     };
     int offset = -1;
     for (int d = 0; d < 64 && offset < 0; ++d)
-        if (v.m_dSamples[0] == expected(d) && v.m_dSamples[1] == expected(d + 1))
+        if (v.m_dSamples.All()[0] == expected(d) && v.m_dSamples.All()[1] == expected(d + 1))
             offset = d;
     if (offset < 0)
         return testing::AssertionFailure() << "the first samples are not the card's";
     for (int i = 0; i < 5 * 1024; ++i)
-        if (v.m_dSamples[i] != expected(offset + i))
-            return testing::AssertionFailure() << "sample " << i << " is " << v.m_dSamples[i]
+        if (v.m_dSamples.All()[i] != expected(offset + i))
+            return testing::AssertionFailure() << "sample " << i << " is " << v.m_dSamples.All()[i]
                                                << ", not " << expected(offset + i);
     return testing::AssertionSuccess();
 }
@@ -121,8 +121,8 @@ TEST_F(AdCardDirectTest, TheWord0x3C1AIsCode0xA3COrMinus1396Millivolts)
     w.ui.SetPump([] { g_bRunning = 0; });
     w.CardWaitsForTheRun();
     w.Run();
-    EXPECT_EQ(v.m_dSamples[0], -1396.484375);
-    EXPECT_EQ(v.m_dSamples[5 * 1024 - 1], -1396.484375);
+    EXPECT_EQ(v.m_dSamples.All()[0], -1396.484375);
+    EXPECT_EQ(v.m_dSamples.All()[5 * 1024 - 1], -1396.484375);
     EXPECT_EQ(v.m_dColMax[499], -1396.484375);
     EXPECT_EQ(v.m_dColMin[499], -1396.484375);
     EXPECT_EQ(g_wSampleRing[1023], 0xA3C);

@@ -89,7 +89,7 @@ TEST_F(AdCardDriverTest, TheShownChannelsBlockIsTheOneFiled)
     int status = 0;
     for (int b = 0; b < 5; ++b) {
         ASSERT_EQ(reference.ReadBlock(&handle, drivers::kDeviceGenerator, 1024, 4, block.data(), 1024, 0, &status), 1);
-        EXPECT_TRUE(std::equal(block.begin() + 3 * 1024, block.end(), v.m_dSamples + b * 1024)) << "block " << b;
+        EXPECT_TRUE(std::equal(block.begin() + 3 * 1024, block.end(), v.m_dSamples.All().data() + b * 1024)) << "block " << b;
     }
 }
 

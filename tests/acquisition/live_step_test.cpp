@@ -57,11 +57,11 @@ TEST_F(LiveStepTest, BeforeTheFifthBlockNothingButTheCountHappens)
     CPELView& v = Open(620);
     LiveRun run = Run();
     v.m_nLiveColumn = 503;
-    v.m_dSpectrogram[0] = 1.0;
+    v.m_dSpectrogram.At(0, 0) = 1.0;
     v.AfterLiveBlock(run);
     EXPECT_EQ(run.blocks, 1);
     EXPECT_EQ(v.m_nLiveColumn, 503);
-    EXPECT_EQ(v.m_dSpectrogram[0], 1.0);
+    EXPECT_EQ(v.m_dSpectrogram.At(0, 0), 1.0);
     EXPECT_FALSE(window->NeedsPaint());
     EXPECT_EQ(pumps, 0);
 }
@@ -71,7 +71,7 @@ TEST_F(LiveStepTest, TheMatrixAndTheExtremesShiftLeftByFiveColumns)
     CPELView& v = Open(620);
     for (int c = 0; c < 505; ++c) {
         for (int j = 0; j < kLines; ++j)
-            v.m_dSpectrogram[c * kLines + j] = c * 1000.0 + j;
+            v.m_dSpectrogram.At(c, j) = c * 1000.0 + j;
         v.m_dColMax[c] = c;
         v.m_dColMin[c] = -c;
     }
@@ -80,12 +80,12 @@ TEST_F(LiveStepTest, TheMatrixAndTheExtremesShiftLeftByFiveColumns)
     v.AfterLiveBlock(run);
 
     EXPECT_EQ(v.m_nLiveColumn, 500);
-    EXPECT_EQ(v.m_dSpectrogram[0], 5000.0);
-    EXPECT_EQ(v.m_dSpectrogram[406], 5406.0);
-    EXPECT_EQ(v.m_dSpectrogram[499 * kLines + 17], 504017.0);
+    EXPECT_EQ(v.m_dSpectrogram.At(0, 0), 5000.0);
+    EXPECT_EQ(v.m_dSpectrogram.At(0, 406), 5406.0);
+    EXPECT_EQ(v.m_dSpectrogram.At(499, 17), 504017.0);
     // The spare columns keep what they held; the next five blocks overwrite them.
-    EXPECT_EQ(v.m_dSpectrogram[500 * kLines], 500000.0);
-    EXPECT_EQ(v.m_dSpectrogram[504 * kLines + 406], 504406.0);
+    EXPECT_EQ(v.m_dSpectrogram.At(500, 0), 500000.0);
+    EXPECT_EQ(v.m_dSpectrogram.At(504, 406), 504406.0);
     EXPECT_EQ(v.m_dColMax[0], 5.0);
     EXPECT_EQ(v.m_dColMax[499], 504.0);
     EXPECT_EQ(v.m_dColMin[499], -504.0);

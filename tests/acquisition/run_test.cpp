@@ -2,6 +2,7 @@
 // and the end of a run, on the signal generator and on no device.
 
 #include "LiveWindow.h"
+#include "support/MatrixCells.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,8 @@ TEST_F(RunTest, ACardThatDoesNotWorkGetsOnlyItsMessage)
 TEST_F(RunTest, NoDeviceLocksAndUnlocksAtOnceAndLeavesTheFloor)
 {
     CPELView& v = w.Open(drivers::kDeviceNone);
-    v.m_dSpectrogram[100] = 3.0;
-    v.m_dSamples[7] = 1.0;
+    v.m_dSpectrogram.At(0, 100) = 3.0;
+    v.m_dSamples.All()[7] = 1.0;
     v.m_dSampleRate = 1234.0;
     w.Run();
 
@@ -78,8 +79,8 @@ TEST_F(RunTest, NoDeviceLocksAndUnlocksAtOnceAndLeavesTheFloor)
     EXPECT_EQ(w.ui.ControlBarEnablings(), 1);
     EXPECT_EQ(w.pumps, 0);
     EXPECT_EQ(v.m_dSampleRate, v.m_dRequestedRate);
-    EXPECT_EQ(v.m_dSpectrogram[100], kNoSignalDb);
-    EXPECT_EQ(v.m_dSamples[7], 0.0);
+    EXPECT_EQ(v.m_dSpectrogram.At(0, 100), kNoSignalDb);
+    EXPECT_EQ(v.m_dSamples.All()[7], 0.0);
     EXPECT_EQ(w.ui.LastRunProgress().blocks, 0);
     EXPECT_FALSE(w.ui.LastRunProgress().running);
 }
@@ -171,16 +172,18 @@ TEST_F(RunTest, ANewRunClearsWhatThePreviousOneLeft)
     CPELView& v = OpenGenerator();
     w.StopAfter(20);
     w.Run();
-    ASSERT_NE(v.m_dSamples[10 * 1024], 0.0);
-    ASSERT_NE(v.m_dSpectrogram[480 * kLines], kNoSignalDb);
+    ASSERT_NE(v.m_dSamples.All()[10 * 1024], 0.0);
+    ASSERT_NE(v.m_dSpectrogram.At(480, 0), kNoSignalDb);
 
     w.StopAfter(5);
     w.Run();
     EXPECT_EQ(v.m_nBlockIndex, 5);
-    EXPECT_NE(v.m_dSamples[4 * 1024], 0.0);
-    EXPECT_TRUE(std::all_of(v.m_dSamples + 5 * 1024, v.m_dSamples + kSampleCapacity, [](double s) { return s == 0.0; }));
-    EXPECT_TRUE(std::all_of(v.m_dSpectrogram, v.m_dSpectrogram + 495 * kLines, [](double db) { return db == kNoSignalDb; }));
-    EXPECT_NE(v.m_dSpectrogram[495 * kLines + 10], kNoSignalDb);
+    EXPECT_NE(v.m_dSamples.All()[4 * 1024], 0.0);
+    const std::span<const double> samples = v.m_dSamples.All();
+    EXPECT_TRUE(std::all_of(samples.begin() + 5 * 1024, samples.end(), [](double s) { return s == 0.0; }));
+    const std::span<const double> cells = MatrixCells(v.m_dSpectrogram);
+    EXPECT_TRUE(std::all_of(cells.begin(), cells.begin() + 495 * kLines, [](double db) { return db == kNoSignalDb; }));
+    EXPECT_NE(v.m_dSpectrogram.At(495, 10), kNoSignalDb);
     EXPECT_EQ(v.m_dColMax[494], 0.0);
     EXPECT_GT(v.m_dColMax[495], 0.0);
 }

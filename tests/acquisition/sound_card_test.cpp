@@ -87,7 +87,7 @@ private:
 // The strongest line of a column and its level.
 std::pair<int, double> Peak(const CPELView& v, int column)
 {
-    const double* levels = v.m_dSpectrogram + column * kLines;
+    const double* levels = v.m_dSpectrogram.Column(column).data();
     int peak = 1;
     for (int j = 1; j < kLines; ++j)
         if (levels[j] > levels[peak])

@@ -1,6 +1,7 @@
 #include "ViewFixture.h"
 
 #include "platform/ParallelParts.h"
+#include "support/MatrixCells.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ double Tone(int i, int bin, double amplitude, double phase = 0.0)
     return amplitude * std::cos(2.0 * std::numbers::pi * bin * i / kFrame + phase);
 }
 
-const double* Column(const CPELView& view, int k) { return view.m_dSpectrogram + k * kLines; }
+const double* Column(const CPELView& view, int k) { return view.m_dSpectrogram.Column(k).data(); }
 
 std::vector<double> ColumnCopy(const CPELView& view, int k)
 {
@@ -42,7 +43,7 @@ TEST_F(ComputeSpectrumColumnTest, SilentFrameIsTheFloorOnEveryLine)
     CPELView& view = View();
     std::fill_n(view.m_dBlock, kFrame, 0.0);
     std::fill_n(view.m_dImag, kFrame, 0.0);
-    std::fill_n(view.m_dSpectrogram + 7 * kLines, 3 * kLines, 12.5);
+    std::fill_n(view.m_dSpectrogram.Column(7).data(), 3 * kLines, 12.5);
 
     view.ComputeSpectrumColumn(1.0, 8, view.m_dImag);
 
@@ -107,9 +108,9 @@ TEST_F(ProcessLiveBlockTest, FilesBlockKeepsExtremesAndComputesItsColumn)
 
     view.ProcessLiveBlock(1.0);
 
-    EXPECT_TRUE(std::equal(block.begin(), block.end(), view.m_dSamples + 7 * kFrame));
-    EXPECT_EQ(view.m_dSamples[7 * kFrame - 1], 0.0);
-    EXPECT_EQ(view.m_dSamples[8 * kFrame], 0.0);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), view.m_dSamples.All().data() + 7 * kFrame));
+    EXPECT_EQ(view.m_dSamples.All()[7 * kFrame - 1], 0.0);
+    EXPECT_EQ(view.m_dSamples.All()[8 * kFrame], 0.0);
     EXPECT_EQ(view.m_dColMax[500], highest);
     EXPECT_EQ(view.m_dColMin[500], lowest);
     EXPECT_EQ(ColumnCopy(view, 500), expected);
@@ -138,8 +139,8 @@ TEST_F(ProcessLiveBlockTest, RingSlotWrapsAfterTheLast)
 
     view.ProcessLiveBlock(1.0);
 
-    EXPECT_EQ(view.m_dSamples[499 * kFrame], 1.5);
-    EXPECT_EQ(view.m_dSamples[kSampleCapacity - 1], 1.5);
+    EXPECT_EQ(view.m_dSamples.All()[499 * kFrame], 1.5);
+    EXPECT_EQ(view.m_dSamples.All()[kSampleCapacity - 1], 1.5);
     EXPECT_EQ(view.m_nBlockIndex, 0);
     EXPECT_EQ(view.m_nLiveColumn, 505);
 }
@@ -150,7 +151,7 @@ protected:
     void FillSamples(int t)
     {
         for (int i = 0; i < kSampleCapacity; ++i)
-            View().m_dSamples[i] = i < t ? std::sin(0.001 * i * i) + 0.01 : 1e6;
+            View().m_dSamples.All()[i] = i < t ? std::sin(0.001 * i * i) + 0.01 : 1e6;
     }
 };
 
@@ -174,7 +175,7 @@ TEST_P(RecomputeHop, SpreadsFramesOverTheRecord)
         ColumnCopy(view, 0), ColumnCopy(view, 1), ColumnCopy(view, 250), ColumnCopy(view, 499)};
     const int picked[] = {0, 1, 250, 499};
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(columns[c], SpectrumOf(view, view.m_dSamples + picked[c] * hop, 1.0))
+        EXPECT_EQ(columns[c], SpectrumOf(view, view.m_dSamples.All().data() + picked[c] * hop, 1.0))
             << "column " << picked[c];
 }
 
@@ -213,7 +214,7 @@ TEST_F(RecomputeSpectrogramTest, ShortRecordIsPaddedWithZeros)
     CPELView& view = View();
     constexpr int t = 600;
     FillSamples(t);
-    std::vector<double> padded(view.m_dSamples, view.m_dSamples + kFrame);
+    std::vector<double> padded(view.m_dSamples.All().data(), view.m_dSamples.All().data() + kFrame);
     std::fill(padded.begin() + t, padded.end(), 0.0);
     const std::vector<double> expected = SpectrumOf(view, padded.data(), 1.0);
 
@@ -222,7 +223,7 @@ TEST_F(RecomputeSpectrogramTest, ShortRecordIsPaddedWithZeros)
     EXPECT_EQ(view.m_nHop, 0);
     EXPECT_EQ(ColumnCopy(view, 0), expected);
     EXPECT_EQ(ColumnCopy(view, 499), expected);
-    EXPECT_EQ(view.m_dSamples[t], 1e6);   // the buffer itself is not cleared
+    EXPECT_EQ(view.m_dSamples.All()[t], 1e6);   // the buffer itself is not cleared
 }
 
 TEST_F(RecomputeSpectrogramTest, EmptyRecordIsTheFloorEverywhere)
@@ -245,14 +246,15 @@ TEST_F(RecomputeSpectrogramTest, ThreadsGiveThePictureOfOnePassInOrder)
     FillSamples(300000);
     analysis::SetWorkThreads(1);
     View().RecomputeSpectrogram(300000, 0.5);
-    const std::vector<double> matrix(View().m_dSpectrogram, View().m_dSpectrogram + kColumns * kLines);
+    const std::vector<double> matrix(MatrixCells(View().m_dSpectrogram).begin(),
+                                     MatrixCells(View().m_dSpectrogram).begin() + kColumns * kLines);
     const std::vector<double> block(View().m_dBlock, View().m_dBlock + kFrame);
     const std::vector<double> imag(View().m_dImag, View().m_dImag + kFrame);
     for (int threads : {2, 3, 7, 16}) {
-        std::fill_n(View().m_dSpectrogram, kColumns * kLines, 0.0);
+        std::fill_n(MatrixCells(View().m_dSpectrogram).begin(), kColumns * kLines, 0.0);
         analysis::SetWorkThreads(threads);
         View().RecomputeSpectrogram(300000, 0.5);
-        EXPECT_TRUE(std::equal(matrix.begin(), matrix.end(), View().m_dSpectrogram)) << threads;
+        EXPECT_TRUE(std::equal(matrix.begin(), matrix.end(), MatrixCells(View().m_dSpectrogram).begin())) << threads;
         EXPECT_TRUE(std::equal(block.begin(), block.end(), View().m_dBlock)) << threads;
         EXPECT_TRUE(std::equal(imag.begin(), imag.end(), View().m_dImag)) << threads;
     }

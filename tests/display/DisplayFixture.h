@@ -60,14 +60,14 @@ protected:
     {
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kLines; ++r)
-                view->m_dSpectrogram[c * kLines + r] = PatternDb(c, r);
+                view->m_dSpectrogram.At(c, r) = PatternDb(c, r);
         view->m_nDataState = DATA_READY;
     }
     // Samples inside half the full scale, different in every frame.
     void FillSamples()
     {
         for (int i = 0; i < kSampleCapacity; ++i)
-            view->m_dSamples[i] = ((i * 37) % 1000 - 500) * 0.9 * view->m_nTraceRangeMv / 1000.0;
+            view->m_dSamples.All()[i] = ((i * 37) % 1000 - 500) * 0.9 * view->m_nTraceRangeMv / 1000.0;
     }
 
     void PaintAll()

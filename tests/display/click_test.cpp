@@ -170,13 +170,13 @@ TEST_P(Playback, SendsTheStretchFromTheClickedColumn)
     view->m_dSampleRate = s.fs;
     view->m_nPlaySeconds = s.seconds;
     view->m_nBlockIndex = s.blockIndex;
-    std::fill_n(view->m_dSamples, kSampleCapacity, 1.0);
+    std::fill_n(view->m_dSamples.All().data(), kSampleCapacity, 1.0);
     if (s.peakLast >= 0) {
-        view->m_dSamples[s.peakLast] = -7.5;
+        view->m_dSamples.All()[s.peakLast] = -7.5;
         if (s.peakLast + 1 < kSampleCapacity)
-            view->m_dSamples[s.peakLast + 1] = 100.0;
+            view->m_dSamples.All()[s.peakLast + 1] = 100.0;
         if (s.firstOffset > 0)
-            view->m_dSamples[s.firstOffset - 1] = 100.0;
+            view->m_dSamples.All()[s.firstOffset - 1] = 100.0;
     }
     PaintAll();
 
@@ -201,7 +201,7 @@ TEST_P(Playback, SendsTheStretchFromTheClickedColumn)
         EXPECT_EQ(block.blockSize, 1024);
         EXPECT_EQ(block.offset, s.firstOffset + 1024 * b) << "block " << b;
         EXPECT_EQ(block.length, s.datalen);
-        EXPECT_EQ(block.samples, view->m_dSamples);
+        EXPECT_EQ(block.samples, view->m_dSamples.All().data());
         EXPECT_EQ(block.zero, 0);
     }
     EXPECT_EQ(card->SpeakerClosings(), 1);
@@ -275,8 +275,8 @@ TEST_F(Click, PlaybackNeverReachesPastTheBuffer)
     view->m_nHop = -1;
     view->m_dSampleRate = 50000.0;
     view->m_nPlaySeconds = 20;
-    std::fill_n(view->m_dSamples, kSampleCapacity, 1.0);
-    view->m_dSamples[kSampleCapacity - 1] = 9.0;
+    std::fill_n(view->m_dSamples.All().data(), kSampleCapacity, 1.0);
+    view->m_dSamples.All()[kSampleCapacity - 1] = 9.0;
     PaintAll();
 
     view->OnLButtonDown(0x0001, {60, 254});

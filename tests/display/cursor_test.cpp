@@ -3,6 +3,7 @@
 #include "DisplayFixture.h"
 
 #include "display/TimePanel.h"
+#include "support/MatrixCells.h"
 
 #include <algorithm>
 #include <set>
@@ -59,7 +60,7 @@ void RefillBandAbovePanel(const CPELView& view, const display::Layout& l, platfo
     platform::DrawContext dc(&picture);
     const platform::Rect& q = l.panel;
     dc.FillRect({q.left, q.top - 30, q.right, q.top}, platform::Brush::Solid(view.m_clrWaveBk));
-    const double* frame = view.m_dSamples + 1024 * ((view.m_nBlockIndex + view.m_nCursorCol) % 500);
+    const double* frame = view.m_dSamples.All().data() + 1024 * ((view.m_nBlockIndex + view.m_nCursorCol) % 500);
     const auto [lowest, highest] = std::minmax_element(frame + 1, frame + 1024);
     dc.SelectFont(ScreenFont());
     dc.SetBkMode(platform::BkMode::Transparent);
@@ -286,10 +287,10 @@ class FitRange : public DisplayTest, public testing::WithParamInterface<FitCase>
 
 TEST_P(FitRange, HeadroomOfThreeAndSixtyFiveBelow)
 {
-    std::fill_n(view->m_dSpectrogram, kColumns * kLines, -100.0);
+    std::fill_n(MatrixCells(view->m_dSpectrogram).begin(), kColumns * kLines, -100.0);
     if (GetParam().largest > -100.0)
-        view->m_dSpectrogram[123 * kLines + 321] = GetParam().largest;
-    view->m_dSpectrogram[kColumns * kLines] = 500.0;   // a spare column does not count
+        view->m_dSpectrogram.At(123, 321) = GetParam().largest;
+    view->m_dSpectrogram.At(kColumns, 0) = 500.0;   // a spare column does not count
     view->m_nDataState = DATA_READY;
     window.ValidateAll();
 
@@ -307,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitRange,
 
 TEST_F(Cursor, FitWithoutDataDoesNothing)
 {
-    view->m_dSpectrogram[0] = 50.0;
+    view->m_dSpectrogram.At(0, 0) = 50.0;
     window.ValidateAll();
     view->OnKeyDown(platform::kKeyF9, 1, 0);
     EXPECT_EQ(view->m_settings.m_dDbHigh, 80.0);

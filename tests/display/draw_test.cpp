@@ -119,7 +119,7 @@ TEST_F(ScreenPicture, ProfileStripShowsTheCursorColumnsSpectrum)
     FillPattern();
     // Column 250 at 50 dB except line 100 at the upper limit; range 20..80.
     for (int r = 0; r < kLines; ++r)
-        view->m_dSpectrogram[250 * kLines + r] = r == 100 ? 79.0 : 50.0;
+        view->m_dSpectrogram.At(250, r) = r == 100 ? 79.0 : 50.0;
     PaintAll();
 
     // Frame of the strip in the grid colour, the inside in the panel colour.
@@ -161,7 +161,7 @@ TEST_F(ScreenPicture, ReadoutNamesTheCursorCell)
 {
     FillPattern();
     view->m_dSampleRate = 51200.0;
-    view->m_dSpectrogram[250 * kLines + 203] = 42.345;
+    view->m_dSpectrogram.At(250, 203) = 42.345;
     PaintAll();
     EXPECT_TRUE(HoldsText(window.Surface(), 60, 20,
                           "第251条谱线      t =5.000s      f =10150.00Hz    A =42.34dB", kText,
@@ -172,7 +172,7 @@ TEST_F(ScreenPicture, ColoursComeFromTheProfileAtEveryDraw)
 {
     FillPattern();
     for (int r = 0; r < kLines; ++r)   // the profile curve on the strip's left edge
-        view->m_dSpectrogram[250 * kLines + r] = -100.0;
+        view->m_dSpectrogram.At(250, r) = -100.0;
     PaintAll();
     EXPECT_EQ(At(5, 5), kBackground);
 

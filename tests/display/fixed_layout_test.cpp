@@ -180,8 +180,7 @@ TEST_P(PrintedExtremes, StandClearOfTheTimeLabelsAndThePanelFrame)
     platform::Bitmap bitmap(v.orgX + v.extX + 100, printableHeight, platform::PixelFromColor(kWhite));
     DrawOnto(bitmap, true);
 
-    const double* frame =
-        view->m_dSamples + display::FrameStart(view->m_nHop, view->m_nBlockIndex, view->m_nCursorCol);
+    const SampleBuffer::ConstFrameSpan frame = view->m_dSamples.Frame(view->m_nCursorCol);
     const display::TraceExtremes e = display::FindTraceExtremes(frame);
     const Ink ink = InkOf(display::MinMaxText(e.minimum, e.maximum),
                           display::MakePictureFont(display::MulDiv(27, v.extY, 800)));

@@ -199,29 +199,25 @@ TEST(TimePanelMath, SampleToYAndFrames)
     EXPECT_EQ(display::SampleY(431, 52, -69.9, 140), 431 + 12);
     // Beyond the full scale the trace leaves the panel; nothing limits it.
     EXPECT_EQ(display::SampleY(431, 52, 1400.0, 140), 431 - 260);
-
-    EXPECT_EQ(display::FrameStart(1024, 0, 499), 510976);
-    EXPECT_EQ(display::FrameStart(1024, 3, 499), 2 * 1024);   // the ring wraps
-    EXPECT_EQ(display::FrameStart(510, 0, 250), 127500);
 }
 
 TEST(TimePanelMath, ExtremesLeaveOutTheFirstSample)
 {
     std::vector<double> s(1024, 20000.0);
     s[0] = -5.0;
-    display::TraceExtremes e = display::FindTraceExtremes(s.data());
+    display::TraceExtremes e = display::FindTraceExtremes(std::span<const double, 1024>(s.data(), 1024));
     EXPECT_EQ(e.minimum, 10000.0);   // nothing below the starting minimum
     EXPECT_EQ(e.maximum, 20000.0);
 
     std::fill(s.begin(), s.end(), -20000.0);
     s[0] = 5.0;
-    e = display::FindTraceExtremes(s.data());
+    e = display::FindTraceExtremes(std::span<const double, 1024>(s.data(), 1024));
     EXPECT_EQ(e.minimum, -20000.0);
     EXPECT_EQ(e.maximum, -10000.0);
 
     for (int i = 0; i < 1024; ++i)
         s[i] = i - 500.0;
-    e = display::FindTraceExtremes(s.data());
+    e = display::FindTraceExtremes(std::span<const double, 1024>(s.data(), 1024));
     EXPECT_EQ(e.minimum, -499.0);
     EXPECT_EQ(e.maximum, 523.0);
 }

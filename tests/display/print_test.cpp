@@ -31,7 +31,7 @@ protected:
     {
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kLines; ++r)
-                view->m_dSpectrogram[c * kLines + r] = 30.0 + (c * 7 + r * 13) % 50;
+                view->m_dSpectrogram.At(c, r) = 30.0 + (c * 7 + r * 13) % 50;
         view->m_nDataState = DATA_READY;
     }
 
@@ -136,7 +136,7 @@ TEST_F(Print, EachCellFillsItsRectangleOnThePage)
     for (int c = 1; c < kColumns; ++c)
         for (int r = 1; r < kLines; ++r) {
             const platform::Rect cell = CellOnPage(mapping, l, c, r);
-            const COLORREF colour = display::CellColor(view->m_dSpectrogram[c * kLines + r], range);
+            const COLORREF colour = display::CellColor(view->m_dSpectrogram.At(c, r), range);
             for (int y = cell.top; y < cell.bottom; ++y)
                 for (int x = cell.left; x < cell.right; ++x)
                     ASSERT_EQ(page.ColorAt(x, y), colour) << "cell " << c << "," << r << " at " << x << "," << y;

@@ -72,16 +72,16 @@ TEST_F(TimePanel, CompletePictureShowsTheCursorColumnsSamples)
 {
     FillPattern();
     view->m_nBlockIndex = 7;
-    const int start = display::FrameStart(1024, 7, 250);
+    const int start = view->m_dSamples.FrameStart(250);
     for (int i = 0; i < 1024; ++i)
-        view->m_dSamples[start + i] = 450.0 * std::sin(i / 40.0);
-    view->m_dSamples[start] = 499.0;   // drawn, but not one of the extremes
+        view->m_dSamples.All()[start + i] = 450.0 * std::sin(i / 40.0);
+    view->m_dSamples.All()[start] = 499.0;   // drawn, but not one of the extremes
     PaintAll();
 
     // Each sample's point on the line of its zero at 431, 52 pixels for 2 x 1000 mV.
     auto pointOf = [&](int i) {
         return platform::Point{60 + i * 500 / 1024,
-                               431 - static_cast<int>(52 * view->m_dSamples[start + i] * 0.5 / 1000)};
+                               431 - static_cast<int>(52 * view->m_dSamples.All()[start + i] * 0.5 / 1000)};
     };
     for (int i : {1, 100, 250, 511, 700, 1000})
         EXPECT_EQ(At(pointOf(i).x, pointOf(i).y), kTrace) << i;
@@ -89,8 +89,8 @@ TEST_F(TimePanel, CompletePictureShowsTheCursorColumnsSamples)
 
     double lowest = 1e9, highest = -1e9;
     for (int i = 1; i < 1024; ++i) {
-        lowest = std::min(lowest, view->m_dSamples[start + i]);
-        highest = std::max(highest, view->m_dSamples[start + i]);
+        lowest = std::min(lowest, view->m_dSamples.All()[start + i]);
+        highest = std::max(highest, view->m_dSamples.All()[start + i]);
     }
     const auto font = ScreenFont();
     EXPECT_TRUE(HoldsText(window.Surface(), 80, 385, display::MinMaxText(lowest, highest), kText,
@@ -103,7 +103,7 @@ TEST_F(TimePanel, CompletePictureShowsTheCursorColumnsSamples)
 TEST_F(TimePanel, AConstantTraceIsOneRowOfThePanel)
 {
     FillPattern();
-    std::fill_n(view->m_dSamples, kSampleCapacity, 500.0);
+    std::fill_n(view->m_dSamples.All().data(), kSampleCapacity, 500.0);
     PaintAll();
     // 500 of 1000 mV: 13 rows above the zero line, x 60 .. 558.
     ExpectPanelInside([](int, int y) { return y == 418; });
@@ -152,8 +152,8 @@ TEST_F(TimePanel, HugeSamplesRunOffThePanelAtOnce)
 {
     FillPattern();
     for (int i = 0; i < kSampleCapacity; ++i)
-        view->m_dSamples[i] = i % 2 ? 1e9 : -1e300;
-    view->m_dSamples[1] = std::nan("");
+        view->m_dSamples.All()[i] = i % 2 ? 1e9 : -1e300;
+    view->m_dSamples.All()[1] = std::nan("");
     PaintAll();
     // Every pixel column of the panel is crossed from edge to edge.
     for (int x = 70; x < 550; x += 10)

@@ -73,8 +73,8 @@ TEST_F(SpectrogramCsvTest, HasAHeaderAnd500RowsOf408Fields)
 
 TEST_F(SpectrogramCsvTest, LevelsAreTheMatrixsToTwoDecimals)
 {
-    view->m_dSpectrogram[0] = kNoSignalDb;
-    view->m_dSpectrogram[1] = 36.92256;
+    view->m_dSpectrogram.At(0, 0) = kNoSignalDb;
+    view->m_dSpectrogram.At(0, 1) = 36.92256;
     const Rows rows = Parse(SpectrogramCsv(*view));
     ASSERT_EQ(rows.size(), 501u);
     EXPECT_EQ(rows[1][1], "-100.00");
@@ -84,7 +84,7 @@ TEST_F(SpectrogramCsvTest, LevelsAreTheMatrixsToTwoDecimals)
         for (int j = 0; j < kLines; ++j) {
             const std::string& field = rows[k + 1][j + 1];
             ASSERT_EQ(field.size() - field.find('.'), 3u) << field;
-            ASSERT_NEAR(Number(field), view->m_dSpectrogram[k * kLines + j], 0.005 + 1e-9)
+            ASSERT_NEAR(Number(field), view->m_dSpectrogram.At(k, j), 0.005 + 1e-9)
                 << "column " << k << ", line " << j;
         }
 }

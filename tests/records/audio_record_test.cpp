@@ -1,10 +1,12 @@
 #include "records/AudioRecord.h"
 
 #include "support/AudioFiles.h"
+#include "support/MatrixCells.h"
 #include "support/WindowedView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -22,11 +24,12 @@ class AudioRecord : public ::testing::Test, protected WindowedView {
 protected:
     AudioRecord() { Open(); }
 
-    double Level(int column, int line) const { return view->m_dSpectrogram[column * kLines + line]; }
+    double Level(int column, int line) const { return view->m_dSpectrogram.At(column, line); }
 
     std::vector<double> Matrix() const
     {
-        return {view->m_dSpectrogram, view->m_dSpectrogram + kColumns * kLines};
+        const std::span<const double> cells = MatrixCells(view->m_dSpectrogram);
+        return {cells.begin(), cells.begin() + kColumns * kLines};
     }
 };
 
@@ -83,14 +86,14 @@ TEST_F(AudioRecord, FileCutShortGivesAMessageAndChangesNothing)
     ASSERT_EQ(LoadAudioRecord(*view, "good.wav", {0, 0.5}), "");
     view->OnPaint();
     const std::vector<double> matrix = Matrix();
-    const std::vector<double> samples(view->m_dSamples, view->m_dSamples + kSampleCapacity);
+    const std::vector<double> samples(view->m_dSamples.All().begin(), view->m_dSamples.All().end());
     std::strcpy(view->m_szUnit, "Pa");
 
     const std::string message = LoadAudioRecord(*view, "cut.wav", {1, 0.0});
 
     EXPECT_NE(message.find("音频文件不完整"), std::string::npos) << message;
     EXPECT_TRUE(Matrix() == matrix);
-    EXPECT_TRUE(std::vector<double>(view->m_dSamples, view->m_dSamples + kSampleCapacity) == samples);
+    EXPECT_TRUE(std::ranges::equal(view->m_dSamples.All(), samples));
     EXPECT_EQ(view->m_dSampleRate, 8000.0);
     EXPECT_STREQ(view->m_szUnit, "Pa");
     EXPECT_EQ(view->m_dStartSeconds, 0.5);
@@ -106,10 +109,10 @@ TEST_F(AudioRecord, StretchFromAStartTimeBeginsThereAndCountsTimeFromThere)
 
     EXPECT_EQ(view->m_dStartSeconds, 2.5);
     EXPECT_EQ(view->m_nHop, (60000 - 1024) / 499);   // 60000 samples from 2.5 s on
-    EXPECT_DOUBLE_EQ(view->m_dSamples[0], 140.0 * ramp(0, 20000));
-    EXPECT_DOUBLE_EQ(view->m_dSamples[1], 140.0 * ramp(0, 20001));
-    EXPECT_EQ(view->m_dSamples[59999], 140.0 * ramp(0, 79999));
-    EXPECT_EQ(view->m_dSamples[60000], 0.0);
+    EXPECT_DOUBLE_EQ(view->m_dSamples.All()[0], 140.0 * ramp(0, 20000));
+    EXPECT_DOUBLE_EQ(view->m_dSamples.All()[1], 140.0 * ramp(0, 20001));
+    EXPECT_EQ(view->m_dSamples.All()[59999], 140.0 * ramp(0, 79999));
+    EXPECT_EQ(view->m_dSamples.All()[60000], 0.0);
 }
 
 TEST_F(AudioRecord, LongFileGivesTheFirst512000SamplesFromTheStart)
@@ -146,7 +149,7 @@ TEST_F(AudioRecord, FileShorterThanAFrameCountsTheMissingSamplesAsZeros)
 
     EXPECT_EQ(view->m_nHop, 0);
     EXPECT_EQ(view->m_nDataState, DATA_READY);
-    EXPECT_EQ(view->m_dSamples[500], 0.0);
+    EXPECT_EQ(view->m_dSamples.All()[500], 0.0);
 }
 
 } // namespace
@@ -167,7 +170,7 @@ TEST_F(DroppedFile, LoadsAsAnAudioRecord)
     EXPECT_TRUE(view->OnDropFiles({"tone.flac"}));
 
     EXPECT_EQ(view->m_nDataState, DATA_READY);
-    EXPECT_NEAR(view->m_dSpectrogram[250 * kLines + kToneLine], kToneDb, 0.01);
+    EXPECT_NEAR(view->m_dSpectrogram.At(250, kToneLine), kToneDb, 0.01);
     EXPECT_TRUE(ui.Messages().empty());
 }
 

@@ -3,6 +3,7 @@
 #include "records/RecordFixture.h"
 #include "records/RecordReader.h"
 #include "records/ViewAccess.h"
+#include "support/MatrixCells.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -43,8 +44,8 @@ struct Snapshot {
     explicit Snapshot(const CPELView& v)
         : rate(v.m_dSampleRate), unit(v.m_szUnit), hop(v.m_nHop), blockIndex(v.m_nBlockIndex),
           dataState(v.m_nDataState), cursorCol(v.m_nCursorCol), cursorLine(v.m_nCursorLine),
-          samples(std::begin(v.m_dSamples), std::end(v.m_dSamples)),
-          matrix(std::begin(v.m_dSpectrogram), std::end(v.m_dSpectrogram))
+          samples(v.m_dSamples.All().begin(), v.m_dSamples.All().end()),
+          matrix(MatrixCells(v.m_dSpectrogram).begin(), MatrixCells(v.m_dSpectrogram).end())
     {
     }
     bool operator==(const Snapshot&) const = default;
@@ -56,9 +57,10 @@ protected:
     void ShowSomething()
     {
         for (int i = 0; i < kSampleCapacity; ++i)
-            view->m_dSamples[i] = std::sin(i * 0.01);
-        for (int i = 0; i < 256000; ++i)
-            view->m_dSpectrogram[i] = i % 97;
+            view->m_dSamples.All()[i] = std::sin(i * 0.01);
+        const std::span<double> cells = MatrixCells(view->m_dSpectrogram);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            cells[i] = static_cast<double>(i % 97);
         view->m_dSampleRate = 12345.0;
         std::strcpy(view->m_szUnit, "V");
         view->m_nHop = 700;
@@ -67,7 +69,7 @@ protected:
         view->m_nCursorCol = 10;
         view->m_nCursorLine = 20;
     }
-    double Level(int column, int line) const { return view->m_dSpectrogram[column * kLines + line]; }
+    double Level(int column, int line) const { return view->m_dSpectrogram.At(column, line); }
 };
 
 TEST_F(LoadRecord, TheExampleRecordGivesRateHopAndReference)
@@ -85,8 +87,8 @@ TEST_F(LoadRecord, TheExampleRecordGivesRateHopAndReference)
     EXPECT_STREQ(view->m_szUnit, "\xA6\xCCPa");
     EXPECT_EQ(view->m_nCursorCol, 10);
     EXPECT_TRUE(window.NeedsPaint());
-    EXPECT_DOUBLE_EQ(view->m_dSamples[16], 0.0);
-    EXPECT_NEAR(view->m_dSamples[4], 3277 / kCountsPerMv, 1e-12);   // a quarter period
+    EXPECT_DOUBLE_EQ(view->m_dSamples.All()[16], 0.0);
+    EXPECT_NEAR(view->m_dSamples.All()[4], 3277 / kCountsPerMv, 1e-12);   // a quarter period
     for (int column : {0, 250, 499})
         EXPECT_NEAR(Level(column, 64), 20.0 * std::log10(3277 / kCountsPerMv), 1e-3) << column;
     EXPECT_LT(Level(250, 100), 0.0);
@@ -110,9 +112,9 @@ TEST_P(RecordLength, SetsHopAndSampleCount)
     view->OnLoadRecord();
     ASSERT_EQ(view->m_nDataState, DATA_READY) << (ui.Messages().empty() ? "" : ui.Messages().back().text);
     EXPECT_EQ(view->m_nHop, c.hop);
-    EXPECT_NEAR(view->m_dSamples[c.samplesLoaded - 1], 1000 / kCountsPerMv, 1e-12);
+    EXPECT_NEAR(view->m_dSamples.All()[c.samplesLoaded - 1], 1000 / kCountsPerMv, 1e-12);
     if (c.samplesLoaded < kSampleCapacity) {
-        EXPECT_EQ(view->m_dSamples[c.samplesLoaded], 0.0);
+        EXPECT_EQ(view->m_dSamples.All()[c.samplesLoaded], 0.0);
     }
     // The mean of a frame of constant samples on line 0.
     EXPECT_NEAR(Level(499, 0), 20.0 * std::log10(1000 / kCountsPerMv / 0.05), 1e-9);
@@ -134,8 +136,8 @@ TEST_F(LoadRecord, AShorterRecordAfterALongerOneHasOnlyZerosAfterIt)
     WriteRecord(LineWith("50000", "2", "1", "0.05", "V"), CountsOf(1024, [](int) { return 2000; }));
     view->OnLoadRecord();
     ASSERT_EQ(view->m_nDataState, DATA_READY);
-    EXPECT_NEAR(view->m_dSamples[1023], 2000 / kCountsPerMv, 1e-12);
-    EXPECT_EQ(std::count(view->m_dSamples + 1024, view->m_dSamples + kSampleCapacity, 0.0),
+    EXPECT_NEAR(view->m_dSamples.All()[1023], 2000 / kCountsPerMv, 1e-12);
+    EXPECT_EQ(std::count(view->m_dSamples.All().data() + 1024, view->m_dSamples.All().data() + kSampleCapacity, 0.0),
               kSampleCapacity - 1024);
 }
 
@@ -209,12 +211,12 @@ TEST_F(LoadRecord, AMissingSampleFileTakesRateAndUnitAndClearsTheSamplesSilently
     EXPECT_FALSE(window.NeedsPaint());
     EXPECT_EQ(view->m_dSampleRate, 25000.0);
     EXPECT_STREQ(view->m_szUnit, "\xA6\xC5");
-    EXPECT_TRUE(std::all_of(std::begin(view->m_dSamples), std::end(view->m_dSamples),
+    EXPECT_TRUE(std::all_of(view->m_dSamples.All().begin(), view->m_dSamples.All().end(),
                             [](double s) { return s == 0.0; }));
     EXPECT_EQ(view->m_nHop, before.hop);
     EXPECT_EQ(view->m_nBlockIndex, before.blockIndex);
     EXPECT_EQ(view->m_nDataState, before.dataState);
-    EXPECT_TRUE(std::equal(before.matrix.begin(), before.matrix.end(), view->m_dSpectrogram));
+    EXPECT_TRUE(std::equal(before.matrix.begin(), before.matrix.end(), MatrixCells(view->m_dSpectrogram).begin()));
 }
 
 // Records that cannot be used: each is refused with a message naming the
@@ -417,7 +419,7 @@ TEST_F(LoadRecord, ASampleFileCutShortDuringTheConversionLoadsWhatWasRead)
     view->OnLoadRecord();
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(view->m_nDataState, DATA_READY);
-    EXPECT_NEAR(view->m_dSamples[4], 3277 / kCountsPerMv, 1e-9);   // the first crest of the tone
+    EXPECT_NEAR(view->m_dSamples.All()[4], 3277 / kCountsPerMv, 1e-9);   // the first crest of the tone
 }
 
 // Another program cuts the sample file and writes it again, over and over,

@@ -1,6 +1,7 @@
 // "保存": the files a save writes, and what a failed save leaves.
 
 #include "records/RecordFixture.h"
+#include "support/MatrixCells.h"
 #include "support/SmallTmpfs.h"
 
 #include "display/Layout.h"
@@ -71,8 +72,8 @@ class SavedDevice : public SaveRecord, public ::testing::WithParamInterface<Devi
 TEST_P(SavedDevice, SetsTheFormatCodeAndTheScale)
 {
     Open(GetParam().device);
-    view->m_dSamples[0] = 1.0;
-    view->m_dSamples[1] = -1.0;
+    view->m_dSamples.All()[0] = 1.0;
+    view->m_dSamples.All()[1] = -1.0;
     view->OnSaveRecord();
     const std::string line = ReadBytes(ParameterFile());
     EXPECT_EQ(line.substr(line.find(',') + 1, 4), std::string(GetParam().formatField) + ",") << line;
@@ -90,7 +91,7 @@ TEST_F(SaveRecord, FramesStartWithTheOldestSlotOfTheRing)
 {
     // Each frame's first sample tells its slot: slot s holds s mV.
     for (int slot = 0; slot < 500; ++slot)
-        view->m_dSamples[slot * 1024] = slot;
+        view->m_dSamples.All()[slot * 1024] = slot;
     view->m_nBlockIndex = 37;
     view->OnSaveRecord();
     const std::vector<std::int16_t> counts = ReadCounts(SampleFile());
@@ -103,8 +104,8 @@ TEST_F(SaveRecord, FramesStartWithTheOldestSlotOfTheRing)
 
 TEST_F(SaveRecord, SamplesBeyondSixteenBitsAreHeldNotWrapped)
 {
-    view->m_dSamples[0] = 6000.0;    // 39321.6 counts
-    view->m_dSamples[1] = -1e9;
+    view->m_dSamples.All()[0] = 6000.0;    // 39321.6 counts
+    view->m_dSamples.All()[1] = -1e9;
     view->OnSaveRecord();
     const std::vector<std::int16_t> counts = ReadCounts(SampleFile());
     EXPECT_EQ(counts[0], 32767);
@@ -118,15 +119,16 @@ TEST_F(SaveRecord, ARecordLoadsBackAsItWasSaved)
     // Tones on lines 100 and 300 (49.5 and 34.0 dB): the 16-bit steps only
     // add levels far below the display range.
     for (int i = 0; i < kSampleCapacity; ++i)
-        view->m_dSamples[i] = 300.0 * std::sin(2.0 * std::numbers::pi * 100 * i / 1024.0)
+        view->m_dSamples.All()[i] = 300.0 * std::sin(2.0 * std::numbers::pi * 100 * i / 1024.0)
             + 50.0 * std::cos(2.0 * std::numbers::pi * 300 * i / 1024.0);
-    const std::vector<double> saved(std::begin(view->m_dSamples), std::end(view->m_dSamples));
+    const std::vector<double> saved(view->m_dSamples.All().begin(), view->m_dSamples.All().end());
     view->m_dSampleRate = 40000.0;
     view->RecomputeSpectrogram(kSampleCapacity, 1.0);
-    const std::vector<double> picture(std::begin(view->m_dSpectrogram), std::end(view->m_dSpectrogram));
+    const std::span<const double> cells = MatrixCells(view->m_dSpectrogram);
+    const std::vector<double> picture(cells.begin(), cells.end());
     view->OnSaveRecord();
 
-    std::fill(std::begin(view->m_dSamples), std::end(view->m_dSamples), 0.0);
+    std::fill(view->m_dSamples.All().begin(), view->m_dSamples.All().end(), 0.0);
     view->m_dSampleRate = 1.0;
     std::strcpy(view->m_szUnit, "V");
     view->OnLoadRecord();
@@ -134,15 +136,15 @@ TEST_F(SaveRecord, ARecordLoadsBackAsItWasSaved)
     EXPECT_EQ(view->m_dSampleRate, 40000.0);
     EXPECT_STREQ(view->m_szUnit, "\xA6\xCCPa");
     for (int i = 0; i < kSampleCapacity; ++i)
-        ASSERT_LT(std::abs(view->m_dSamples[i] - saved[i]), 1.0 / 6.5536) << i;
+        ASSERT_LT(std::abs(view->m_dSamples.All()[i] - saved[i]), 1.0 / 6.5536) << i;
 
     // The strong lines agree to a hundredth of a dB, and every cell shows the same colour.
     const display::DisplayRange range{view->m_settings.m_dDbLow, view->m_settings.m_dDbHigh, view->m_settings.m_nColorMode};
     for (int e = 0; e < kColumns * kLines; ++e) {
         if (picture[e] > 20.0) {
-            ASSERT_NEAR(view->m_dSpectrogram[e], picture[e], 0.01) << e;
+            ASSERT_NEAR(cells[e], picture[e], 0.01) << e;
         }
-        ASSERT_EQ(display::CellColor(view->m_dSpectrogram[e], range), display::CellColor(picture[e], range)) << e;
+        ASSERT_EQ(display::CellColor(cells[e], range), display::CellColor(picture[e], range)) << e;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/headless/HeadlessUi.h"
 #include "support/FakeCard.h"
+#include "support/MatrixCells.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -67,9 +68,9 @@ TEST_F(ViewConstruction, FreshViewHasTheDefaults)
 TEST_F(ViewConstruction, MatrixIsClearedToTheFloor)
 {
     auto view = MakeView();
-    EXPECT_TRUE(std::all_of(view->m_dSpectrogram, view->m_dSpectrogram + 203501,
-                            [](double v) { return v == -100.0; }));
-    EXPECT_TRUE(std::all_of(view->m_dSamples, view->m_dSamples + kSampleCapacity,
+    const std::span<const double> cells = MatrixCells(view->m_dSpectrogram);
+    EXPECT_TRUE(std::all_of(cells.begin(), cells.begin() + 203501, [](double v) { return v == -100.0; }));
+    EXPECT_TRUE(std::all_of(view->m_dSamples.All().begin(), view->m_dSamples.All().end(),
                             [](double v) { return v == 0.0; }));
     EXPECT_TRUE(std::all_of(view->m_dColMax, view->m_dColMax + 521, [](double v) { return v == 0.0; }));
 }

@@ -39,7 +39,7 @@ struct WindowedView {
     {
         for (int c = 0; c < kColumns; ++c)
             for (int r = 0; r < kLines; ++r)
-                view->m_dSpectrogram[c * kLines + r] = db(c, r);
+                view->m_dSpectrogram.At(c, r) = db(c, r);
         view->m_nDataState = DATA_READY;
         window.Invalidate();
     }

@@ -51,8 +51,8 @@ bool FlushOutput()
 // The newest column's strongest line.
 void PrintNewestColumn(const CPELView& v, std::int64_t blocks)
 {
-    const double* column = v.m_dSpectrogram + (kColumns - 1) * kLines;
-    const int peak = StrongestLine(column, kLines);
+    const SpectrogramMatrix::ConstColumnSpan column = v.m_dSpectrogram.Column(kColumns - 1);
+    const int peak = StrongestLine(column.data(), kLines);
     std::printf("t=%7.3fs  peak line %3d  %8.2f Hz  %6.2f dB\n",
                 static_cast<double>(blocks) * kFrame / v.m_dRunRate, peak, peak * v.m_dRunRate / kFrame,
                 column[peak]);
