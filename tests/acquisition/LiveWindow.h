@@ -20,7 +20,7 @@
 // clearing g_bRunning.
 struct LiveWindow : HostedView<drivers::SimulatedCard, drivers::SimulatedKit> {
     explicit LiveWindow(drivers::SimulatedCard::Loudspeaker loudspeaker = drivers::SimulatedCard::Loudspeaker::RecordOnly)
-        : HostedView("", loudspeaker)
+        : HostedView("", loudspeaker)   // no host configuration file
     {
     }
 

@@ -16,13 +16,13 @@
 // directory where a view's settings file "pel.dat" lands. The devices are
 // the fakes that record what was asked unless a fixture names others; a
 // card that takes a folder keeps its channel table in this one. Card may
-// be held in a std::unique_ptr, for a fixture that swaps it.
+// be a std::unique_ptr to the card, for fixtures that swap it.
 //
 // What differs between fixtures is set on the host before a view is made:
 // the device code (host.Context()), the front end's Ui (host.SetUi), and
 // whether the host reads and writes a configuration file in the folder.
-// A fixture holds the view it makes below its own Ui and window, so that
-// the view goes before them and before the devices.
+// A fixture declares the view it keeps after its own Ui and window, so
+// that the view is closed first, while they and the devices still live.
 template <typename Card = FakeCard, typename Kit = FakeKit>
 class HostedView {
 public:
