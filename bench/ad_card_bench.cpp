@@ -5,12 +5,12 @@
 
 #include "ScratchDirectory.h"
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "host/HostApp.h"
 #include "platform/Window.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "state/PELView.h"
 #include "Summary.h"
 

@@ -6,7 +6,7 @@
 #include "Summary.h"
 
 #include "acquisition/LiveRun.h"
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "platform/Window.h"
 
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 #include "ScratchView.h"
 #include "Summary.h"
 
-#include "analysis/ParallelParts.h"
-#include "cli/Render.h"
+#include "platform/ParallelParts.h"
+#include "cli/render/Render.h"
 #include "state/PELView.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 #include "analysis/FFT.h"
-#include "analysis/ParallelParts.h"
+#include "platform/ParallelParts.h"
 #include "state/PELView.h"
 
 #include <algorithm>

@@ -4,13 +4,13 @@
 // ScriptRunner for the commands. "pel-cli render" instead makes pictures of
 // records (Render.h).
 
-#include "cli/HeadlessUi.h"
-#include "cli/HeadlessWindow.h"
-#include "cli/Options.h"
-#include "cli/ProgressLine.h"
-#include "cli/Render.h"
-#include "cli/ScriptRunner.h"
-#include "cli/SpeakerReport.h"
+#include "cli/headless/HeadlessUi.h"
+#include "cli/headless/HeadlessWindow.h"
+#include "cli/script/Options.h"
+#include "cli/render/ProgressLine.h"
+#include "cli/render/Render.h"
+#include "cli/script/ScriptRunner.h"
+#include "cli/headless/SpeakerReport.h"
 
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"

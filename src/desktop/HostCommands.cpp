@@ -8,7 +8,7 @@
 #include "desktop/MainWindow.h"
 #include "desktop/QtUi.h"
 
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -10,7 +10,7 @@
 #include "drivers/CardDriver.h"
 #include "host/HostApp.h"
 #include "host/HostIcon.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <QAction>
 #include <QApplication>

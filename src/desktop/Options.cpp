@@ -1,16 +1,13 @@
 #include "desktop/Options.h"
 
-#include "host/HostApp.h"
+#include "host/HostOptions.h"
 
 #include <filesystem>
 
 namespace desktop {
 
-const char kDesktopUsage[] =
-    "usage: pel [--start] [--host FILE] [--device CODE] [--card-status N] [--access-mode N]\n"
-    "           [--host-dir DIR] [--language N] [--sound-source NAME] [--sound-sink NAME]\n"
-    "           [--module FILE]\n"
-    "Opens the desktop with one analysis window; with --start it runs \"进行分析\" at once.\n";
+const std::string kDesktopUsage = host::UsageLines("pel", {"[--start]"}, {"[--module FILE]"})
+    + "Opens the desktop with one analysis window; with --start it runs \"进行分析\" at once.\n";
 
 std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args,
                                                   std::string* error)

@@ -22,7 +22,7 @@ struct DesktopOptions {
 std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args,
                                                   std::string* error);
 
-extern const char kDesktopUsage[];
+extern const std::string kDesktopUsage;
 
 // Whether Qt has a display to open: an X or Wayland display, or a platform
 // named explicitly (QT_QPA_PLATFORM=offscreen). Null means unset.

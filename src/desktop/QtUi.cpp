@@ -1,7 +1,7 @@
 #include "desktop/QtUi.h"
 
 #include "desktop/AnalysisWindow.h"
-#include "desktop/ColourDialog.h"
+#include "desktop/ColorDialog.h"
 #include "desktop/DesktopSettings.h"
 #include "desktop/FileFilter.h"
 #include "desktop/HostTexts.h"
@@ -209,7 +209,7 @@ int QtUi::RunModalDialog(platform::Dialog& dialog, const platform::DialogTemplat
 
 bool QtUi::EditColours(std::vector<platform::ColourSetting>& settings)
 {
-    ColourDialog dialog(settings, m_main.Texts(), ModalParent(m_main));
+    ColorDialog dialog(settings, m_main.Texts(), ModalParent(m_main));
     return dialog.exec() == QDialog::Accepted;
 }
 

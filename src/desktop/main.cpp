@@ -10,7 +10,7 @@
 
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The complete analysis picture, drawn into whatever context it is handed:
 // the off-screen picture of a paint, a printer page or the export bitmap.
 
-#include "analysis/ParallelParts.h"
+#include "platform/ParallelParts.h"
 #include "display/DrawTools.h"
 #include "display/LabelRow.h"
 #include "display/Labels.h"
@@ -10,7 +10,7 @@
 #include "display/TimePanel.h"
 #include "state/PELView.h"
 
-#include "host/ColourKeys.h"
+#include "host/ColorKeys.h"
 
 #include <cstring>
 #include <iterator>

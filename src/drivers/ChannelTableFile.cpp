@@ -1,6 +1,7 @@
 #include "drivers/ChannelTableFile.h"
 
 #include "platform/IniFile.h"
+#include "platform/NumberText.h"
 
 #include <charconv>
 #include <system_error>
@@ -8,13 +9,6 @@
 namespace drivers {
 
 namespace {
-
-double ParseDouble(const std::string& text)
-{
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : 0.0;
-}
 
 // The shortest text that reads back as the same double.
 std::string FormatDouble(double value)
@@ -34,7 +28,7 @@ void ChannelTableFile::Load(std::string_view section, double values[kChannels]) 
     // Without a file the profile is empty: all zeros.
     for (int channel = 0; channel < kChannels; ++channel) {
         const auto text = ini.Get(section, std::to_string(channel));
-        values[channel] = text ? ParseDouble(*text) : 0.0;
+        values[channel] = text ? platform::ParseDouble(*text).value_or(0.0) : 0.0;
     }
 }
 

@@ -5,7 +5,7 @@
 #include "state/PELView.h"
 
 #include "platform/DrawContext.h"
-#include "platform/Ui.h"
+#include "platform/ModuleMessage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -80,9 +80,7 @@ int CPELView::WriteDibFile(const std::string& path, const unsigned char* dib)
     if (result == platform::FileWrite::NotCreated)
         return 0;
     if (result == platform::FileWrite::Incomplete) {
-        if (platform::Ui* ui = m_pHostApp->GetUi())
-            ui->MessageBox("写入文件出错: " + path + "（" + reason + "）", "语图分析",
-                           platform::MessageButtons::Ok);
+        platform::ShowMessage(m_pHostApp->GetUi(), "写入文件出错: " + path + "（" + reason + "）");
         return 0;
     }
     return 1;

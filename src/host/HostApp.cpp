@@ -1,18 +1,18 @@
 #include "host/HostApp.h"
 
-#include "host/ColourKeys.h"
+#include "host/ColorKeys.h"
 #include "host/HostIcon.h"
 
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "platform/Files.h"
+#include "platform/ModuleMessage.h"
+#include "platform/NumberText.h"
 #include "platform/Ui.h"
 #include "platform/audio/SoundDevices.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -26,34 +26,6 @@ constexpr const char* kHostSection = "host";
 // Profile keys of the six initial colours, in the order of HostAppContext::colors.
 constexpr const char* kColorKeys[6] = {"clrBk",   "clrWaveBk", "clrWaveLine",
                                        "clrGrid", "clrText",   "clrCursor"};
-
-// A whole string as a decimal or 0x hexadecimal integer, as the INI file reads them.
-bool ParseInt(const std::string& text, int* value)
-{
-    std::string_view digits = text;
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    int base = 10;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        base = 16;
-        digits.remove_prefix(2);
-    }
-    if (digits.empty() || digits.front() == '-' || digits.front() == '+')
-        return false;
-    long long magnitude = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude, base);
-    if (ec != std::errc() || end != digits.data() + digits.size())
-        return false;
-    const long long signedValue = negative ? -magnitude : magnitude;
-    using Limits = std::numeric_limits<int>;
-    if (signedValue < Limits::min() || signedValue > Limits::max())
-        return false;
-    *value = static_cast<int>(signedValue);
-    return true;
-}
 
 } // namespace
 
@@ -164,16 +136,14 @@ void HostApp::RunColourSettings()
     // ones last while the program runs.
     const platform::Rewritten saved = SaveProfile();
     if (!saved && saved.outcome != platform::Rewritten::Outcome::KeptReadOnly)
-        m_ui->MessageBox("颜色设置未能写入 " + m_configPath + "（" + saved.reason + "）", "语图分析",
-                         platform::MessageButtons::Ok);
+        platform::ShowMessage(m_ui, "颜色设置未能写入 " + m_configPath + "（" + saved.reason + "）");
 }
 
 void HostApp::SetUi(platform::Ui* ui)
 {
     m_ui = ui;
     if (m_ui && !m_configNotice.empty())
-        m_ui->MessageBox(std::exchange(m_configNotice, std::string()), "语图分析",
-                         platform::MessageButtons::Ok);
+        platform::ShowMessage(m_ui, std::exchange(m_configNotice, std::string()));
 }
 
 void HostApp::SetStatusPaneText(int pane, const std::string& text)
@@ -189,8 +159,7 @@ drivers::CardDriver& HostApp::CardDriver()
                                                              drivers::SimulatedCard::Loudspeaker::Play);
         card->SetCallLogging(false);
         card->SetNoticeHandler([this](const std::string& text) {
-            if (m_ui)
-                m_ui->MessageBox(text, "语图分析", platform::MessageButtons::Ok);
+            platform::ShowMessage(m_ui, text);
         });
         m_driver = card.get();
         m_ownDriver = std::move(card);
@@ -240,10 +209,10 @@ bool HostApp::ApplyFlag(const std::string& name, const std::string& value, std::
         target = &m_language;
     else
         return fail("not a host option");
-    int parsed = 0;
-    if (!ParseInt(value, &parsed))
+    const std::optional<int> parsed = platform::ParseInt(value, platform::kFlagInteger);
+    if (!parsed)
         return fail("not an integer: " + value);
-    *target = parsed;
+    *target = *parsed;
     return true;
 }
 

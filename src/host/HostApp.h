@@ -4,8 +4,6 @@
 #include "platform/DocTemplate.h"
 #include "platform/IniFile.h"
 
-#include <algorithm>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,17 +11,6 @@
 #include <vector>
 
 namespace host {
-
-// The command-line flags HostApp::ApplyFlag takes, each with a value.
-inline constexpr std::string_view kHostFlags[] = {
-    "--device", "--card-status", "--access-mode", "--host-dir",
-    "--language", "--sound-source", "--sound-sink",
-};
-
-inline bool IsHostFlag(std::string_view name)
-{
-    return std::find(std::begin(kHostFlags), std::end(kHostFlags), name) != std::end(kHostFlags);
-}
 
 // The host application: its context, its profile (section "settings" holds
 // the view colours), the utility library's answers and the main window's

@@ -38,7 +38,7 @@ public:
     virtual int InterfaceLanguage() const = 0;
     // Utility library, ordinal 128: the colour-settings dialog. Returns when
     // the user has closed it; what was accepted is then in the colour keys
-    // of profile section "settings" (host/ColourKeys.h).
+    // of profile section "settings" (host/ColorKeys.h).
     virtual void RunColourSettings() = 0;
 
     virtual drivers::CardDriver& CardDriver() = 0;

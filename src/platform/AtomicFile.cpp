@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/PathParts.h"
 #include "platform/PlantedLink.h"
 #include "platform/StaleTemporaries.h"
 
@@ -26,20 +27,6 @@ mode_t NewFileMode()
         return current;
     }();
     return 0666 & ~mask;
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The file a symbolic link names; any other path as it is.
@@ -101,7 +88,7 @@ bool AtomicFile::Open()
 
     // Hidden, and named after the target so that a leftover is recognised.
     RemoveStaleTemporaries(m_target);
-    std::string pattern = FolderOf(m_target) + "/." + NameOf(m_target) + ".XXXXXX";
+    std::string pattern = FolderOf(m_target) + "/." + std::string(NamePart(m_target)) + ".XXXXXX";
     const int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return Fail(errno);

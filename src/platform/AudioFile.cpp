@@ -1,5 +1,6 @@
 #include "platform/AudioFile.h"
 
+#include "platform/PathParts.h"
 #include "platform/SoundFileLibrary.h"
 #include "platform/WaveData.h"
 
@@ -100,10 +101,10 @@ std::string Seconds(double seconds)
 
 bool IsAudioFileName(std::string_view path)
 {
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
+    const std::string_view dotted = EndingPart(path);
+    if (dotted.empty())
         return false;
-    std::string ending(path.substr(dot + 1));
+    std::string ending(dotted.substr(1));
     std::transform(ending.begin(), ending.end(), ending.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return std::find(std::begin(kAudioFileExtensions), std::end(kAudioFileExtensions), ending)

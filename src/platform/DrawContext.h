@@ -60,6 +60,12 @@ enum class MapMode { Text, Anisotropic };
 // - Text: coverage c of a glyph pixel blends the text colour over the pixel,
 //   per channel (text * c + old * (255 - c) + 127) / 255.
 // Mapped coordinates are rounded to nearest, halves away from zero.
+//
+// Several threads may paint into one context at once, as the parts of
+// ForEachPart (platform/ParallelParts.h) do, on these terms: each paints
+// pixels no other touches, with FillRect and SetPixel only, and meanwhile
+// nothing selects, maps or clips; the context is the caller's alone again
+// once ForEachPart returns.
 class DrawContext {
 public:
     explicit DrawContext(Bitmap* target = nullptr);

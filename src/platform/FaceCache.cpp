@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Directories.h"
 #include "platform/FileAccess.h"
+#include "platform/PathParts.h"
 
 #include <sys/stat.h>
 
@@ -90,12 +91,6 @@ std::optional<std::pair<std::string, FaceFile>> ParseFace(const std::string& lin
     return std::pair{rest.substr(tab + 1), std::move(face)};
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
-}
-
 } // namespace
 
 FaceCache::FaceCache(std::string file) : m_file(std::move(file)) {}
@@ -178,9 +173,9 @@ void FaceCache::Remember(const std::string& family, const FaceFile& face, std::v
         text += kFaceTag + std::to_string(file.index) + " " + file.path + "\t" + name + "\n";
 
     // The cache's folder and the one above it (~/.cache) may not exist yet.
-    const std::string folder = FolderOf(m_file);
-    if (!FolderOf(folder).empty())
-        MakeDirectory(FolderOf(folder));
+    const std::string folder(FolderPart(m_file));
+    if (!FolderPart(folder).empty())
+        MakeDirectory(std::string(FolderPart(folder)));
     if (!folder.empty())
         MakeDirectory(folder);
     AtomicFile file(m_file, SystemFileSystem(), AtomicFile::Flush::Complete);

@@ -1,6 +1,7 @@
 #include "platform/Font.h"
 
 #include "platform/FaceCache.h"
+#include "platform/PathParts.h"
 #include "platform/Text.h"
 
 #include <fontconfig/fontconfig.h>
@@ -115,9 +116,9 @@ std::vector<std::string> WatchedFiles(FcConfig* config)
     };
     addAll(FcConfigGetConfigFiles(config));
     for (std::size_t i = 0, files = watched.size(); i < files; ++i) {
-        const std::size_t slash = watched[i].rfind('/');
-        if (slash != std::string::npos && slash > 0)
-            watched.push_back(watched[i].substr(0, slash));
+        const std::string_view folder = FolderPart(watched[i]);
+        if (!folder.empty())
+            watched.emplace_back(folder);
     }
     const char* home = std::getenv("HOME");
     const char* configHome = std::getenv("XDG_CONFIG_HOME");

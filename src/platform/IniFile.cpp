@@ -1,9 +1,9 @@
 #include "platform/IniFile.h"
 
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <utility>
 
 namespace platform {
@@ -35,42 +35,6 @@ std::string_view Trimmed(std::string_view text)
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     return text;
-}
-
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 99;
-}
-
-// The whole text must be the number, and it must fit an int, except that a
-// positive hex value may use all 32 bits (0xFFFFFFFF is -1).
-std::optional<int> ParseInt(std::string_view text)
-{
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative) text.remove_prefix(1);
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty())
-        return std::nullopt;
-
-    const long long limit = negative ? -static_cast<long long>(INT_MIN) : base == 16 ? 0xFFFFFFFFLL : INT_MAX;
-    long long value = 0;
-    for (char c : text) {
-        const int digit = DigitValue(c);
-        if (digit >= base)
-            return std::nullopt;
-        value = value * base + digit;
-        if (value > limit)
-            return std::nullopt;
-    }
-    if (negative) value = -value;
-    return static_cast<int>(static_cast<unsigned int>(value));
 }
 
 } // namespace
@@ -141,7 +105,7 @@ int IniFile::GetInt(std::string_view section, std::string_view key, int defaultV
     const std::optional<std::string> value = Get(section, key);
     if (!value)
         return defaultValue;
-    return ParseInt(Trimmed(*value)).value_or(defaultValue);
+    return ParseInt(Trimmed(*value), kProfileInteger).value_or(defaultValue);
 }
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value)

@@ -1,6 +1,7 @@
 #include "platform/PlantedLink.h"
 
 #include "platform/Files.h"
+#include "platform/PathParts.h"
 
 #include <climits>
 #include <deque>
@@ -64,7 +65,7 @@ std::optional<std::string> PlantedLink(const std::string& path)
         if (name == ".")
             continue;
         if (name == "..") {
-            at.resize(at.empty() ? 0 : at.rfind('/'));
+            at.resize(FolderPart(at).size());
             continue;
         }
         const std::string next = at + "/" + name;

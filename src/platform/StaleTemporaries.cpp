@@ -1,5 +1,7 @@
 #include "platform/StaleTemporaries.h"
 
+#include "platform/PathParts.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -71,9 +73,8 @@ FileDescriptor HoldTemporary(int fd)
 
 void RemoveStaleTemporaries(const std::string& target)
 {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string folder = FolderOf(target);
+    const std::string_view name = NamePart(target);
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return;

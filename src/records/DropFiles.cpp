@@ -2,7 +2,7 @@
 // host, is loaded as an audio record.
 
 #include "records/AudioRecord.h"
-#include "platform/Ui.h"
+#include "platform/ModuleMessage.h"
 #include "state/PELView.h"
 
 bool CPELView::OnDropFiles(const std::vector<std::string>& paths)
@@ -11,9 +11,7 @@ bool CPELView::OnDropFiles(const std::vector<std::string>& paths)
     if (paths.empty() || g_bRunning.load() != 0)
         return false;
     const std::string message = LoadAudioRecord(*this, paths.front());
-    if (!message.empty()) {
-        if (platform::Ui* ui = m_pHostApp->GetUi())
-            ui->MessageBox(message, "语图分析", platform::MessageButtons::Ok);
-    }
+    if (!message.empty())
+        platform::ShowMessage(m_pHostApp->GetUi(), message);
     return true;
 }

@@ -1,19 +1,17 @@
 #include "records/RecordName.h"
 
+#include "platform/PathParts.h"
+
 #include <string_view>
 
 std::optional<TestRecordId> RecordIdFromPath(const std::string& parameterPath)
 {
     constexpr std::string_view kExtension = ".tsp";
-    const std::size_t slash = parameterPath.rfind('/');
-    std::string_view name = parameterPath;
+    std::string_view name = platform::NamePart(parameterPath);
     TestRecordId id;
-    if (slash == std::string::npos) {
-        id.dataPath = ".";
-    } else {
-        id.dataPath = parameterPath.substr(0, slash);
-        name.remove_prefix(slash + 1);
-    }
+    id.dataPath = parameterPath.find('/') == std::string::npos
+        ? "."
+        : std::string(platform::FolderPart(parameterPath));
     if (!name.ends_with(kExtension))
         return std::nullopt;
     name.remove_suffix(kExtension.size());

@@ -1,6 +1,7 @@
 #include "records/RecordPair.h"
 
 #include "platform/FileAccess.h"
+#include "platform/PathParts.h"
 
 #include <cerrno>
 #include <climits>
@@ -28,14 +29,6 @@ std::string IntentPath(const TestRecordId& id)
     return id.dataPath + "/." + id.BaseName() + ".saving";
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Renames reach the disk with a flush of the folder that holds them.
 bool FlushFolder(const std::string& folder)
 {
@@ -48,7 +41,7 @@ bool FlushFolders(const std::vector<Replacement>& replacements, std::string* fai
 {
     std::vector<std::string> folders;
     for (const Replacement& r : replacements) {
-        const std::string folder = FolderOf(r.target);
+        const std::string folder = platform::FolderOf(r.target);
         if (std::find(folders.begin(), folders.end(), folder) != folders.end())
             continue;
         folders.push_back(folder);
@@ -73,7 +66,7 @@ bool IsTargetOf(const std::string& target, const std::string& recordPath)
 // A temporary of the target: beside it and named after it.
 bool IsTemporaryOf(std::string_view temporary, const std::string& target)
 {
-    const std::string prefix = FolderOf(target) + "/." + target.substr(target.rfind('/') + 1) + ".";
+    const std::string prefix = platform::FolderOf(target) + "/." + std::string(platform::NamePart(target)) + ".";
     return temporary.starts_with(prefix) && temporary.size() == prefix.size() + 6
         && temporary.substr(prefix.size()).find('/') == std::string_view::npos;
 }
@@ -115,7 +108,7 @@ bool WriteIntent(const std::string& path, const std::string& text, std::string* 
     platform::FileDescriptor fd(
         open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
     const bool written = fd.IsOpen() && write(fd.Get(), text.data(), text.size()) == static_cast<ssize_t>(text.size())
-        && fsync(fd.Get()) == 0 && fd.Close() && FlushFolder(FolderOf(path));
+        && fsync(fd.Get()) == 0 && fd.Close() && FlushFolder(platform::FolderOf(path));
     if (!written) {
         *reason = platform::SystemErrorText(errno == 0 ? EIO : errno);
         unlink(path.c_str());

@@ -5,6 +5,7 @@
 #include "state/PELView.h"
 
 #include "platform/FileAccess.h"
+#include "platform/PathParts.h"
 #include "platform/FileSystem.h"
 
 #include <limits>
@@ -13,12 +14,6 @@ namespace {
 
 // 500 frames of 2048 bytes and an allowance of 2048.
 constexpr std::uint64_t kRecordBytesNeeded = 1026048;
-
-std::string FileTitle(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A file longer than 32 bits can count is counted as that much: the check
 // then assumes less room than there is, never more.
@@ -39,7 +34,7 @@ int CPELView::CheckSameNameFile(std::uint32_t* existingBytes)
     if (!file)
         return 0;
     *existingBytes = Saturated(file->size);
-    const std::string message = "同名文件存在，继续存盘将覆盖以下文件：\r\n" + FileTitle(path)
+    const std::string message = "同名文件存在，继续存盘将覆盖以下文件：\r\n" + std::string(platform::NamePart(path))
         + " \r\n停止存盘？";
     return ShowMessage(*this, message, platform::MessageButtons::YesNo, "检查同名文件")
             == platform::MessageAnswer::Yes

@@ -1,7 +1,7 @@
 // The analysis window's menu bar in both languages, and its accelerators.
 // Both menus carry the same ids in the same places; one table gives both texts.
 
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "resources/ModuleResources.h"
 
 #include <vector>

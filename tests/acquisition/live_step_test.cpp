@@ -2,7 +2,7 @@
 // the window's pixels, the strip left to repaint and the pump.
 
 #include "acquisition/LiveRun.h"
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "platform/Window.h"
 #include "support/HostedView.h"
 

@@ -1,6 +1,6 @@
 #include "ViewFixture.h"
 
-#include "analysis/ParallelParts.h"
+#include "platform/ParallelParts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "analysis/KeptThreads.h"
-#include "analysis/ParallelParts.h"
+#include "platform/KeptThreads.h"
+#include "platform/ParallelParts.h"
 
 #include <gtest/gtest.h>
 

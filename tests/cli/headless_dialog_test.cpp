@@ -1,7 +1,7 @@
 // The headless dialog: controls made from a template that behave like the
 // system's, and the user's actions with the notifications they send.
 
-#include "cli/HeadlessDialog.h"
+#include "cli/headless/HeadlessDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 
 #include "platform/DrawContext.h"
 #include "platform/Window.h"

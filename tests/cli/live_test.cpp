@@ -1,6 +1,6 @@
 // pel-live as a user runs it, and the line it reports.
 
-#include "cli/StrongestLine.h"
+#include "cli/live/StrongestLine.h"
 
 #include "support/Shell.h"
 #include "support/TempDir.h"
@@ -64,6 +64,19 @@ TEST_F(PelLive, BadCommandLinesNameWhatIsWrong)
         EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.first) << c.args;
         EXPECT_NE(run.err.find("usage: pel-live"), std::string::npos) << c.args;
     }
+}
+
+// Every host option the other programs take is taken here too.
+TEST_F(PelLive, TakesEachHostOption)
+{
+    const CommandOutcome run = Live("--seconds 0 --card-status 1 --access-mode 0 --language 0 --host-dir . "
+                                    "--sound-sink none");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("peak line"), std::string::npos) << run.out;
+
+    const CommandOutcome refused = Live("--card-status x");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "pel-live: --card-status: not an integer: x\n");
 }
 
 // The text is all a live run is for: where it cannot go, the run fails.

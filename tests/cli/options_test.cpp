@@ -1,4 +1,4 @@
-#include "cli/Options.h"
+#include "cli/script/Options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The script command "params": "设参数" worked through the dialog as a user
 // would, field by field, then "完成" or "撤消".
 
-#include "cli/ScriptRunner.h"
+#include "cli/script/ScriptRunner.h"
 
 #include "resources/ModuleResources.h"
 #include "support/WindowedView.h"

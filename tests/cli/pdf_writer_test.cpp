@@ -2,7 +2,7 @@
 // (poppler-utils, installed by scripts/setup) as a PDF viewer sees it, and
 // netpbm's pngtopnm.
 
-#include "cli/PdfWriter.h"
+#include "cli/headless/PdfWriter.h"
 
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "cli/ProgressLine.h"
+#include "cli/render/ProgressLine.h"
 
 #include <gtest/gtest.h>
 

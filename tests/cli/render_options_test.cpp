@@ -1,4 +1,4 @@
-#include "cli/RenderOptions.h"
+#include "cli/render/RenderOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "cli/ScriptRunner.h"
+#include "cli/script/ScriptRunner.h"
 
-#include "cli/SpeakerReport.h"
+#include "cli/headless/SpeakerReport.h"
 
 #include "support/ImageTool.h"
 #include "support/WindowedView.h"

@@ -1,4 +1,4 @@
-#include "cli/SpeakerReport.h"
+#include "cli/headless/SpeakerReport.h"
 
 #include "support/FakeCard.h"
 

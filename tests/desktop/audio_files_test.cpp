@@ -5,7 +5,7 @@
 #include "DesktopFixture.h"
 
 #include "desktop/HostTexts.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "support/AudioFiles.h"
 
 #include <QClipboard>

@@ -4,7 +4,7 @@
 #include "RecordingView.h"
 
 #include "desktop/HostTexts.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <QMenu>
 #include <QMenuBar>

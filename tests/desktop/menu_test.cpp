@@ -6,7 +6,7 @@
 
 #include "desktop/HostTexts.h"
 #include "desktop/MenuBuilder.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -4,11 +4,11 @@
 
 #include "DesktopFixture.h"
 
-#include "desktop/ColourDialog.h"
+#include "desktop/ColorDialog.h"
 #include "desktop/HostTexts.h"
 #include "desktop/TemplateDialog.h"
-#include "host/ColourKeys.h"
-#include "resources/CommandIds.h"
+#include "host/ColorKeys.h"
+#include "host/CommandIds.h"
 
 #include <QClipboard>
 #include <QColorDialog>
@@ -243,7 +243,7 @@ TEST_F(Desktop, AcceptedColoursGoToTheProfileAndThePicture)
     Start();
     bool choserOpened = false;
     ModalProbe probe([&](QWidget& modal) {
-        auto& dialog = dynamic_cast<desktop::ColourDialog&>(modal);
+        auto& dialog = dynamic_cast<desktop::ColorDialog&>(modal);
         // The background through Qt's colour chooser, as a user picks it.
         ModalProbe chooser([&](QWidget& inner) {
             auto& colours = dynamic_cast<QColorDialog&>(inner);
@@ -266,7 +266,7 @@ TEST_F(Desktop, CancelledColoursChangeNothing)
 {
     Start();
     ModalProbe probe([](QWidget& modal) {
-        auto& dialog = dynamic_cast<desktop::ColourDialog&>(modal);
+        auto& dialog = dynamic_cast<desktop::ColorDialog&>(modal);
         dialog.Choose(0, platform::Rgb(255, 255, 0));
         dialog.reject();
     });

@@ -6,7 +6,7 @@
 
 #include "DesktopFixture.h"
 
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>

@@ -4,7 +4,7 @@
 
 #include "DesktopFixture.h"
 
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <QAction>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "desktop/HostConfig.h"
 #include "desktop/QtTranslation.h"
 #include "desktop/QuitSignals.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <QAction>
 #include <QFileDialog>

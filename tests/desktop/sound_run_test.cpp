@@ -6,7 +6,7 @@
 #include "DesktopFixture.h"
 
 #include "platform/audio/SoundDevices.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "support/PulseServer.h"
 #include "support/Tone.h"
 

@@ -5,7 +5,7 @@
 
 #include <QFileDialog>
 #include "desktop/HostTexts.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include <QPushButton>
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "RoutedDesktop.h"
 
 #include "desktop/Images.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 
 #include <QMdiArea>
 #include <QMouseEvent>

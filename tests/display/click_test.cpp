@@ -3,7 +3,7 @@
 
 #include "DisplayFixture.h"
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,10 +3,10 @@
 
 #include "DisplayFixture.h"
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "platform/App.h"
 #include "display/Raster.h"
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "support/ImageTool.h"
 #include "support/LocalTime.h"
 

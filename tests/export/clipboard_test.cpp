@@ -1,6 +1,6 @@
 // "图形复制": the window's picture on the clipboard.
 
-#include "resources/CommandIds.h"
+#include "host/CommandIds.h"
 #include "support/WindowedView.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "platform/audio/SoundDevices.h"
 
 #include "platform/Files.h"
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

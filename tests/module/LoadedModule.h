@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 
 #include "LoadedModule.h"
 
-#include "cli/HeadlessWindow.h"
+#include "cli/headless/HeadlessWindow.h"
 #include "support/AudioFiles.h"
 #include "platform/Resources.h"
 

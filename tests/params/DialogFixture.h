@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/HeadlessDialog.h"
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessDialog.h"
+#include "cli/headless/HeadlessUi.h"
 #include "host/HostApp.h"
 #include "params/InputParamDlg.h"
 #include "resources/ModuleResources.h"

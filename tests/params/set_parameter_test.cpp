@@ -1,8 +1,8 @@
 // "设参数" end to end: the analysis state into the dialog, the user's work in
 // it, and what an accepted dialog does to the state, the card and the window.
 
-#include "cli/HeadlessDialog.h"
-#include "resources/CommandIds.h"
+#include "cli/headless/HeadlessDialog.h"
+#include "host/CommandIds.h"
 #include "resources/ModuleResources.h"
 #include "resources/ParameterDialogIds.h"
 #include "support/WindowedView.h"

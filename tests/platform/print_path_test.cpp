@@ -3,7 +3,7 @@
 
 #include "platform/View.h"
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "platform/App.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
 #include "platform/Window.h"
 #include "support/HostedView.h"

@@ -1,6 +1,6 @@
 #include "state/PELView.h"
 
-#include "cli/HeadlessUi.h"
+#include "cli/headless/HeadlessUi.h"
 #include "support/HostedView.h"
 
 #include <gtest/gtest.h>

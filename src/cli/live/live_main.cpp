@@ -1,0 +1,131 @@
+// pel-live: a live run as text. It runs "进行分析" of one analysis window,
+// through the same run loop as the desktop, and at every pump (every five
+// blocks of 1024 samples) prints the newest column's strongest spectral
+// line and its level, until the time asked for has passed; then it stops
+// the run as a click would. The module is linked in, so that the text can
+// be read from the view's spectrogram.
+
+#include "cli/headless/HeadlessUi.h"
+#include "cli/live/StrongestLine.h"
+#include "host/HostApp.h"
+#include "host/HostOptions.h"
+#include "platform/NumberText.h"
+#include "platform/Window.h"
+#include "host/CommandIds.h"
+#include "state/PELView.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitBadUsage = 2;
+
+int Usage(const std::string& problem)
+{
+    static const std::string usage = host::UsageLines("pel-live", {}, {"[--seconds N]"});
+    std::fprintf(stderr,
+                 "pel-live: %s\n%s"
+                 "Shows a live run of the device (default: the signal generator) as text.\n",
+                 problem.c_str(), usage.c_str());
+    return kExitBadUsage;
+}
+
+// The reason standard output was lost, from the first write that failed;
+// 0 while it takes what is written.
+int g_outputLost = 0;
+
+// Sends what is printed on at once; false once it cannot be.
+bool FlushOutput()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 && g_outputLost == 0)
+        g_outputLost = errno != 0 ? errno : EIO;
+    return g_outputLost == 0;
+}
+
+// The newest column's strongest line.
+void PrintNewestColumn(const CPELView& v, std::int64_t blocks)
+{
+    const double* column = v.m_dSpectrogram + (kColumns - 1) * kLines;
+    const int peak = StrongestLine(column, kLines);
+    std::printf("t=%7.3fs  peak line %3d  %8.2f Hz  %6.2f dB\n",
+                static_cast<double>(blocks) * kFrame / v.m_dRunRate, peak, peak * v.m_dRunRate / kFrame,
+                column[peak]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string hostConfig;
+    std::vector<std::pair<std::string, std::string>> flags;
+    int seconds = 10;
+    for (int i = 1; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option != "--seconds" && option != "--host" && !host::IsHostFlag(option))
+            return Usage("unknown option: " + option);
+        if (i + 1 >= argc)
+            return Usage(option + ": a value is missing");
+        const char* value = argv[i + 1];
+        if (option == "--seconds") {
+            seconds = platform::ParseInt(value).value_or(-1);
+            if (seconds < 0)
+                return Usage(std::string("--seconds: expected whole seconds, 0 or more: ") + value);
+        } else if (option == "--host") {
+            hostConfig = value;
+        } else {
+            flags.emplace_back(option, value);
+        }
+    }
+
+    host::HostApp hostApp(hostConfig);
+    for (const auto& [flag, value] : flags) {
+        std::string error;
+        if (!hostApp.ApplyFlag(flag, value, &error)) {
+            std::fprintf(stderr, "pel-live: %s\n", error.c_str());
+            return kExitBadUsage;
+        }
+    }
+    cli::HeadlessUi ui;
+    hostApp.SetUi(&ui);
+    platform::SetCurrentApp(&hostApp);
+
+    platform::Window window(620, 507);
+    auto view = std::make_unique<CPELView>(hostApp);
+    CPELView& v = *view;
+    v.AttachWindow(&window);
+    v.OnInitialUpdate();
+
+    bool started = false;
+    ui.SetPump([&] {
+        while (window.NeedsPaint())
+            v.OnPaint();
+        const platform::RunProgress& run = ui.LastRunProgress();
+        if (!started) {
+            std::printf("device %d, %.0f Hz, %d s\n", run.deviceCode, run.sampleRate, seconds);
+            started = true;
+        }
+        PrintNewestColumn(v, run.blocks);
+        // Stopped as a click on the picture would: when the time is up, or
+        // when the text, all the run is for, can no longer be shown.
+        if (!FlushOutput() || static_cast<double>(run.blocks) * kFrame >= seconds * run.sampleRate)
+            g_bRunning = 0;
+    });
+    v.OnCommand(cmd::kAnalysis);
+    if (!started && ui.Messages().empty())
+        std::printf("device %d: nothing to acquire\n", v.m_nCardType);
+
+    for (const auto& shown : ui.Messages())
+        std::fprintf(stderr, "pel-live: %s\n", shown.text.c_str());
+    if (!FlushOutput()) {
+        std::fprintf(stderr, "pel-live: cannot write the standard output: %s\n",
+                     std::strerror(g_outputLost));
+        return kExitFailure;
+    }
+    return ui.Messages().empty() ? 0 : kExitFailure;
+}

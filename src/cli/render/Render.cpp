@@ -1,0 +1,348 @@
+#include "cli/render/Render.h"
+
+#include "cli/render/CollectingUi.h"
+#include "cli/render/Interruption.h"
+#include "cli/render/ProgressLine.h"
+#include "cli/render/RenderOptions.h"
+#include "cli/render/RenderPlan.h"
+
+#include "platform/KeptThreads.h"
+#include "platform/ParallelParts.h"
+#include "display/DrawTools.h"
+#include "drivers/SimulatedCard.h"
+#include "drivers/SimulatedKit.h"
+#include "export/ExportPicture.h"
+#include "export/MatrixCsv.h"
+#include "host/HostApp.h"
+#include "platform/AtomicFile.h"
+#include "platform/AudioFile.h"
+#include "platform/Dib.h"
+#include "platform/PathParts.h"
+#include "platform/PngImage.h"
+#include "platform/View.h"
+#include "platform/Window.h"
+#include "records/AudioRecord.h"
+#include "records/RecordName.h"
+#include "state/PELView.h"
+#include "state/SettingsFile.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <exception>
+#include <future>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitBadUsage = 2;
+constexpr int kExitSignalled = 128;   // plus the signal, as the shells report a signal's end
+constexpr int kScreenDpi = 96;   // the export picture's text is the screen font
+
+struct Outcome {
+    bool ok = false;
+    std::vector<std::string> messages;
+    bool tried = false;   // false: an interruption came first
+};
+
+// The analysis window's surroundings, made anew for each record: host,
+// card driver without a channel table, kit, and a Ui that keeps messages.
+struct Surroundings {
+    CollectingUi ui;
+    drivers::SimulatedCard card{std::string()};
+    drivers::SimulatedKit kit;
+    host::HostApp host;
+    Surroundings()
+    {
+        host.SetUi(&ui);
+        host.SetDevices(&card, &kit);
+    }
+};
+
+bool IsPngName(const std::string& path)
+{
+    return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
+}
+
+// A file that cannot be made, and why: a folder that is not there, or the system's reason.
+std::string NotCreated(const std::string& path, const std::string& reason)
+{
+    const std::string folder = platform::FolderOf(path);
+    struct stat info {};
+    const bool there = stat(folder.c_str(), &info) == 0;
+    if (!there && errno == ENOENT)
+        return "不能建立文件 " + path + "：文件夹 " + folder + " 不存在";
+    if (there && !S_ISDIR(info.st_mode))
+        return "不能建立文件 " + path + "：" + folder + " 不是文件夹";
+    return "不能建立文件 " + path + (reason.empty() ? "" : "（" + reason + "）");
+}
+
+// The display options, as the parameter dialog and F9 apply them.
+void ApplyOptions(CPELView& view, const RenderOptions& options)
+{
+    AnalysisSettings& settings = view.m_settings;
+    settings.m_dDbLow = options.dbLow.value_or(settings.m_dDbLow);
+    settings.m_dDbHigh = options.dbHigh.value_or(settings.m_dDbHigh);
+    settings.WidenEmptyRange();
+    settings.m_nColorMode = options.colorMode.value_or(settings.m_nColorMode);
+    if (options.timePanel)
+        settings.m_bShowTimeDomain = 1;
+    if (options.fit)
+        view.OnKeyDown(platform::kKeyF9, 1, 0);
+}
+
+// The record its parameter file names, through "调入"; empty messages when
+// it loaded.
+std::vector<std::string> LoadRecord(CPELView& view, const std::string& path, const CollectingUi& ui)
+{
+    const TestRecordId id = *RecordIdFromPath(path);
+    view.m_settings.m_strDataPath = id.dataPath;
+    view.m_settings.m_strTestName = id.testName;
+    view.m_settings.m_strTestNo = id.testNo;
+    view.m_settings.m_strPointNo = id.pointNo;
+
+    view.OnLoadRecord();
+    if (view.m_nDataState == DATA_READY)
+        return {};
+    std::vector<std::string> messages = ui.Messages();
+    if (messages.empty())   // the one failure a load does not report
+        messages.push_back("样本文件不能打开：" + id.SamplePath());
+    return messages;
+}
+
+// An audio file's stretch, named in the picture by the file's name.
+std::vector<std::string> LoadAudio(CPELView& view, const std::string& path, const RenderOptions& options)
+{
+    view.m_settings.m_strTestName = platform::NamePart(path);
+    view.m_settings.m_strTestNo.clear();
+    view.m_settings.m_strPointNo.clear();
+    std::string message = LoadAudioRecord(view, path, {options.channel, options.startSeconds});
+    if (message.empty())
+        return {};
+    return {std::move(message)};
+}
+
+// Replaces the file by data whole or not at all; the reason when it cannot.
+// What is written here can be made again, so it is not waited for on the disk.
+std::string WriteWhole(const std::string& path, std::string_view data)
+{
+    platform::AtomicFile file(path, platform::SystemFileSystem(), platform::AtomicFile::Flush::Complete);
+    if (!file.Open())
+        return NotCreated(path, file.Error());
+    if (!file.Write(data) || !file.Commit())
+        return "写入文件出错: " + path + "（" + file.Error() + "）";
+    return {};
+}
+
+// A .png name gets a PNG picture, any other the bitmap file of "存位图".
+std::string WritePicture(const std::string& path, const platform::Bitmap& picture)
+{
+    if (IsPngName(path)) {
+        std::string error;
+        const std::optional<std::vector<unsigned char>> png = platform::EncodePng(picture, &error);
+        if (!png)
+            return "PNG 图像不能生成：" + error;
+        return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()});
+    }
+    std::string reason;
+    switch (platform::WriteBitmapFile(path, picture, &reason)) {
+    case platform::FileWrite::Written:
+        return {};
+    case platform::FileWrite::NotCreated:
+        return NotCreated(path, reason);
+    case platform::FileWrite::Incomplete:
+        break;
+    }
+    return "写入文件出错: " + path + "（" + reason + "）";
+}
+
+// The export picture's bitmap, some 5 MB that the system clears before
+// they can be drawn on, is made on a thread of its own while the record
+// loads; without a thread to spare, when it is asked for.
+std::future<platform::Bitmap> MakeCanvasAside()
+{
+    try {
+        return std::async(std::launch::async, MakeExportCanvas);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, MakeExportCanvas);
+    }
+}
+
+Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start)
+{
+    if (!job.refusal.empty())
+        return {false, {job.refusal}};
+
+    std::future<platform::Bitmap> canvas = options.width > 0 ? std::future<platform::Bitmap>() : MakeCanvasAside();
+    Surroundings around;
+    // The view starts from the settings and leaves the settings file alone.
+    auto view = std::make_unique<CPELView>(around.host, start);
+    std::unique_ptr<platform::Window> window;
+    if (options.width > 0) {
+        window = std::make_unique<platform::Window>(options.width, options.height);
+        view->AttachWindow(window.get());
+        view->OnInitialUpdate();
+    }
+    const std::vector<std::string> failures =
+        job.audio ? LoadAudio(*view, job.record, options) : LoadRecord(*view, job.record, around.ui);
+    if (!failures.empty())
+        return {false, failures};
+    ApplyOptions(*view, options);
+    if (options.map)
+        view->m_pBatchColors = &display::PerceptualColors(*options.map);
+
+    platform::Bitmap picture;
+    if (window) {
+        view->OnPaint();
+        picture = window->Surface();
+    } else {
+        picture = DrawExportPicture(*view, canvas.get());
+    }
+    if (std::string failure = WritePicture(job.output, picture); !failure.empty())
+        return {false, {std::move(failure)}};
+    if (!job.csv.empty()) {
+        if (std::string failure = WriteWhole(job.csv, SpectrogramCsv(*view)); !failure.empty())
+            return {false, {std::move(failure)}};
+    }
+    return {true, {}};
+}
+
+Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start)
+{
+    try {
+        return RenderRecord(job, options, start);
+    } catch (const std::exception& e) {
+        return {false, {std::string("未完成：") + e.what()}};
+    }
+}
+
+// Records are worked through side by side, one thread each at a time, and
+// each thread's recompute gets its share of the cores the caller may use.
+// An interruption lets each thread finish its record and take no other.
+std::vector<Outcome> RenderAll(const std::vector<RenderJob>& jobs, const RenderOptions& options,
+                               const AnalysisSettings& start, ProgressLine& progress)
+{
+    std::vector<Outcome> outcomes(jobs.size());
+    const int cores = analysis::WorkThreads();
+    const int workers = std::clamp(static_cast<int>(jobs.size()), 1, cores);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size() && !Interruption::Signal(); i = next++) {
+            outcomes[i] = RenderGuarded(jobs[i], options, start);
+            outcomes[i].tried = true;
+            progress.ItemDone();
+        }
+    };
+
+    std::vector<std::thread> threads;
+    for (int i = 1; i < workers; ++i) {
+        try {
+            threads.emplace_back([&] {
+                analysis::SetWorkThreads(std::max(1, cores / workers));
+                work();
+            });
+        } catch (const std::system_error&) {
+            break;   // the threads there are do the rest
+        }
+    }
+    analysis::SetWorkThreads(std::max(1, cores / workers));
+    work();
+    analysis::SetWorkThreads(cores);
+    for (auto& thread : threads)
+        thread.join();
+    return outcomes;
+}
+
+// Besides its record the first picture needs its font (finding the face,
+// opening it, rendering the glyphs) and, for a record worked through alone,
+// the helper threads of its recompute. They are made on a thread of their
+// own while the record loads, and kept. Without a thread to spare the
+// picture makes them itself.
+std::optional<std::thread> PrepareFirstPicture(int helpers)
+{
+    try {
+        return std::thread([helpers] {
+            analysis::KeptThreads::Instance().Prepare(helpers);
+            const auto font = display::MakePictureFont(display::ScreenFontHeight(kScreenDpi));
+            if (font)
+                font->TextWidth("0123456789.-=SkHzmv 第条谱线 试验名号测点 日期时间：KOVA 语图分析");
+        });
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+}
+
+// A message box's text on one line.
+std::string OneLine(std::string text)
+{
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.replace(at, 2, " ");
+    return text;
+}
+
+} // namespace
+
+int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              bool progressOnTerminal)
+{
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        out << kRenderUsage;
+        return 0;
+    }
+    std::string error;
+    const std::optional<RenderOptions> options = ParseRenderOptions(args, &error);
+    if (!options) {
+        err << "pel-cli render: " << error << '\n' << kRenderUsage;
+        return kExitBadUsage;
+    }
+
+    RenderPlan plan = PlanRender(*options);
+    if (const std::optional<std::string> problem = PlanProblem(*options, plan)) {
+        err << "pel-cli render: " << *problem << '\n';
+        return kExitBadUsage;
+    }
+    const Interruption interruption;
+    MakeFolders(plan);
+    const std::vector<RenderJob>& jobs = plan.jobs;
+    std::optional<std::thread> preparing = PrepareFirstPicture(jobs.size() == 1 ? analysis::WorkThreads() - 1 : 0);
+    const AnalysisSettings start = options->settings ? ReadSettingsFile().settings : AnalysisSettings{};
+    ProgressLine progress(err, jobs.size(), progressOnTerminal);
+    const std::vector<Outcome> outcomes = RenderAll(jobs, *options, start, progress);
+    progress.Finish();
+    if (preparing)
+        preparing->join();
+
+    int status = 0;
+    std::size_t untried = 0;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (!outcomes[i].tried)
+            ++untried;
+        else if (outcomes[i].ok)
+            out << jobs[i].record << " -> " << jobs[i].output << (jobs[i].csv.empty() ? "" : ", ")
+                << jobs[i].csv << '\n';
+        else
+            status = kExitFailed;
+        for (const std::string& message : outcomes[i].messages)
+            err << "pel-cli render: " << jobs[i].record << ": " << OneLine(message) << '\n';
+    }
+    if (const int signal = Interruption::Signal()) {
+        err << "pel-cli render: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << ": " << untried
+            << " of " << jobs.size() << " inputs not rendered\n";
+        status = kExitSignalled + signal;
+    }
+    out.flush();
+    if (!out) {
+        err << "pel-cli render: cannot write the standard output: the list of what was written is lost\n";
+        status = std::max(status, kExitFailed);
+    }
+    return status;
+}

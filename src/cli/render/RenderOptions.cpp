@@ -1,0 +1,131 @@
+#include "cli/render/RenderOptions.h"
+
+#include "cli/script/Options.h"
+#include "platform/NumberText.h"
+
+#include <cmath>
+
+const char kRenderUsage[] =
+    "usage: pel-cli render RECORD.tsp|AUDIO... [-o OUT] [--format png] [--csv OUT]\n"
+    "                      [--range LOW,HIGH | --fit] [--colour N|MAP] [--channel N]\n"
+    "                      [--start SECONDS] [--time-panel] [--size WxH] [--settings]\n"
+    "Loads each record or audio file (.wav, .flac, .ogg, .aiff, ...) and writes its\n"
+    "picture as a .bmp file: the export picture of \"存位图\" (1280 x 900), or with\n"
+    "--size the window's picture at that size. An audio file loads as a record of\n"
+    "its channel: up to 512000 samples, full scale 140 mV, levels in dB re 1 mV.\n"
+    "Several inputs are worked through side by side on the machine's cores, with a\n"
+    "progress line on a terminal.\n"
+    "  -o OUT            the file for one input, NAME.bmp or NAME.png (a PNG\n"
+    "                    picture), the folder for several (made if missing);\n"
+    "                    default: beside each input, NAME.bmp. No output may be\n"
+    "                    an input's own file\n"
+    "  --format png      PNG pictures where -o names no file\n"
+    "  --csv OUT         also the spectrogram's numbers as CSV: a header of the 407\n"
+    "                    frequencies in Hz, a row per column with its time in s and\n"
+    "                    its levels in dB; the file for one input, the folder for several\n"
+    "  --range LOW,HIGH  display range in dB (an equal HIGH becomes LOW + 60)\n"
+    "  --fit             fit the display range to the record, as F9 does\n"
+    "  --colour N|MAP    colour mode 0..6, or a perceptual map for the picture alone:\n"
+    "                    viridis, magma, inferno, cividis (dark to bright)\n"
+    "  --channel N       an audio file's channel, 1 for the first (the default)\n"
+    "  --start SECONDS   where an audio file's stretch starts; the time scale too\n"
+    "  --time-panel      show the time-domain panel\n"
+    "  --settings        start from the settings in pel.dat of the current directory\n"
+    "                    (without it, the defaults); pel.dat is never written\n"
+    "A record that fails prints its message and the others go on; the exit status\n"
+    "is 1 if any failed, 2 for a bad command line. SIGINT or SIGTERM ends the batch\n"
+    "once the pictures under way are written, with the status 128 + the signal.\n";
+
+namespace {
+
+constexpr int kColorModes = 7;
+
+// The range and the start take part in arithmetic: infinities and NaN are refused.
+std::optional<double> ParseFinite(std::string_view text)
+{
+    const std::optional<double> value = platform::ParseDouble(text);
+    return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
+} // namespace
+
+std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args, std::string* error)
+{
+    RenderOptions options;
+    const auto fail = [&](const std::string& message) {
+        *error = message;
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--fit") {
+            options.fit = true;
+            continue;
+        }
+        if (arg == "--time-panel") {
+            options.timePanel = true;
+            continue;
+        }
+        if (arg == "--settings") {
+            options.settings = true;
+            continue;
+        }
+        if (arg.empty() || arg[0] != '-') {
+            options.records.push_back(arg);
+            continue;
+        }
+        if (arg != "-o" && arg != "--range" && arg != "--colour" && arg != "--size" && arg != "--csv"
+            && arg != "--format" && arg != "--channel" && arg != "--start")
+            return fail("unknown option: " + arg);
+        if (i + 1 == args.size())
+            return fail(arg + ": a value is missing");
+        const std::string& value = args[++i];
+        if (arg == "-o") {
+            options.output = value;
+        } else if (arg == "--range") {
+            const std::size_t comma = value.find(',');
+            const auto low = ParseFinite(std::string_view(value).substr(0, comma));
+            const auto high = comma == std::string::npos
+                ? std::nullopt
+                : ParseFinite(std::string_view(value).substr(comma + 1));
+            if (!low || !high)
+                return fail("--range: expected two numbers LOW,HIGH in dB, e.g. 20,80: " + value);
+            if (*low > *high)
+                return fail("--range: LOW must not be above HIGH: " + value);
+            options.dbLow = low;
+            options.dbHigh = high;
+        } else if (arg == "--colour") {
+            const int mode = platform::ParseInt(value).value_or(-1);
+            options.map = display::PerceptualMapNamed(value);
+            if (options.map)
+                continue;
+            if (mode < 0 || mode >= kColorModes)
+                return fail("--colour: expected a colour mode 0..6: " + value
+                            + " (or a map: viridis, magma, inferno, cividis)");
+            options.colorMode = mode;
+        } else if (arg == "--csv") {
+            options.csv = value;
+        } else if (arg == "--format") {
+            if (value != "png" && value != "bmp")
+                return fail("--format: expected png or bmp: " + value);
+            options.png = value == "png";
+        } else if (arg == "--channel") {
+            const int channel = platform::ParseInt(value).value_or(0);
+            if (channel < 1)
+                return fail("--channel: expected a channel number, 1 for the first: " + value);
+            options.channel = channel - 1;
+        } else if (arg == "--start") {
+            const auto seconds = ParseFinite(value);
+            if (!seconds || *seconds < 0.0)
+                return fail("--start: expected seconds from the file's start, 0 or more: " + value);
+            options.startSeconds = *seconds;
+        } else if (!ParseSize(value, &options.width, &options.height)) {
+            return fail("--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value);
+        }
+    }
+    if (options.records.empty())
+        return fail("no record given");
+    if (options.fit && options.dbLow)
+        return fail("--range and --fit exclude each other");
+    return options;
+}

@@ -1,0 +1,145 @@
+#include "cli/render/RenderPlan.h"
+
+#include "platform/AudioFile.h"
+#include "platform/Directories.h"
+#include "platform/PathParts.h"
+#include "records/RecordName.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// NAME#POINT.tsp becomes NAME#POINT.bmp, take.wav take.bmp.
+std::string WithExtension(const std::string& path, const std::string& extension)
+{
+    return path.substr(0, path.size() - platform::EndingPart(path).size()) + extension;
+}
+
+bool EndsIn(const std::string& path, const char* ending)
+{
+    const std::size_t n = std::char_traits<char>::length(ending);
+    return path.size() > n && strcasecmp(path.c_str() + path.size() - n, ending) == 0;
+}
+
+class OutputPlan {
+public:
+    OutputPlan(const std::string& target, std::size_t inputs, std::string extension)
+        : m_target(target), m_extension(std::move(extension)),
+          m_intoFolder(!target.empty() && (inputs > 1 || IsDirectory(target)))
+    {
+    }
+    bool IntoFolder() const { return m_intoFolder; }
+    const std::string& Target() const { return m_target; }
+    std::string For(const std::string& input) const
+    {
+        if (m_target.empty())
+            return WithExtension(input, m_extension);
+        if (!m_intoFolder)
+            return m_target;
+        return m_target + "/" + WithExtension(std::string(platform::NamePart(input)), m_extension);
+    }
+
+private:
+    std::string m_target;
+    std::string m_extension;
+    bool m_intoFolder;
+};
+
+// A file as the system knows it, whatever the path that names it.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+// The files a job reads.
+std::vector<std::string> InputsOf(const RenderJob& job)
+{
+    if (job.audio)
+        return {job.record};
+    if (const std::optional<TestRecordId> id = RecordIdFromPath(job.record))
+        return {job.record, id->SamplePath()};
+    return {job.record};
+}
+
+} // namespace
+
+RenderPlan PlanRender(const RenderOptions& options)
+{
+    const OutputPlan pictures(options.output, options.records.size(), options.png ? ".png" : ".bmp");
+    const OutputPlan tables(options.csv, options.records.size(), ".csv");
+
+    RenderPlan plan;
+    for (const OutputPlan* outputs : {&pictures, &tables})
+        if (outputs->IntoFolder())
+            plan.folders.push_back(outputs->Target());
+
+    std::set<std::string> outputs;
+    for (const std::string& record : options.records) {
+        RenderJob job{record, platform::IsAudioFileName(record), pictures.For(record), {}, {}};
+        if (!options.csv.empty())
+            job.csv = tables.For(record);
+        if (!job.audio && !RecordIdFromPath(record))
+            job.refusal = "不是记录参数文件的名字（应为 名称#测点号.tsp），也不是音频文件（.wav、.flac 等）";
+        for (const std::string* file : {&job.output, &job.csv})
+            if (job.refusal.empty() && !file->empty() && !outputs.insert(*file).second)
+                job.refusal = "与前面的记录输出到同一个文件：" + *file;
+        plan.jobs.push_back(std::move(job));
+    }
+    return plan;
+}
+
+std::optional<std::string> PlanProblem(const RenderOptions& options, const RenderPlan& plan)
+{
+    std::map<FileIdentity, std::string> inputs;
+    for (const RenderJob& job : plan.jobs)
+        for (const std::string& input : InputsOf(job))
+            if (const std::optional<FileIdentity> identity = IdentityOf(input))
+                inputs.emplace(*identity, input);
+    std::vector<std::string> outputs = plan.folders;
+    for (const RenderJob& job : plan.jobs)
+        for (const std::string* file : {&job.output, &job.csv})
+            if (!file->empty())
+                outputs.push_back(*file);
+    for (const std::string& output : outputs) {
+        const std::optional<FileIdentity> identity = IdentityOf(output);
+        if (const auto input = identity ? inputs.find(*identity) : inputs.end(); input != inputs.end())
+            return "输出会写在输入文件上：" + output + " 就是 " + input->second + "，什么都没有写";
+    }
+    // Only a picture named by -o itself can have a wrong ending; in a folder
+    // the ending is the format's.
+    const bool namedPicture = !options.output.empty() && plan.jobs.size() == 1
+        && plan.jobs.front().output == options.output;
+    if (namedPicture && !EndsIn(options.output, ".bmp") && !EndsIn(options.output, ".png"))
+        return "-o: a picture file's name ends in .bmp or .png (or -o names a folder): " + options.output;
+    return std::nullopt;
+}
+
+void MakeFolders(RenderPlan& plan)
+{
+    for (const std::string& folder : plan.folders) {
+        if (platform::MakeDirectory(folder) != platform::DirectoryMade::Failed)
+            continue;
+        for (RenderJob& job : plan.jobs)
+            if (job.refusal.empty())
+                job.refusal = "输出文件夹不能建立：" + folder;
+    }
+}

@@ -1,0 +1,63 @@
+#include "cli/script/Options.h"
+
+#include "host/HostOptions.h"
+#include "platform/NumberText.h"
+
+const std::string kCliUsage =
+    host::UsageLines("pel-cli", {}, {"[--size WxH]", "[--module FILE]", "[--clipboard-out FILE]", "[SCRIPT]"})
+    + "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n"
+    "       pel-cli render RECORD.tsp... [options]: pictures of records (pel-cli render --help)\n";
+
+bool ParseSize(const std::string& text, int* width, int* height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const std::optional<int> w = platform::ParseInt(std::string_view(text).substr(0, x));
+    const std::optional<int> h = platform::ParseInt(std::string_view(text).substr(x + 1));
+    if (!w || !h)
+        return false;
+    *width = *w;
+    *height = *h;
+    return *width > 0 && *height > 0 && *width <= 16384 && *height <= 16384;
+}
+
+std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error)
+{
+    CliOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            if (i + 1 != args.size()) {
+                *error = "the script must be the last argument: " + arg;
+                return std::nullopt;
+            }
+            options.script = arg;
+            break;
+        }
+        const bool hostFlag = host::IsHostFlag(arg);
+        if (!hostFlag && arg != "--host" && arg != "--module" && arg != "--clipboard-out"
+            && arg != "--size") {
+            *error = "unknown option: " + arg;
+            return std::nullopt;
+        }
+        if (i + 1 == args.size()) {
+            *error = arg + ": a value is missing";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (hostFlag) {
+            options.hostFlags.emplace_back(arg, value);
+        } else if (arg == "--host") {
+            options.hostConfig = value;
+        } else if (arg == "--module") {
+            options.modulePath = value;
+        } else if (arg == "--clipboard-out") {
+            options.clipboardFile = value;
+        } else if (!ParseSize(value, &options.width, &options.height)) {
+            *error = "--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
