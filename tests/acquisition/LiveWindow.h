@@ -4,11 +4,9 @@
 #include "cli/headless/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
-#include "host/HostApp.h"
-#include "platform/Window.h"
 #include "host/CommandIds.h"
-#include "state/PELView.h"
-#include "support/TempDir.h"
+#include "platform/Window.h"
+#include "support/HostedView.h"
 
 #include <functional>
 #include <memory>
@@ -20,17 +18,13 @@
 // directory. Its pump paints what is invalid, then runs the test's own
 // step; StopAfter ends the run at a pump as a click on the view does, by
 // clearing g_bRunning.
-struct LiveWindow {
+struct LiveWindow : HostedView<drivers::SimulatedCard, drivers::SimulatedKit> {
     explicit LiveWindow(drivers::SimulatedCard::Loudspeaker loudspeaker = drivers::SimulatedCard::Loudspeaker::RecordOnly)
-        : card(dir.Path().string(), loudspeaker)
+        : HostedView("", loudspeaker)   // no host configuration file
     {
     }
 
-    TempCurrentDir dir;
     cli::HeadlessUi ui;
-    host::HostApp host;
-    drivers::SimulatedCard card;
-    drivers::SimulatedKit kit;
     platform::Window window{620, 507};
     std::unique_ptr<CPELView> view;
     std::function<void()> onPump;
@@ -41,10 +35,7 @@ struct LiveWindow {
         host.Context().deviceCode = device;
         host.Context().accessMode = accessMode;
         host.SetUi(&ui);
-        host.SetDevices(&card, &kit);
-        view = std::make_unique<CPELView>(host);
-        view->AttachWindow(&window);
-        view->OnInitialUpdate();
+        view = OpenView(window);
         ui.SetPump([this] { Pump(); });
         Pump();
         pumps = 0;

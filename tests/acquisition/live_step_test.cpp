@@ -3,11 +3,8 @@
 
 #include "acquisition/LiveRun.h"
 #include "cli/headless/HeadlessUi.h"
-#include "host/HostApp.h"
 #include "platform/Window.h"
-#include "state/PELView.h"
-#include "support/FakeCard.h"
-#include "support/TempDir.h"
+#include "support/HostedView.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +14,13 @@ namespace {
 
 // A view in a window of the given client size, its surface painted with a
 // pattern whose every pixel tells its own column.
-class LiveStepTest : public testing::Test {
+class LiveStepTest : public testing::Test, protected HostedView<> {
 protected:
     CPELView& Open(int width, int height = 507)
     {
         host.SetUi(&ui);
-        host.SetDevices(&card, &kit);
         window = std::make_unique<platform::Window>(width, height);
-        view = std::make_unique<CPELView>(host);
+        view = MakeView();
         view->AttachWindow(window.get());
         ui.SetPump([this] { ++pumps; });
         for (int y = 0; y < height; ++y)
@@ -40,11 +36,7 @@ protected:
         return MakeLiveRun(view->GetClientRect(), timePanel, 1.0, drivers::kDeviceGenerator);
     }
 
-    TempCurrentDir dir;
     cli::HeadlessUi ui;
-    host::HostApp host;
-    FakeCard card;
-    FakeKit kit;
     std::unique_ptr<platform::Window> window;
     std::unique_ptr<CPELView> view;
     int pumps = 0;

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "host/HostApp.h"
-#include "state/PELView.h"
-#include "support/FakeCard.h"
-#include "support/TempDir.h"
+#include "support/HostedView.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +8,10 @@
 
 // A fresh view, made and closed in a temporary current directory so that its
 // settings file "pel.dat" lands there.
-class ViewTest : public testing::Test {
+class ViewTest : public testing::Test, private HostedView<> {
 protected:
     CPELView& View() { return *m_view; }
 
 private:
-    TempCurrentDir m_dir;
-    host::HostApp m_host;
-    FakeCard m_card;
-    FakeKit m_kit;
-    std::unique_ptr<CPELView> m_view = [this] {
-        m_host.SetDevices(&m_card, &m_kit);
-        return std::make_unique<CPELView>(m_host);
-    }();
+    std::unique_ptr<CPELView> m_view = MakeView();
 };

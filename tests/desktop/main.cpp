@@ -6,6 +6,7 @@
 // desktops the tests start inherit it.
 
 #include "support/OffscreenQt.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 
@@ -13,28 +14,15 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace {
 
 class ConfigFolder {
 public:
-    ConfigFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pel-config-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-        setenv("XDG_CONFIG_HOME", m_path.c_str(), 1);
-    }
-    ~ConfigFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
+    ConfigFolder() { setenv("XDG_CONFIG_HOME", m_dir.Path().c_str(), 1); }
 
 private:
-    std::filesystem::path m_path;
+    TempDir m_dir;
 };
 
 } // namespace

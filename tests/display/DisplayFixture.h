@@ -6,10 +6,8 @@
 #include "display/Layout.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
-#include "host/HostApp.h"
 #include "platform/Window.h"
-#include "state/PELView.h"
-#include "support/TempDir.h"
+#include "support/HostedView.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +18,9 @@
 
 // A view on the simulated generator card, attached to a window of the size
 // where every cell is one pixel, made in a temporary current directory so
-// that its settings file lands there.
-class DisplayTest : public testing::Test {
+// that its settings file and the host's configuration file land there.
+class DisplayTest : public testing::Test,
+                    protected HostedView<std::unique_ptr<drivers::SimulatedCard>, drivers::SimulatedKit> {
 protected:
     static constexpr int kWidth = 620;
     static constexpr int kHeight = 507;
@@ -32,19 +31,11 @@ protected:
     static constexpr COLORREF kRed = 0x0000FF;
 
     explicit DisplayTest(int width = kWidth, int height = kHeight)
-        : window(width, height)
+        : HostedView("host.ini"), window(width, height)
     {
     }
 
-    void SetUp() override
-    {
-        host = std::make_unique<host::HostApp>((dir.Path() / "host.ini").string());
-        card = std::make_unique<drivers::SimulatedCard>(dir.Path().string());
-        host->SetDevices(card.get(), &kit);
-        view = std::make_unique<CPELView>(*host);
-        view->AttachWindow(&window);
-        view->OnInitialUpdate();
-    }
+    void SetUp() override { view = OpenView(window); }
 
     void TearDown() override
     {
@@ -87,11 +78,7 @@ protected:
         return display::ComputeLayout(window.GetClientRect(), false, view->m_settings.m_bShowTimeDomain != 0);
     }
 
-    TempCurrentDir dir;
     platform::Window window;
-    drivers::SimulatedKit kit;
-    std::unique_ptr<host::HostApp> host;
-    std::unique_ptr<drivers::SimulatedCard> card;
     std::unique_ptr<CPELView> view;
 };
 

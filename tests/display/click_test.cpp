@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         DisplayTest::SetUp();
-        host->SetUi(&ui);
+        host.SetUi(&ui);
         view->m_bPlayback = 0;
     }
 

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         DisplayTest::SetUp();
-        host->SetUi(&ui);
+        host.SetUi(&ui);
     }
     std::ostringstream report;
     cli::HeadlessUi ui{&report};

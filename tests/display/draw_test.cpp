@@ -176,10 +176,10 @@ TEST_F(ScreenPicture, ColoursComeFromTheProfileAtEveryDraw)
     PaintAll();
     EXPECT_EQ(At(5, 5), kBackground);
 
-    host->WriteProfileInt("settings", "clrBk", 0x112233);
-    host->WriteProfileInt("settings", "clrGrid", 0x445566);
-    host->WriteProfileInt("settings", "clrWaveBk", 0x778899);
-    host->WriteProfileInt("settings", "clrWaveLine", 0x0A0B0C);
+    host.WriteProfileInt("settings", "clrBk", 0x112233);
+    host.WriteProfileInt("settings", "clrGrid", 0x445566);
+    host.WriteProfileInt("settings", "clrWaveBk", 0x778899);
+    host.WriteProfileInt("settings", "clrWaveLine", 0x0A0B0C);
     PaintAll();
     EXPECT_EQ(At(5, 5), 0x112233u);
     EXPECT_EQ(At(100, 50), 0x445566u);

@@ -51,7 +51,7 @@ TEST_F(FixedLayout, ExportIsBlackOnWhiteWithTheTextLinesBelow)
 
     // Grey raster, black lines and text, white everywhere else: no colour
     // but the host's icon, left of the title.
-    const platform::Bitmap& icon = *host->Icon(130);
+    const platform::Bitmap& icon = *host.Icon(130);
     const platform::Rect iconBox{65, 822, 65 + icon.Width(), 822 + icon.Height()};
     for (int y = 0; y < 900; ++y)
         for (int x = 0; x < 1280; ++x) {
@@ -84,7 +84,7 @@ TEST_F(FixedLayout, ExportIsBlackOnWhiteWithTheTextLinesBelow)
 
 TEST_F(FixedLayout, TheHostsIconStandsLeftOfTheTitle)
 {
-    host->SetIcon(130, platform::Bitmap(32, 32, platform::PixelFromColor(0x0000FF)));
+    host.SetIcon(130, platform::Bitmap(32, 32, platform::PixelFromColor(0x0000FF)));
     platform::Bitmap bitmap(1280, 900);
     DrawOnto(bitmap, false);
     EXPECT_EQ(bitmap.ColorAt(65, 822), 0x0000FFu);

@@ -9,7 +9,7 @@ class Paint : public DisplayTest {};
 
 TEST_F(Paint, InitialUpdateGivesTheMemoryContextItsDevice)
 {
-    auto secondView = std::make_unique<CPELView>(*host);
+    auto secondView = std::make_unique<CPELView>(host);
     CPELView& second = *secondView;
     platform::Window other(200, 100);
     second.AttachWindow(&other);

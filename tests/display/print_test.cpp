@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         DisplayTest::SetUp();
-        host->SetUi(&ui);
-        platform::SetCurrentApp(host.get());   // the print path asks the application for its front end
+        host.SetUi(&ui);
+        platform::SetCurrentApp(&host);   // the print path asks the application for its front end
         display::SetLocalClock([] { return LocalTime(2025, 1, 2, 3, 4, 5); });
     }
 
@@ -86,7 +86,7 @@ TEST_P(PrintCommand, DrawsOnePageInBlackOnWhite)
     // Grey levels only, but for the host's icon below the picture.
     const platform::DrawContext mapping = PageMapping();
     const platform::Point iconAt = mapping.LogicalToDevice(65, 750 + 4 * 27);
-    const platform::Bitmap& icon = *host->Icon(130);
+    const platform::Bitmap& icon = *host.Icon(130);
     const platform::Rect iconBox{iconAt.x, iconAt.y, iconAt.x + icon.Width(), iconAt.y + icon.Height()};
     for (int y = 0; y < page.Height(); ++y)
         for (int x = 0; x < page.Width(); ++x) {

@@ -1,6 +1,6 @@
 #include "drivers/ChannelTableFile.h"
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "drivers/SimulatedCard.h"
 
-#include "TempDir.h"
 #include "support/PulseServer.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 #include "support/Tone.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 
 #include "platform/Files.h"
 #include "cli/headless/HeadlessUi.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ namespace fs = std::filesystem;
 
 class HostAppTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/pel-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string WriteConfig(const std::string& text)
     {
         const std::string path = m_dir + "/host.ini";
@@ -34,7 +27,8 @@ protected:
         return path;
     }
 
-    std::string m_dir;
+    TempDir m_temp;
+    const std::string& m_dir = m_temp.Path();
 };
 
 // Sets $HOME for one test so that the default host folder is known.

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,14 +17,6 @@ namespace {
 
 class IniFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pel-ini-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
     std::string Write(const std::string& text)
     {
         const std::string path = (m_dir / "profile.ini").string();
@@ -37,7 +31,8 @@ protected:
         return text.str();
     }
 
-    std::filesystem::path m_dir;
+    TempDir m_temp;
+    const std::filesystem::path m_dir = m_temp.Path();
 };
 
 const char* const kProfile =

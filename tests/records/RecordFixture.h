@@ -2,12 +2,9 @@
 
 #include "cli/headless/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
-#include "host/HostApp.h"
 #include "platform/Window.h"
-#include "state/PELView.h"
-#include "support/FakeCard.h"
+#include "support/HostedView.h"
 #include "support/SimulatedDisk.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +72,7 @@ std::string CountsOf(int n, Value value)
 // samples as the records of this program need, in a temporary current
 // directory. Its identification names the record data/ABC1#1; saves go
 // through a simulated disk with room to spare.
-class RecordTest : public ::testing::Test {
+class RecordTest : public ::testing::Test, protected HostedView<std::unique_ptr<drivers::SimulatedCard>> {
 protected:
     void SetUp() override { Open(drivers::kDeviceGenerator); }
 
@@ -84,11 +81,8 @@ protected:
         view.reset();
         host.SetUi(&ui);
         host.Context().deviceCode = device;
-        card = std::make_unique<drivers::SimulatedCard>(dir.Path().string());
-        host.SetDevices(card.get(), &kit);
-        view = std::make_unique<CPELView>(host);
-        view->AttachWindow(&window);
-        view->OnInitialUpdate();
+        card = std::make_unique<drivers::SimulatedCard>(dir.Path().string());   // its calls of this opening only
+        view = OpenView(window);
         view->SetFileSystem(disk);
         view->m_settings.m_strDataPath = Folder().string();
         window.ValidateAll();
@@ -114,11 +108,7 @@ protected:
         return names;
     }
 
-    TempCurrentDir dir;
     cli::HeadlessUi ui;
-    host::HostApp host;
-    std::unique_ptr<drivers::SimulatedCard> card;
-    FakeKit kit;
     platform::Window window{620, 507};
     SimulatedDisk disk;
     std::unique_ptr<CPELView> view;

@@ -1,9 +1,8 @@
 #include "state/PELView.h"
 
 #include "cli/headless/HeadlessUi.h"
-#include "host/HostApp.h"
 
-#include "support/FakeCard.h"
+#include "support/HostedView.h"
 #include "support/SmallTmpfs.h"
 #include "support/TempDir.h"
 
@@ -24,7 +23,7 @@ namespace {
 
 // Runs with HOME pointing into the temporary directory, so that the default
 // data path is known.
-class Settings : public ::testing::Test {
+class Settings : public ::testing::Test, protected HostedView<> {
 protected:
     void SetUp() override
     {
@@ -33,12 +32,6 @@ protected:
         setenv("HOME", "/home/tester", 1);
     }
     void TearDown() override { setenv("HOME", m_oldHome.c_str(), 1); }
-
-    std::unique_ptr<CPELView> MakeView()
-    {
-        host.SetDevices(&card, &kit);
-        return std::make_unique<CPELView>(host);
-    }
 
     void WriteSettings(const std::string& text)
     {
@@ -58,11 +51,6 @@ protected:
         MakeView().reset();
         return ReadSettings();
     }
-
-    TempCurrentDir dir;
-    host::HostApp host;
-    FakeCard card;
-    FakeKit kit;
 
 private:
     std::string m_oldHome;

@@ -1,11 +1,8 @@
 #include "state/PELView.h"
 
-#include "host/HostApp.h"
-
 #include "cli/headless/HeadlessUi.h"
-#include "support/FakeCard.h"
+#include "support/HostedView.h"
 #include "support/MatrixCells.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +15,7 @@ namespace {
 
 using drivers::CardOp;
 
-class ViewConstruction : public ::testing::Test {
-protected:
-    std::unique_ptr<CPELView> MakeView()
-    {
-        host.SetDevices(&card, &kit);
-        return std::make_unique<CPELView>(host);
-    }
-
-    TempCurrentDir dir;
-    host::HostApp host;
-    FakeCard card;
-    FakeKit kit;
-};
+class ViewConstruction : public ::testing::Test, protected HostedView<> {};
 
 TEST_F(ViewConstruction, FreshViewHasTheDefaults)
 {

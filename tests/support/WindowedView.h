@@ -1,11 +1,8 @@
 #pragma once
 
 #include "cli/headless/HeadlessUi.h"
-#include "host/HostApp.h"
 #include "platform/Window.h"
-#include "state/PELView.h"
-#include "support/FakeCard.h"
-#include "support/TempDir.h"
+#include "support/HostedView.h"
 
 #include <functional>
 #include <memory>
@@ -13,12 +10,8 @@
 // An analysis window as a front end holds it: the view on a fake card, in a
 // 620 x 507 window, with a headless Ui, in a temporary current directory
 // where its settings file lands.
-struct WindowedView {
-    TempCurrentDir dir;
+struct WindowedView : HostedView<> {
     cli::HeadlessUi ui;
-    host::HostApp host;
-    FakeCard card;
-    FakeKit kit;
     platform::Window window{620, 507};
     std::unique_ptr<CPELView> view;
 
@@ -27,10 +20,7 @@ struct WindowedView {
     CPELView& Open()
     {
         host.SetUi(&ui);
-        host.SetDevices(&card, &kit);
-        view = std::make_unique<CPELView>(host);
-        view->AttachWindow(&window);
-        view->OnInitialUpdate();
+        view = OpenView(window);
         return *view;
     }
 
