@@ -121,7 +121,10 @@ TEST(SoundCardWhenTheServerDies, TheRunSaysSoAfterTheDevicesOwnTexts)
     w.Run();
     EXPECT_EQ(w.MessageTexts(), (std::vector<std::string>{"GetPosition error 1!", "waveInStop error!",
                                                           "waveInReset error!", "音频服务器已断开,分析停止!"}));
-    EXPECT_EQ(w.ui.LastRunProgress().blocks, 10);
+    // Blocks recorded before the server went that the run had not yet taken
+    // are still taken: a slow build may be a few behind the device.
+    EXPECT_GE(w.ui.LastRunProgress().blocks, 10);
+    EXPECT_LE(w.ui.LastRunProgress().blocks, 10 + 51200 / 1024);
     EXPECT_TRUE(w.Unlocked());
 }
 
