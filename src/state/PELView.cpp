@@ -4,7 +4,6 @@
 
 #include "platform/DrawContext.h"
 
-#include <algorithm>
 #include <cstring>
 
 CPELView::CPELView(host::HostApplication& hostApp, std::optional<AnalysisSettings> settings)
