@@ -61,11 +61,11 @@ void CPELView::OnAnalysis()
             platform::DrawContext dc = window->ClientContext();
             dc.SetBkMode(platform::BkMode::Transparent);
             dc.SetTextColor(m_clrText);
-            dc.TextOut(run.client.right - 100, run.client.top + 20, "语图分析!");
+            dc.TextOut(run.layout.rc.right - 100, run.layout.rc.top + 20, "语图分析!");
         }
         m_dSpectrogram.Clear();
-        std::fill_n(m_dColMax, kClearedColumnExtremes, 0.0);
-        std::fill_n(m_dColMin, kClearedColumnExtremes, 0.0);
+        ClearExtremes(m_dColMax);
+        ClearExtremes(m_dColMin);
         m_dSamples.Clear();
 
         if (ui)

@@ -6,12 +6,9 @@
 #include "platform/Ui.h"
 #include "state/PELView.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kShift = SpectrogramMatrix::kSpareColumns;   // columns per shift
-constexpr int kShiftedExtremes = kColumns;
 
 } // namespace
 
@@ -22,16 +19,18 @@ void CPELView::AfterLiveBlock(LiveRun& run)
         return;
 
     m_dSpectrogram.ShiftLeft();
-    std::copy(m_dColMax + kShift, m_dColMax + kShift + kShiftedExtremes, m_dColMax);
-    std::copy(m_dColMin + kShift, m_dColMin + kShift + kShiftedExtremes, m_dColMin);
+    ShiftExtremesLeft(m_dColMax);
+    ShiftExtremesLeft(m_dColMin);
     m_nLiveColumn = kColumns;
 
-    const int w = run.plotWidth;
-    m_nScrollDx = -(w / 100);
-    const platform::Rect& p = run.plot;
-    const int bottom = run.client.bottom - 50;
-    const int x0 = p.left + static_cast<int>(495 * w * 0.002);
-    const int x1 = p.left + static_cast<int>(500 * w * 0.002);
+    const display::Layout& l = run.layout;
+    m_nScrollDx = -(l.w / 100);
+    const platform::Rect& p = l.plot;
+    // The strip of the five new columns, down to the base of the picture
+    // (across the gap and the time panel when it is on).
+    const int bottom = l.panel.bottom;
+    const int x0 = l.ColumnX(kColumns - kShift);
+    const int x1 = l.ColumnX(kColumns);
     if (platform::Window* window = GetWindow()) {
         window->ScrollWindow(m_nScrollDx, 0, p, p);
         if (run.timePanel)

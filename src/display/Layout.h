@@ -47,6 +47,10 @@ struct Layout {
     // LineY(r + 1) + 1, so line 0 starts on the frame's bottom edge.
     int LineY(int r) const { return plot.bottom - static_cast<int>(h * r * kLineScale); }
 
+    // The part of the time panel a live shift scrolls: all but the frame's
+    // right edge, the column panel.right - 1, which stays where it is.
+    platform::Rect PanelScrollArea() const { return {panel.left, panel.top, panel.right - 1, panel.bottom}; }
+
     // The spectrum of the cursor column, lying on its side right of the plot.
     platform::Rect ProfileStrip() const { return {plot.right + 5, plot.top, plot.right + 55, plot.bottom}; }
     // The 50 units above the plot that hold the readout line.

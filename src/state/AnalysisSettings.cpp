@@ -10,10 +10,9 @@
 
 #include "platform/Files.h"
 #include "platform/FixedText.h"
+#include "platform/LineScanner.h"
 #include "platform/Text.h"
 
-#include <cctype>
-#include <charconv>
 #include <string>
 #include <utility>
 
@@ -40,76 +39,6 @@ std::string CutName(std::string_view gbk)
         end = 1;
     return std::string(gbk.substr(0, end));
 }
-
-// Reads the fields in order as formatted input would: each read skips
-// blanks and line ends first; a read that fails ends the reading, and the
-// fields not read keep their values.
-class FieldReader {
-public:
-    explicit FieldReader(std::string_view text) : m_text(text) {}
-
-    std::optional<double> Double() { return Number<double>(); }
-    std::optional<int> Int() { return Number<int>(); }
-
-    std::optional<std::string> Word()
-    {
-        std::string_view token = Token();
-        if (token.empty())
-            return std::nullopt;
-        m_pos += token.size();
-        return std::string(token);
-    }
-
-    // The rest of the current line after the blanks, without its line end.
-    // A CR belongs to the line end only before a line feed; at the end of
-    // the file it is data, so that what is written back reads the same.
-    std::optional<std::string> RestOfLine()
-    {
-        SkipSpace();
-        if (m_pos >= m_text.size())
-            return std::nullopt;
-        std::size_t end = m_text.find('\n', m_pos);
-        std::string_view line = m_text.substr(m_pos, end == std::string_view::npos ? end : end - m_pos);
-        if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        m_pos = m_text.size();
-        return std::string(line);
-    }
-
-private:
-    void SkipSpace()
-    {
-        while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos])))
-            ++m_pos;
-    }
-
-    std::string_view Token()
-    {
-        SkipSpace();
-        std::size_t end = m_pos;
-        while (end < m_text.size() && !std::isspace(static_cast<unsigned char>(m_text[end])))
-            ++end;
-        return m_text.substr(m_pos, end - m_pos);
-    }
-
-    // A number must fill its whole word: "12abc" is not a number.
-    template <typename T>
-    std::optional<T> Number()
-    {
-        std::string_view token = Token();
-        if (!token.empty() && token.front() == '+')
-            token.remove_prefix(1);
-        T value{};
-        auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-        if (token.empty() || error != std::errc() || end != token.data() + token.size())
-            return std::nullopt;
-        m_pos = static_cast<std::size_t>(end - m_text.data());
-        return value;
-    }
-
-    std::string_view m_text;
-    std::size_t m_pos = 0;
-};
 
 } // namespace
 
@@ -162,18 +91,20 @@ AnalysisSettings::LineRead AnalysisSettings::FromLine(std::string_view gbk)
     LineRead read;
     AnalysisSettings& s = read.settings;
     std::string& refused = read.refused;
-    FieldReader in(gbk);
+    // The fields in order, each a whole word after white space; a read that
+    // fails ends the reading, and the fields not read keep their values.
+    platform::LineScanner in(gbk);
     [&] {
         double* doubles[] = {&s.m_dCalibration, &s.m_dDbLow, &s.m_dDbHigh};
         for (double* field : doubles) {
-            auto v = in.Double();
+            auto v = in.WordDouble();
             if (!v)
                 return;
             *field = *v;
         }
         int* ints[] = {&s.m_nChannel, &s.m_nGainIndex, &s.m_nRateIndex, &s.m_bShowTimeDomain, &s.m_nColorMode};
         for (int* field : ints) {
-            auto v = in.Int();
+            auto v = in.WordInt();
             if (!v)
                 return;
             *field = *v;

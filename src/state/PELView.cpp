@@ -4,7 +4,6 @@
 
 #include "platform/DrawContext.h"
 
-#include <algorithm>
 #include <cstring>
 
 CPELView::CPELView(host::HostApplication& hostApp, std::optional<AnalysisSettings> settings)
@@ -61,8 +60,8 @@ CPELView::CPELView(host::HostApplication& hostApp, std::optional<AnalysisSetting
     LoadSettings();
 
     m_dSpectrogram.Clear();
-    std::fill_n(m_dColMax, kClearedColumnExtremes, 0.0);
-    std::fill_n(m_dColMin, kClearedColumnExtremes, 0.0);
+    ClearExtremes(m_dColMax);
+    ClearExtremes(m_dColMin);
     m_dSamples.Clear();
 }
 

@@ -56,3 +56,21 @@ private:
 
     double m_dValues[kCapacity] = {};
 };
+
+// The extremes of each column's samples (the time panel's envelope), one
+// array for the highest and one for the lowest, indexed like the matrix's
+// columns. They move with the matrix: every shown column takes the one five
+// to its right, and the spare ones keep theirs until the next blocks.
+inline void ShiftExtremesLeft(std::span<double> extremes)
+{
+    constexpr int kSpare = SpectrogramMatrix::kSpareColumns;
+    assert(extremes.size() >= static_cast<std::size_t>(SpectrogramMatrix::kHeldColumns));
+    std::copy(extremes.begin() + kSpare, extremes.begin() + kSpare + kColumns, extremes.begin());
+}
+
+// Zero where a fresh view and a new run start from, as the matrix's Clear.
+inline void ClearExtremes(std::span<double> extremes)
+{
+    assert(extremes.size() >= static_cast<std::size_t>(kClearedColumnExtremes));
+    std::fill_n(extremes.begin(), kClearedColumnExtremes, 0.0);
+}

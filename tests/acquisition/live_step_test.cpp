@@ -106,7 +106,7 @@ TEST_F(LiveStepTest, ScrollsThePlotByAHundredthOfItsWidthAndLeavesTheStripToPain
         v.AfterLiveBlock(run);
         EXPECT_EQ(v.m_nScrollDx, c.dx);
 
-        const platform::Rect& p = run.plot;
+        const platform::Rect& p = run.layout.plot;
         const platform::Bitmap& s = window->Surface();
         // Inside P the pixels came from dx to the right; outside P they stayed.
         EXPECT_EQ(s.At(p.left, p.top), static_cast<platform::Pixel>(p.left - c.dx));
@@ -127,7 +127,7 @@ TEST_F(LiveStepTest, WithTheTimePanelItScrollsTooAndTheStripReachesItsBottom)
     v.m_nLiveColumn = 505;
     LiveRun run = Run(true);
     // S = 405; P = 60, 50, 560, 355; T = 60, 405, 559, 457.
-    ASSERT_EQ(run.plot, (platform::Rect{60, 50, 560, 355}));
+    ASSERT_EQ(run.layout.plot, (platform::Rect{60, 50, 560, 355}));
     ASSERT_EQ(run.panel, (platform::Rect{60, 405, 559, 457}));
     v.AfterLiveBlock(run);
 

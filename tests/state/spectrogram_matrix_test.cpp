@@ -62,4 +62,32 @@ TEST(SpectrogramMatrix, ShiftMovesEveryShownColumnFiveToTheLeft)
     EXPECT_EQ(m->At(504, 406), 504406.0);
 }
 
+// The extremes follow the matrix: entry k takes entry k + 5 for k = 0..499;
+// 500..504 and the room behind them keep what they held.
+TEST(ColumnExtremes, ShiftMovesTheShownEntriesFiveToTheLeft)
+{
+    double extremes[550];
+    for (int k = 0; k < 550; ++k)
+        extremes[k] = k;
+    ShiftExtremesLeft(extremes);
+    EXPECT_EQ(extremes[0], 5.0);
+    EXPECT_EQ(extremes[494], 499.0);
+    EXPECT_EQ(extremes[499], 504.0);
+    EXPECT_EQ(extremes[500], 500.0);
+    EXPECT_EQ(extremes[505], 505.0);
+}
+
+// Entries 0 to 520 go to zero, as far as a fresh view has always cleared.
+TEST(ColumnExtremes, ClearZeroesTheFirst521Entries)
+{
+    double extremes[550];
+    for (int k = 0; k < 550; ++k)
+        extremes[k] = k + 1.0;
+    ClearExtremes(extremes);
+    EXPECT_EQ(extremes[0], 0.0);
+    EXPECT_EQ(extremes[520], 0.0);
+    EXPECT_EQ(extremes[521], 522.0);
+    EXPECT_EQ(extremes[549], 550.0);
+}
+
 } // namespace
