@@ -6,6 +6,7 @@
 #include "display/Labels.h"
 #include "display/Layout.h"
 #include "display/Picture.h"
+#include "display/ViewPicture.h"
 #include "state/PELView.h"
 
 #include "host/ColorKeys.h"
@@ -69,9 +70,9 @@ const std::string& Identification(const CPELView& v)
     return c.identification;
 }
 
-// What the picture shows of the view, laid out as l in a fixed or a screen
-// layout. It refers to the view's matrix, samples and identification line.
-display::PictureInput PictureInputOf(const CPELView& v, const display::Layout& l, bool fixedLayout,
+} // namespace
+
+display::PictureInput display::PictureInputOf(const CPELView& v, const display::Layout& l, bool fixedLayout,
                                      std::shared_ptr<const platform::Font> font)
 {
     const AnalysisSettings& s = v.m_settings;
@@ -107,8 +108,6 @@ display::PictureInput PictureInputOf(const CPELView& v, const display::Layout& l
     };
 }
 
-} // namespace
-
 void CPELView::OnDraw(platform::DrawContext* pDC)
 {
     DrawContext& dc = *pDC;
@@ -123,5 +122,5 @@ void CPELView::OnDraw(platform::DrawContext* pDC)
         fixedLayout ? display::kFixedPicture : GetClientRect(), printing, m_settings.m_bShowTimeDomain != 0);
     const int fontHeight = printing ? SetPrintMapping(dc, l.rc, l.lh)
                                     : display::ScreenFontHeight(dc.LogPixelsY());
-    display::DrawPicture(dc, PictureInputOf(*this, l, fixedLayout, PictureFont(*this, fontHeight)));
+    display::DrawPicture(dc, display::PictureInputOf(*this, l, fixedLayout, PictureFont(*this, fontHeight)));
 }

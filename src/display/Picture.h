@@ -13,3 +13,14 @@ namespace display {
 void DrawPicture(platform::DrawContext& dc, const PictureInput& in);
 
 } // namespace display
+
+namespace display {
+
+// The cursor moved from (oldColumn, oldLine) to in's cursor cell on the
+// screen's picture as the full paint left it: the pixels under the old
+// crosshair go back to the raster, and the crosshair, the readout, the
+// profile strip and, when the column changed, the time panel are drawn
+// anew. Reads nothing but its input and changes nothing but dc's pixels.
+void RedrawCursor(platform::DrawContext& dc, const PictureInput& in, int oldColumn, int oldLine);
+
+} // namespace display
