@@ -3,17 +3,15 @@
 // move it or fit the display range.
 
 #include "display/DrawTools.h"
-#include "display/Labels.h"
 #include "display/Layout.h"
-#include "display/Raster.h"
-#include "display/TimePanel.h"
+#include "display/Picture.h"
+#include "display/ViewPicture.h"
 #include "state/PELView.h"
 
 #include "platform/Window.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -30,26 +28,6 @@ void FitDisplayRange(CPELView& v)
     v.m_settings.m_dDbLow = v.m_settings.m_dDbHigh - 65.0;
 }
 
-// The samples of the new column's frame. The trace hangs on the centre line,
-// one row above the full paint's zero line when the panel height is odd.
-void RedrawTimePanel(const CPELView& v, platform::DrawContext& dc, const display::Layout& l,
-                     const display::PenSet& pens, const platform::Brush& panel, int column)
-{
-    // The fill also clears the min/max line above the panel.
-    const platform::Rect& q = l.panel;
-    dc.FillRect({q.left, q.top - 30, q.right, q.bottom}, panel);
-    dc.SelectPen(pens.frame);
-    dc.Rectangle(q.left, q.top, q.right, q.bottom + 1);
-    const int m = display::CentreLineY(l);
-    dc.MoveTo(q.left, m);
-    dc.LineTo(q.right, m);
-
-    dc.SelectPen(pens.trace);
-    const SampleBuffer::ConstFrameSpan frame = v.m_dSamples.Frame(column);
-    display::DrawTimeTrace(dc, l, frame, m, v.m_nTraceRangeMv);
-    display::WriteMinMaxLine(dc, l, display::FindTraceExtremes(frame));
-}
-
 } // namespace
 
 void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
@@ -60,54 +38,11 @@ void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
 
     platform::DrawContext dc = window->ClientContext();
     const display::Layout l = display::ComputeLayout(GetClientRect(), false, m_settings.m_bShowTimeDomain != 0);
-    const platform::Rect& p = l.plot;
-
-    auto font = display::MakePictureFont(display::ScreenFontHeight(dc.LogPixelsY()));
-    const display::PenSet pens = display::ScreenPens(m_clrGrid, m_clrWaveLine, m_clrCursor, m_settings.m_nColorMode);
-    const platform::Brush background = platform::Brush::Solid(m_clrBk);
-    const platform::Brush panel = platform::Brush::Solid(m_clrWaveBk);
-    auto previousFont = dc.SelectFont(font);
-    const platform::Pen previousPen = dc.SelectPen(pens.crosshair);
-    dc.SetBkMode(platform::BkMode::Transparent);
-
-    // Only the pixels under the old crosshair go back to the raster.
-    const display::DisplayRange range{m_settings.m_dDbLow, m_settings.m_dDbHigh, m_settings.m_nColorMode, m_pBatchColors};
-    if (oldLine != newLine)
-        display::RestoreRasterRow(dc, l, m_dSpectrogram, oldLine, range);
-    if (oldCol != newCol)
-        display::RestoreRasterColumn(dc, l, m_dSpectrogram, oldCol, range);
-
-    dc.SetTextColor(m_clrText);
-
-    // The vertical line starts below the frame's top edge, whose pixel was
-    // never restored.
-    const int xk = l.ColumnX(newCol);
-    const int yj = l.LineY(newLine);
-    dc.MoveTo(xk, p.top + 1);
-    dc.LineTo(xk, p.bottom);
-    dc.MoveTo(p.left, yj);
-    dc.LineTo(p.right, yj);
-
-    dc.FillRect(l.ReadoutBand(), background);
-    const platform::Point at = l.ReadoutOrigin();
-    dc.TextOut(at.x, at.y,
-               display::ReadoutText(newCol, newLine, m_nHop, m_dSampleRate,
-                                    m_dSpectrogram.At(newCol, newLine),
-                                    {m_szUnit, strnlen(m_szUnit, sizeof m_szUnit)}, m_dStartSeconds));
-
-    const platform::Rect strip = l.ProfileStrip();
-    dc.FillRect(strip, panel);
-    dc.SelectPen(pens.frame);
-    dc.SelectBrush(platform::Brush::Hollow());
-    dc.Rectangle(strip.left, strip.top, strip.right, strip.bottom);
-    dc.SelectPen(pens.trace);
-    display::DrawProfile(dc, l, m_dSpectrogram, newCol, newLine, range, pens.trace, pens.marker);
-
-    if (m_settings.m_bShowTimeDomain && oldCol != newCol)
-        RedrawTimePanel(*this, dc, l, pens, panel, newCol);
-
-    dc.SelectPen(previousPen);
-    dc.SelectFont(previousFont);
+    display::PictureInput in = display::PictureInputOf(
+        *this, l, false, display::MakePictureFont(display::ScreenFontHeight(dc.LogPixelsY())));
+    in.cursorColumn = newCol;
+    in.cursorLine = newLine;
+    display::RedrawCursor(dc, in, oldCol, oldLine);
 }
 
 void CPELView::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags*/)

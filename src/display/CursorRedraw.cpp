@@ -1,0 +1,88 @@
+// The cursor redrawn in place on the screen's picture, from the same input
+// as the full paint, so that both give the same pixels.
+
+#include "display/Picture.h"
+
+#include "display/DrawTools.h"
+#include "display/Labels.h"
+#include "display/TimePanel.h"
+
+namespace display {
+namespace {
+
+// The samples of the new column's frame. The trace hangs on the centre line,
+// one row above the full paint's zero line when the panel height is odd.
+void RedrawTimePanel(platform::DrawContext& dc, const PictureInput& in, const PenSet& pens,
+                     const platform::Brush& panel)
+{
+    // The fill also clears the min/max line above the panel.
+    const Layout& l = in.layout;
+    const platform::Rect& q = l.panel;
+    dc.FillRect({q.left, q.top - 30, q.right, q.bottom}, panel);
+    dc.SelectPen(pens.frame);
+    dc.Rectangle(q.left, q.top, q.right, q.bottom + 1);
+    const int m = CentreLineY(l);
+    dc.MoveTo(q.left, m);
+    dc.LineTo(q.right, m);
+
+    dc.SelectPen(pens.trace);
+    const SampleBuffer::ConstFrameSpan frame = in.samples.Frame(in.cursorColumn);
+    DrawTimeTrace(dc, l, frame, m, in.traceRangeMv);
+    WriteMinMaxLine(dc, l, FindTraceExtremes(frame));
+}
+
+} // namespace
+
+void RedrawCursor(platform::DrawContext& dc, const PictureInput& in, int oldColumn, int oldLine)
+{
+    const Layout& l = in.layout;
+    const platform::Rect& p = l.plot;
+    const int newCol = in.cursorColumn;
+    const int newLine = in.cursorLine;
+
+    const PenSet pens = ScreenPens(in.colours.grid, in.colours.trace, in.colours.cursor, in.range.colorMode);
+    const platform::Brush background = platform::Brush::Solid(in.colours.background);
+    const platform::Brush panel = platform::Brush::Solid(in.colours.panel);
+    auto previousFont = dc.SelectFont(in.font);
+    const platform::Pen previousPen = dc.SelectPen(pens.crosshair);
+    dc.SetBkMode(platform::BkMode::Transparent);
+
+    // Only the pixels under the old crosshair go back to the raster.
+    if (oldLine != newLine)
+        RestoreRasterRow(dc, l, in.spectrogram, oldLine, in.range);
+    if (oldColumn != newCol)
+        RestoreRasterColumn(dc, l, in.spectrogram, oldColumn, in.range);
+
+    dc.SetTextColor(in.colours.text);
+
+    // The vertical line starts below the frame's top edge, whose pixel was
+    // never restored.
+    const int xk = l.ColumnX(newCol);
+    const int yj = l.LineY(newLine);
+    dc.MoveTo(xk, p.top + 1);
+    dc.LineTo(xk, p.bottom);
+    dc.MoveTo(p.left, yj);
+    dc.LineTo(p.right, yj);
+
+    dc.FillRect(l.ReadoutBand(), background);
+    const platform::Point at = l.ReadoutOrigin();
+    dc.TextOut(at.x, at.y,
+               ReadoutText(newCol, newLine, in.hop, in.sampleRate, in.spectrogram.At(newCol, newLine),
+                           in.unitGbk, in.startSeconds));
+
+    const platform::Rect strip = l.ProfileStrip();
+    dc.FillRect(strip, panel);
+    dc.SelectPen(pens.frame);
+    dc.SelectBrush(platform::Brush::Hollow());
+    dc.Rectangle(strip.left, strip.top, strip.right, strip.bottom);
+    dc.SelectPen(pens.trace);
+    DrawProfile(dc, l, in.spectrogram, newCol, newLine, in.range, pens.trace, pens.marker);
+
+    if (in.timeDomain && oldColumn != newCol)
+        RedrawTimePanel(dc, in, pens, panel);
+
+    dc.SelectPen(previousPen);
+    dc.SelectFont(previousFont);
+}
+
+} // namespace display

@@ -1,0 +1,171 @@
+// The complete analysis picture, drawn into whatever context it is handed:
+// the off-screen picture of a paint, a printer page or the export bitmap.
+
+#include "display/Picture.h"
+
+#include "platform/ParallelParts.h"
+#include "display/DrawTools.h"
+#include "display/LabelRow.h"
+#include "display/Labels.h"
+#include "display/TimePanel.h"
+
+#include <string>
+
+namespace display {
+namespace {
+
+using platform::Brush;
+using platform::DrawContext;
+
+// Ticks every fifth of the height and every tenth of the width; the
+// frequency labels end 10 units left of the frame, the time labels centre
+// under their ticks, as many as have room. The time scale counts from start
+// seconds.
+void DrawPlotScales(DrawContext& dc, const Layout& l, int hop, double fs, double start)
+{
+    const platform::Rect& p = l.plot;
+    for (int i = 0; i <= 5; ++i) {
+        const int y = static_cast<int>(l.h * i * 0.2 + p.top);
+        dc.MoveTo(p.left, y);
+        dc.LineTo(p.left - 10, y);
+    }
+    for (int i = 0; i <= 10; ++i) {
+        const int x = static_cast<int>(l.w * i * 0.1 + p.left);
+        dc.MoveTo(x, p.bottom);
+        dc.LineTo(x, p.bottom + 10);
+    }
+
+    for (int i = 0; i <= 5; ++i) {
+        const std::string label = FrequencyLabel(i, fs);
+        dc.TextOut(p.left - dc.GetTextWidth(label) - 10, p.bottom - l.lh / 2 - (l.h * i) / 5, label);
+    }
+
+    // "0S" starts at the frame; a later start is centred under its tick like
+    // the other labels, so that its longer text keeps clear of the next.
+    LabelRow times(dc, p.bottom + 10);
+    const std::string first = ScaleStartLabel(start);
+    if (start == 0.0)
+        times.WriteAt(p.left, first);
+    else
+        times.WriteCentred(p.left, first);
+    for (int i = 1; i <= 10; ++i)
+        times.WriteCentred((l.w * i) / 10 + p.left, SecondsLabel(start + ColumnScaleSeconds(hop, i, fs)));
+}
+
+// While a run goes only the five columns below the live column are painted;
+// the run scrolls the rest of the picture itself.
+void DrawNewestColumns(DrawContext& dc, const PictureInput& in)
+{
+    const Layout& l = in.layout;
+    for (int c = in.liveColumn - 5; c < in.liveColumn; ++c) {
+        PaintRasterColumn(dc, l, in.spectrogram, c, in.range);
+        if (in.timeDomain)
+            DrawEnvelope(dc, l, c, in.columnMin[c], in.columnMax[c], in.traceRangeMv);
+    }
+}
+
+// The raster, then what shows the cursor cell: its column's spectrum and
+// samples, the crosshair, the readout and the samples' extremes.
+void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& pens)
+{
+    const Layout& l = in.layout;
+    // No two columns share a pixel, and filling a cell changes nothing in the
+    // context but its pixels: the columns are painted side by side.
+    analysis::ForEachPart(kColumns, analysis::WorkThreads(), [&](int begin, int end) {
+        for (int c = begin; c < end; ++c)
+            PaintRasterColumn(dc, l, in.spectrogram, c, in.range);
+    });
+    const int k = in.cursorColumn;
+    const int j = in.cursorLine;
+    DrawProfile(dc, l, in.spectrogram, k, j, in.range, pens.trace, pens.marker);
+
+    TraceExtremes extremes;
+    if (in.timeDomain) {
+        const SampleBuffer::ConstFrameSpan frame = in.samples.Frame(k);
+        DrawTimeTrace(dc, l, frame, PaintZeroY(l), in.traceRangeMv);
+        extremes = FindTraceExtremes(frame);
+    }
+
+    dc.SelectPen(pens.crosshair);
+    const platform::Rect& p = l.plot;
+    const int xk = l.ColumnX(k);
+    const int yj = l.LineY(j);
+    dc.MoveTo(xk, p.top);
+    dc.LineTo(xk, p.bottom);
+    dc.MoveTo(p.left, yj);
+    dc.LineTo(p.right, yj);
+
+    const platform::Point at = l.ReadoutOrigin();
+    dc.TextOut(at.x, at.y,
+               ReadoutText(k, j, in.hop, in.sampleRate, in.spectrogram.At(k, j), in.unitGbk, in.startSeconds));
+    if (in.timeDomain)
+        WriteMinMaxLine(dc, l, extremes);
+}
+
+// Under the picture: the test's identification and, on paper and in the
+// export, the date and time, the title and the host's icon.
+void DrawTextLines(DrawContext& dc, const PictureInput& in)
+{
+    const Layout& l = in.layout;
+    const int left = l.plot.left + 4;
+    const int base = l.panel.bottom;
+    dc.TextOut(left, base + 2 * l.lh, in.identification);
+    if (!in.fixedLayout)
+        return;
+    dc.TextOut(left, base + 3 * l.lh, DateTimeText(in.localTime));
+    dc.TextOut(l.plot.left + 50, base + 4 * l.lh, "KOVA 语图分析");
+    if (in.icon)
+        DrawIcon(dc, l.plot.left + 5, base + 4 * l.lh, *in.icon);
+}
+
+} // namespace
+
+void DrawPicture(DrawContext& dc, const PictureInput& in)
+{
+    const Layout& l = in.layout;
+    const platform::Rect& rc = l.rc;
+    const platform::Rect& p = l.plot;
+    auto previousFont = dc.SelectFont(in.font);
+    dc.SetBkMode(platform::BkMode::Transparent);
+
+    // Paper and export extend the white below the 800 units for the text lines.
+    const Brush white = DrawContext::StockWhiteBrush();
+    if (in.fixedLayout)
+        dc.FillRect({rc.left, rc.top, rc.right, 2 * rc.bottom - rc.top}, white);
+    else
+        dc.FillRect(rc, Brush::Solid(in.colours.background));
+
+    dc.SetTextColor(in.fixedLayout ? 0x000000 : in.colours.text);
+    const platform::Pen previousPen = dc.SelectPen(DrawContext::StockBlackPen());
+    const Brush previousBrush = dc.SelectBrush(white);
+    const PenSet pens = in.fixedLayout
+        ? BlackPens()
+        : ScreenPens(in.colours.grid, in.colours.trace, in.colours.cursor, in.range.colorMode);
+
+    dc.SelectPen(pens.frame);
+    dc.Rectangle(p.left - 1, p.top, p.right + 1, p.bottom + 1);
+    DrawPlotScales(dc, l, in.hop, in.sampleRate, in.startSeconds);
+
+    if (!in.fixedLayout)
+        dc.SelectBrush(Brush::Solid(in.colours.panel));
+    if (!in.running && in.hasData) {
+        const platform::Rect strip = l.ProfileStrip();
+        dc.Rectangle(strip.left, strip.top, strip.right, strip.bottom);
+    }
+    if (in.timeDomain)
+        DrawTimePanelFrame(dc, l, in.traceRangeMv, in.hop, in.sampleRate, !in.hasData);
+
+    dc.SelectPen(pens.trace);
+    if (in.hasData && in.running)
+        DrawNewestColumns(dc, in);
+    else if (in.hasData)
+        DrawCompletePicture(dc, in, pens);
+
+    dc.SelectPen(previousPen);
+    dc.SelectBrush(previousBrush);
+
+    DrawTextLines(dc, in);
+    dc.SelectFont(previousFont);
+}
+
+} // namespace display

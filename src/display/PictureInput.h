@@ -1,0 +1,66 @@
+#pragma once
+
+#include "display/Layout.h"
+#include "display/Raster.h"
+#include "platform/Bitmap.h"
+#include "platform/Color.h"
+#include "platform/Font.h"
+#include "state/SampleBuffer.h"
+#include "state/SpectrogramMatrix.h"
+
+#include <ctime>
+#include <memory>
+#include <span>
+#include <string_view>
+
+// Everything the analysis picture is drawn from, read-only: the picture is a
+// function of this value and the context it is drawn into. It refers to the
+// matrix and the samples where they live (nothing is copied), so it must not
+// outlive them, and nothing may change them while a drawing reads them.
+namespace display {
+
+// The screen's colours; paper and the export draw black on white instead.
+struct PictureColours {
+    platform::ColorRef background = 0;
+    platform::ColorRef panel = 0;       // profile strip and time panel
+    platform::ColorRef trace = 0;       // profile curve, time trace, envelope
+    platform::ColorRef grid = 0;        // frames and ticks
+    platform::ColorRef text = 0;
+    platform::ColorRef cursor = 0;
+};
+
+struct PictureInput {
+    const SpectrogramMatrix& spectrogram;
+    const SampleBuffer& samples;              // the cursor column's frame
+    // Each column's sample extremes, which a run draws as the envelope.
+    std::span<const double> columnMin;
+    std::span<const double> columnMax;
+
+    DisplayRange range;
+    // In the context's logical units; a printer context is already mapped.
+    Layout layout;
+    // The selected font for all texts, of the height the context needs.
+    std::shared_ptr<const platform::Font> font;
+    // Paper and export: black on white, with the date, title and icon lines.
+    bool fixedLayout = false;
+    PictureColours colours;
+
+    bool hasData = false;                     // a run or a record has filled the matrix
+    bool running = false;                     // only the newest columns are painted
+    int liveColumn = 0;                       // the run's next column
+    int cursorColumn = 0;
+    int cursorLine = 0;
+
+    bool timeDomain = false;                  // the time panel is shown
+    int traceRangeMv = 0;                     // the panel's full scale
+    int hop = 0;
+    double sampleRate = 0.0;
+    double startSeconds = 0.0;                // where the time scales start
+    std::string_view unitGbk;                 // the readout's unit
+
+    std::string_view identification;          // the test's names
+    std::tm localTime{};                      // on paper and in the export
+    const platform::Bitmap* icon = nullptr;   // the host's, on paper and in the export
+};
+
+} // namespace display

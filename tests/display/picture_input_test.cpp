@@ -1,0 +1,126 @@
+// The picture drawn from an input made by hand, with no view: what it shows
+// comes from the input alone.
+
+#include "display/DrawTools.h"
+#include "display/Picture.h"
+#include "platform/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using platform::ColorRef;
+
+constexpr ColorRef kBackground = 0x102030;
+constexpr ColorRef kRed = 0x0000FF;   // the crosshair of colour mode 0
+
+// A grey ramp: level i is grey i, so a cell's pixel tells its level.
+std::array<ColorRef, 256> GreyRamp()
+{
+    std::array<ColorRef, 256> ramp{};
+    for (int i = 0; i < 256; ++i)
+        ramp[i] = static_cast<ColorRef>(i * 0x010101);
+    return ramp;
+}
+
+// At 620 x 507 without the time panel every cell is one pixel: cell (c, r)
+// at (60 + c, 457 - r). Levels 0..255 dB over the range 0..255 dB give
+// level (c + r) mod 256.
+class HandMadePicture : public testing::Test {
+protected:
+    HandMadePicture()
+    {
+        for (int c = 0; c < kColumns; ++c)
+            for (int r = 0; r < kLines; ++r)
+                matrix->At(c, r) = (c + r) % 256;
+    }
+
+    display::PictureInput Input() const
+    {
+        return {
+            .spectrogram = *matrix,
+            .samples = *samples,
+            .columnMin = columnMin,
+            .columnMax = columnMax,
+            .range = {0.0, 255.0, 0, &ramp},
+            .layout = display::ComputeLayout({0, 0, 620, 507}, false, false),
+            .font = display::MakePictureFont(display::ScreenFontHeight(96)),
+            .colours = {.background = kBackground, .panel = 0, .trace = 0x00FF00, .grid = 0x808080,
+                        .text = 0xFFFFFF, .cursor = 0x00FFFF},
+            .hasData = true,
+            .cursorColumn = 10,
+            .cursorLine = 20,
+            .hop = 1024,
+            .sampleRate = 10240.0,
+            .unitGbk = "",
+            .identification = "by hand",
+            .localTime = {},
+            .icon = nullptr,
+        };
+    }
+
+    std::unique_ptr<SpectrogramMatrix> matrix = std::make_unique<SpectrogramMatrix>();
+    std::unique_ptr<SampleBuffer> samples = std::make_unique<SampleBuffer>();
+    std::array<double, 550> columnMin{}, columnMax{};
+    std::array<ColorRef, 256> ramp = GreyRamp();
+    platform::Bitmap bitmap{620, 507};
+};
+
+TEST_F(HandMadePicture, CellsTakeTheirLevelsColourAndTheCrosshairTheInputsCursor)
+{
+    const display::PictureInput in = Input();
+    struct Case {
+        const char* name;
+        int x, y;
+        ColorRef expected;
+    };
+    const Case cases[] = {
+        {"cell 0,0 on the frame's bottom edge", 60, 457, 0x000000},
+        {"cell 1,2", 61, 455, 0x030303},
+        {"cell 499,406: level 905 mod 256", 559, 51, 0x898989},
+        {"cell 300,0: level 44", 360, 457, 0x2C2C2C},
+        {"crosshair column 10", 70, 300, kRed},
+        {"crosshair line 20", 400, 437, kRed},
+        {"left of the frame", 30, 300, kBackground},
+    };
+    platform::DrawContext dc(&bitmap);
+    display::DrawPicture(dc, in);
+    for (const Case& c : cases)
+        EXPECT_EQ(bitmap.ColorAt(c.x, c.y), c.expected) << c.name;
+}
+
+TEST_F(HandMadePicture, ARunPaintsOnlyTheFiveColumnsBelowTheLiveColumn)
+{
+    display::PictureInput in = Input();
+    in.running = true;
+    in.liveColumn = 7;
+    platform::DrawContext dc(&bitmap);
+    display::DrawPicture(dc, in);
+
+    // The rest of the plot keeps the frame's white fill, which the scrolled
+    // picture covers on the screen.
+    constexpr ColorRef kWhite = 0xFFFFFF;
+    EXPECT_EQ(bitmap.ColorAt(61, 400), kWhite) << "column 1";
+    EXPECT_EQ(bitmap.ColorAt(62, 400), 0x3B3B3B) << "cell 2,57";
+    EXPECT_EQ(bitmap.ColorAt(66, 400), 0x3F3F3F) << "cell 6,57";
+    EXPECT_EQ(bitmap.ColorAt(67, 400), kWhite) << "column 7";
+    EXPECT_EQ(bitmap.ColorAt(70, 300), kWhite) << "no crosshair during a run";
+}
+
+TEST_F(HandMadePicture, TheCursorRedrawRestoresTheOldColumnFromTheSameInput)
+{
+    display::PictureInput in = Input();
+    platform::DrawContext dc(&bitmap);
+    display::DrawPicture(dc, in);
+    in.cursorColumn = 11;
+    display::RedrawCursor(dc, in, 10, 20);
+
+    EXPECT_EQ(bitmap.ColorAt(70, 300), 0xA7A7A7) << "cell 10,157 back";
+    EXPECT_EQ(bitmap.ColorAt(71, 300), kRed) << "crosshair column 11";
+    EXPECT_EQ(bitmap.ColorAt(400, 437), kRed) << "crosshair line 20 stays";
+}
+
+} // namespace
