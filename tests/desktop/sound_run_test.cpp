@@ -41,17 +41,8 @@ private:
     QTimer m_timer;
 };
 
-class SoundRun : public Desktop {
+class SoundRun : public AudioServerTestOn<Desktop> {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<PulseServer>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
-    void SetUp() override
-    {
-        if (!s_server->IsRunning())
-            GTEST_SKIP() << "no private audio server could be started: " << s_server->Failure();
-    }
-
     void TearDown() override
     {
         Desktop::TearDown();
@@ -75,8 +66,6 @@ protected:
         });
         main->DispatchCommand(cmd::kAnalysis);
     }
-
-    static inline std::unique_ptr<PulseServer> s_server;
 };
 
 } // namespace
@@ -85,10 +74,10 @@ TEST_F(SoundRun, RunsBackToBackOnTheMonitorOfAPlayedSinkAllGetTheirData)
 {
     // A player of default latency: the sink renders two seconds ahead of
     // its monitor, and a run's first data may come that late.
-    ASSERT_TRUE(s_server->AddNullSink("nullout", 44100));
+    ASSERT_TRUE(Server().AddNullSink("nullout", 44100));
     const std::string tone = (dir.Path() / "long.raw").string();
     WriteRaw(tone, SineSamples(1000.0, 16384.0, 44100, 40.0));
-    const pid_t player = s_server->PlayAtDefaultLatency("nullout", tone);
+    const pid_t player = Server().PlayAtDefaultLatency("nullout", tone);
     ASSERT_GT(player, 0);
     StartOn("nullout.monitor");
 
@@ -106,8 +95,8 @@ TEST_F(SoundRun, RunsBackToBackOnTheMonitorOfAPlayedSinkAllGetTheirData)
 
 TEST_F(SoundRun, ASourceThatNeverDeliversEndsTheRunWithTheMessage)
 {
-    const std::string fifo = (s_server->Directory() / "silent.fifo").string();
-    ASSERT_TRUE(s_server->LoadModule({"module-pipe-source", "source_name=silent", "file=" + fifo,
+    const std::string fifo = (Server().Directory() / "silent.fifo").string();
+    ASSERT_TRUE(Server().LoadModule({"module-pipe-source", "source_name=silent", "file=" + fifo,
                                       "format=s16le", "rate=44100", "channels=1"}));
     StartOn("silent");
 

@@ -1,8 +1,9 @@
 #include "state/AnalysisSettings.h"
 
+#include "support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -10,17 +11,7 @@ namespace {
 
 // HOME is set, so that the default data path is known.
 class AnalysisSettingsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* home = std::getenv("HOME");
-        m_oldHome = home ? home : "";
-        setenv("HOME", "/home/tester", 1);
-    }
-    void TearDown() override { setenv("HOME", m_oldHome.c_str(), 1); }
-
-private:
-    std::string m_oldHome;
+    ScopedEnv m_home{"HOME", "/home/tester"};
 };
 
 TEST_F(AnalysisSettingsTest, TheDefaultsAreTheDefaultLine)

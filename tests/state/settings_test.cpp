@@ -3,6 +3,7 @@
 #include "cli/headless/HeadlessUi.h"
 
 #include "support/HostedView.h"
+#include "support/ScopedEnv.h"
 #include "support/SmallTmpfs.h"
 #include "support/TempDir.h"
 
@@ -25,14 +26,6 @@ namespace {
 // data path is known.
 class Settings : public ::testing::Test, protected HostedView<> {
 protected:
-    void SetUp() override
-    {
-        const char* home = std::getenv("HOME");
-        m_oldHome = home ? home : "";
-        setenv("HOME", "/home/tester", 1);
-    }
-    void TearDown() override { setenv("HOME", m_oldHome.c_str(), 1); }
-
     void WriteSettings(const std::string& text)
     {
         std::ofstream(dir.Path() / "pel.dat", std::ios::binary) << text;
@@ -53,7 +46,7 @@ protected:
     }
 
 private:
-    std::string m_oldHome;
+    ScopedEnv m_home{"HOME", "/home/tester"};
 };
 
 TEST_F(Settings, MissingFileWritesTheDefaultLine)

@@ -268,13 +268,16 @@ private:
 
 // Tests that need the private server: it starts once for the test program's
 // suite and stops after it; without it the tests are skipped, saying why.
-class AudioServerTest : public testing::Test {
+// Base is the fixture the tests need besides the server.
+template <class Base = testing::Test>
+class AudioServerTestOn : public Base {
 protected:
     static void SetUpTestSuite() { s_server = std::make_unique<PulseServer>(); }
     static void TearDownTestSuite() { s_server.reset(); }
 
     void SetUp() override
     {
+        Base::SetUp();
         if (!s_server->IsRunning())
             GTEST_SKIP() << "no private audio server could be started: " << s_server->Failure();
     }
@@ -284,3 +287,5 @@ protected:
 private:
     static inline std::unique_ptr<PulseServer> s_server;
 };
+
+using AudioServerTest = AudioServerTestOn<>;
