@@ -14,6 +14,7 @@
 
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
+#include "platform/QuickExit.h"
 #include "platform/Resources.h"
 
 #include <fstream>
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
         const int status = RunRender(std::vector<std::string>(argv + 2, argv + argc), std::cout,
                                      std::cerr, IsTerminal(STDERR_FILENO));
         std::cout.flush();
-        return std::cout ? status : kExitFailure;
+        platform::ExitQuickly(std::cout ? status : kExitFailure);
     }
 
     std::string error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Sanitizers.h"
+
 #include <cstddef>
 #include <limits>
 #include <new>
@@ -17,17 +19,7 @@ namespace platform {
 // Under AddressSanitizer and ThreadSanitizer every request uses the heap
 // instead, so that the sanitizers see these buffers' bounds, their lifetime
 // and their accesses like any other.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-inline constexpr bool kLargeBuffersFromSystem = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-inline constexpr bool kLargeBuffersFromSystem = false;
-#else
-inline constexpr bool kLargeBuffersFromSystem = true;
-#endif
-#else
-inline constexpr bool kLargeBuffersFromSystem = true;
-#endif
+inline constexpr bool kLargeBuffersFromSystem = !kUnderSanitizer;
 
 void* AllocateLarge(std::size_t bytes);   // throws std::bad_alloc
 void FreeLarge(void* memory, std::size_t bytes) noexcept;
