@@ -1,6 +1,6 @@
 #pragma once
 
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 namespace bench {
 

@@ -5,7 +5,7 @@
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "host/HostApp.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <memory>
 

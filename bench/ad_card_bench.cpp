@@ -11,7 +11,7 @@
 #include "host/HostApp.h"
 #include "platform/Window.h"
 #include "host/CommandIds.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 #include "Summary.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "Summary.h"
 
 #include "analysis/FFT.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>

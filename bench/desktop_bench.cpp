@@ -11,7 +11,7 @@
 #include "host/ModuleLoader.h"
 #include "module/PELFrm.h"
 #include "module/SoundDoc.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <QTest>
 

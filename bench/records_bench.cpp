@@ -8,7 +8,7 @@
 
 #include "platform/ParallelParts.h"
 #include "cli/render/Render.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,13 +63,13 @@ void BM_Recompute_OneThread(benchmark::State& state)
     CPELView& view = fixture.View();
     for (int i = 0; i < kSampleCapacity; ++i)
         view.m_dSamples.All()[i] = std::sin(i * 0.37) * 100.0;
-    analysis::SetWorkThreads(1);
+    platform::SetWorkThreads(1);
     for (auto _ : state) {
         view.RecomputeSpectrogram(kSampleCapacity, 1.0);
         benchmark::DoNotOptimize(view.m_dSpectrogram);
         benchmark::ClobberMemory();
     }
-    analysis::SetWorkThreads(0);
+    platform::SetWorkThreads(0);
 }
 BENCHMARK(BM_Recompute_OneThread)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,7 @@
 #include "acquisition/RunMessages.h"
 #include "acquisition/RunSource.h"
 #include "drivers/AdCardPorts.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <cmath>
 

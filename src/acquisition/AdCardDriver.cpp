@@ -4,7 +4,7 @@
 
 #include "acquisition/LiveRun.h"
 #include "acquisition/RunMessages.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <algorithm>
 

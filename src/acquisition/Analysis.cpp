@@ -6,7 +6,7 @@
 #include "acquisition/RunMessages.h"
 #include "acquisition/RunSource.h"
 #include "acquisition/WindowLock.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <algorithm>
 #include <optional>

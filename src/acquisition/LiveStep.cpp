@@ -4,7 +4,7 @@
 
 #include "acquisition/LiveRun.h"
 #include "platform/Ui.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "acquisition/RunSource.h"
 
 #include "drivers/CardDriver.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "acquisition/RunMessages.h"
 #include "acquisition/RunSource.h"
 #include "platform/audio/WaveIn.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // the plot and, with playback on, plays the signal from that column on.
 
 #include "display/Layout.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "platform/Window.h"
 

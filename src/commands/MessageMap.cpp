@@ -1,7 +1,7 @@
 // The view's message map: menu commands and accelerators by id.
 
 #include "host/CommandIds.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 bool CPELView::OnCommand(int id)
 {

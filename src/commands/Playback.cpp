@@ -2,7 +2,7 @@
 // the stretch of the play length from a column's frame on, in buffer order,
 // handed to the card driver library 1024 samples at a time.
 
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "platform/ModuleMessage.h"
 

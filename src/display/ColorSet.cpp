@@ -1,7 +1,7 @@
 // "颜色设置": the host's colour-settings dialog, then a repaint, which reads
 // the colour keys anew.
 
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "platform/Window.h"
 

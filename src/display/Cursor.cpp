@@ -5,27 +5,21 @@
 #include "display/DrawTools.h"
 #include "display/Layout.h"
 #include "display/Picture.h"
+#include "display/RangeFit.h"
 #include "display/ViewPicture.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "platform/Window.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-// Fit the display range to the data: 3 dB of headroom over the largest
-// level and 65 dB below that.
 void FitDisplayRange(CPELView& v)
 {
-    double highest = -100.0;
-    for (int k = 0; k < kColumns; ++k)
-        for (const double level : v.m_dSpectrogram.Column(k))
-            if (level > highest)
-                highest = level;
-    v.m_settings.m_dDbHigh = std::trunc(highest) + 3.0;
-    v.m_settings.m_dDbLow = v.m_settings.m_dDbHigh - 65.0;
+    const display::DbRange fitted = display::FitRange(v.m_dSpectrogram);
+    v.m_settings.m_dDbHigh = fitted.high;
+    v.m_settings.m_dDbLow = fitted.low;
 }
 
 } // namespace

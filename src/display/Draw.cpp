@@ -7,7 +7,7 @@
 #include "display/Layout.h"
 #include "display/Picture.h"
 #include "display/ViewPicture.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "host/ColorKeys.h"
 
@@ -81,7 +81,7 @@ display::PictureInput display::PictureInputOf(const CPELView& v, const display::
         .samples = v.m_dSamples,
         .columnMin = v.m_dColMin,
         .columnMax = v.m_dColMax,
-        .range = {s.m_dDbLow, s.m_dDbHigh, s.m_nColorMode, v.m_pBatchColors},
+        .range = {s.m_dDbLow, s.m_dDbHigh, s.m_nColorMode},
         .layout = l,
         .font = std::move(font),
         .fixedLayout = fixedLayout,

@@ -2,7 +2,7 @@
 
 #include "display/Layout.h"
 #include "platform/Text.h"
-#include "state/PELView.h"
+#include "state/PictureShape.h"
 
 #include <cmath>
 #include <cstdarg>

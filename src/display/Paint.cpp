@@ -4,18 +4,9 @@
 // scrolled contents outside the invalid strip stay as they are.
 
 #include "display/OffScreen.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "platform/Window.h"
-
-platform::Bitmap& display::OffScreenBitmap(CPELView& view)
-{
-    const platform::Rect client = view.GetClientRect();
-    platform::Bitmap& bitmap = view.m_drawingCache.picture;
-    if (bitmap.Width() != client.Width() || bitmap.Height() != client.Height())
-        bitmap = platform::Bitmap(client.Width(), client.Height());
-    return bitmap;
-}
 
 void CPELView::OnInitialUpdate()
 {
@@ -40,7 +31,7 @@ void CPELView::OnPaint()
     platform::DrawContext& target = paint.Context();
 
     const platform::Rect rc = GetClientRect();
-    m_pMemBitmap = &display::OffScreenBitmap(*this);
+    m_pMemBitmap = &display::OffScreenBitmap(m_drawingCache.picture, rc);
     OnPrepareDC(&target);
     platform::Bitmap* previous = m_pMemDC->SelectBitmap(m_pMemBitmap);
 

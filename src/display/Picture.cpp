@@ -71,7 +71,7 @@ void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& 
     const Layout& l = in.layout;
     // No two columns share a pixel, and filling a cell changes nothing in the
     // context but its pixels: the columns are painted side by side.
-    analysis::ForEachPart(kColumns, analysis::WorkThreads(), [&](int begin, int end) {
+    platform::ForEachPart(kColumns, platform::WorkThreads(), [&](int begin, int end) {
         for (int c = begin; c < end; ++c)
             PaintRasterColumn(dc, l, in.spectrogram, c, in.range);
     });

@@ -2,7 +2,7 @@
 // draws the page with OnDraw in the printer's context; OnDraw recognises it
 // and draws the fixed black-on-white layout scaled to the page.
 
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 // No page count is set: the picture prints on one page.
 bool CPELView::OnPreparePrinting(platform::PrintInfo& info)

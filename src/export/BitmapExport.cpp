@@ -1,26 +1,14 @@
 // "存位图": the picture in the fixed export layout, written as a .bmp file.
 
-#include "export/ExportPicture.h"
+#include "export/ViewExport.h"
 #include "platform/Dib.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "platform/DrawContext.h"
 #include "platform/ModuleMessage.h"
 
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-constexpr int kExportWidth = 1280;
-constexpr int kExportHeight = 900;
-
-} // namespace
-
-platform::Bitmap MakeExportCanvas()
-{
-    return platform::Bitmap(kExportWidth, kExportHeight);
-}
 
 platform::Bitmap DrawExportPicture(CPELView& view, platform::Bitmap bitmap)
 {

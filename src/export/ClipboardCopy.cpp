@@ -2,7 +2,7 @@
 // screen layout and colours, on the clipboard as an image.
 
 #include "display/OffScreen.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "platform/Ui.h"
 #include "platform/Window.h"
@@ -16,7 +16,7 @@ void CPELView::OnCopyGraph()
     if (!window || !ui)
         return;
 
-    m_pMemBitmap = &display::OffScreenBitmap(*this);
+    m_pMemBitmap = &display::OffScreenBitmap(m_drawingCache.picture, GetClientRect());
     platform::DrawContext client = window->ClientContext();
     OnPrepareDC(&client);
     platform::Bitmap* previous = m_pMemDC->SelectBitmap(m_pMemBitmap);

@@ -2,7 +2,7 @@
 // pastes it as two columns, frequency and level.
 
 #include "export/NumberText.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 std::string CPELView::SelectionText() const
 {

@@ -1,7 +1,6 @@
 #include "export/MatrixCsv.h"
 
 #include "export/NumberText.h"
-#include "state/PELView.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ constexpr char kLineEnd[] = "\r\n";
 
 } // namespace
 
-std::string SpectrogramCsv(const CPELView& view)
+std::string SpectrogramCsv(const SpectrogramMatrix& spectrogram, int hop, double sampleRate, double startSeconds)
 {
     std::string csv;
     csv.reserve(static_cast<std::size_t>(kColumns + 1) * (kLines + 1) * 8);
@@ -21,13 +20,13 @@ std::string SpectrogramCsv(const CPELView& view)
     csv += kCorner;
     for (int j = 0; j < kLines; ++j) {
         csv += ',';
-        AppendNumber(csv, exporttext::LineFrequency(j, view.m_dSampleRate));
+        AppendNumber(csv, exporttext::LineFrequency(j, sampleRate));
     }
     csv += kLineEnd;
 
     for (int k = 0; k < kColumns; ++k) {
-        AppendNumber(csv, view.m_dStartSeconds + static_cast<double>(view.m_nHop * k) / view.m_dSampleRate);
-        const SpectrogramMatrix::ConstColumnSpan levels = view.m_dSpectrogram.Column(k);
+        AppendNumber(csv, startSeconds + static_cast<double>(hop * k) / sampleRate);
+        const SpectrogramMatrix::ConstColumnSpan levels = spectrogram.Column(k);
         for (int j = 0; j < kLines; ++j) {
             csv += ',';
             AppendLevel(csv, levels[j]);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
+#include "state/SpectrogramMatrix.h"
 
-class CPELView;
+#include <string>
 
 // The spectrogram's numbers for spreadsheets: comma-separated, CRLF line
 // ends, '.' as the decimal point whatever the locale. A header row with the
 // frequency of each of the 407 lines in Hz, then one row per column (500)
 // with its time in seconds, as the readout gives it, and its levels in dB
-// with two decimals.
-std::string SpectrogramCsv(const CPELView& view);
+// with two decimals. Column k's time is startSeconds + k * hop / sampleRate.
+std::string SpectrogramCsv(const SpectrogramMatrix& spectrogram, int hop, double sampleRate, double startSeconds);

@@ -5,7 +5,7 @@
 #include "module/PELFrm.h"
 #include "module/SoundDoc.h"
 #include "resources/ModuleResources.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "host/HostApplication.h"
 #include "platform/Resources.h"

@@ -4,6 +4,7 @@
 #include "platform/App.h"
 #include "platform/DataExchange.h"
 #include "platform/FixedText.h"
+#include "platform/ModuleMessage.h"
 #include "platform/Text.h"
 #include "platform/Directories.h"
 #include "platform/Ui.h"
@@ -44,8 +45,7 @@ double ReadNumber(const std::string& text)
 void ShowMessage(const char* text)
 {
     platform::WinApp* app = platform::CurrentApp();
-    if (platform::Ui* ui = app ? app->GetUi() : nullptr)
-        ui->MessageBox(text, "语图分析", platform::MessageButtons::Ok);
+    platform::ShowMessage(app ? app->GetUi() : nullptr, text);
 }
 
 // The handlers of the controls' notifications; "撤消" is the dialog's cancel.

@@ -4,7 +4,7 @@
 #include "params/InputParamDlg.h"
 #include "params/InputTypes.h"
 #include "state/CardCaps.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-namespace analysis {
+namespace platform {
 
 // Taken apart at exit, or when a host unloads the module: no thread may be
 // left waiting in code that is no longer mapped.
@@ -100,4 +100,4 @@ void KeptThreads::Serve()
     }
 }
 
-} // namespace analysis
+} // namespace platform

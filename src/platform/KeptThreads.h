@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-namespace analysis {
+namespace platform {
 
 // Helper threads made when first needed and kept until the program ends or
-// the module that holds this code is unloaded. Starting a thread costs tens
+// the analysis core is unloaded. Starting a thread costs tens
 // of microseconds, a good part of what sharing out a piece of work of a
 // millisecond or two gains, and such work comes again and again (a
 // recompute, then the raster of its picture). One caller at a time has them.
@@ -45,4 +45,4 @@ private:
     bool m_ending = false;
 };
 
-} // namespace analysis
+} // namespace platform

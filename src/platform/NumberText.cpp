@@ -57,4 +57,18 @@ std::optional<double> ParseDouble(std::string_view text)
     return value;
 }
 
+bool ParseSize(std::string_view text, int* width, int* height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return false;
+    const std::optional<int> w = ParseInt(text.substr(0, x));
+    const std::optional<int> h = ParseInt(text.substr(x + 1));
+    if (!w || !h)
+        return false;
+    *width = *w;
+    *height = *h;
+    return *width > 0 && *height > 0 && *width <= 16384 && *height <= 16384;
+}
+
 } // namespace platform

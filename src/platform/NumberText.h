@@ -29,4 +29,7 @@ std::optional<int> ParseInt(std::string_view text, IntegerForm form = kDecimal);
 // "nan" are numbers here, so a caller that wants a finite value checks it.
 std::optional<double> ParseDouble(std::string_view text);
 
+// A picture or window size, "WIDTHxHEIGHT", each 1..16384.
+bool ParseSize(std::string_view text, int* width, int* height);
+
 } // namespace platform

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace analysis {
+namespace platform {
 
 namespace {
 
@@ -78,4 +78,4 @@ void ForEachPart(int count, int threads, const std::function<void(int, int)>& wo
         worker.join();
 }
 
-} // namespace analysis
+} // namespace platform

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace analysis {
+namespace platform {
 
 // How many threads work that splits into parts (a recompute, the raster of a
 // whole picture) may use for the thread that asks for it: by default the
@@ -16,4 +16,4 @@ int WorkThreads();
 // when all are done. Without threads to be had the calling thread does it all.
 void ForEachPart(int count, int threads, const std::function<void(int, int)>& work);
 
-} // namespace analysis
+} // namespace platform

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "state/SampleBuffer.h"
+
 #include <string>
 
-class CPELView;
-
 // Audio files (WAV, FLAC and the other formats of the sound-file library)
-// loaded into an analysis window as a test record would be.
+// taken as a test record would be.
 
 // Full scale of a file's samples in mV: the sound card's conversion, so that
 // a recording reads the levels a live run of the same signal gives.
 inline constexpr double kAudioFullScaleMv = 140.0;
+// An audio file's unit and the level that reads 0 dB: gain 1 times
+// calibration 1 mV per mV; not "μPa", so no factor 20.
+inline constexpr char kAudioUnit[] = "mV";
+inline constexpr double kAudioReferenceMv = 1.0;
 
 // Which stretch of the file: a channel (0-based) and where it starts.
 struct AudioChoice {
@@ -17,10 +21,15 @@ struct AudioChoice {
     double startSeconds = 0.0;
 };
 
-// Takes up to 512000 samples of the chosen channel from the start on,
-// in mV, with the file's rate as the sample rate and the unit "mV" at
-// calibration 1 (dB relative to 1 mV), recomputes the spectrogram as a
-// load does and invalidates the window; the time scales start at the
-// stretch's start. Returns the reason when the file cannot be taken, and
-// then nothing of the view has changed.
-std::string LoadAudioRecord(CPELView& view, const std::string& path, const AudioChoice& choice = {});
+// What ReadAudioStretch took, or why it took nothing (error).
+struct AudioStretch {
+    std::string error;
+    double sampleRate = 0.0;     // the file's
+    double startSeconds = 0.0;   // where the stretch starts in the file
+    int sampleCount = 0;         // up to the buffer's 512000
+};
+
+// Up to 512000 samples of the chosen channel from the start on, in mV, into
+// the buffer from sample 0 and zeros after them, the block index at 0.
+// When the file cannot be taken the buffer stays as it was.
+AudioStretch ReadAudioStretch(const std::string& path, const AudioChoice& choice, SampleBuffer& samples);

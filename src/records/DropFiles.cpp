@@ -1,9 +1,9 @@
 // A file dropped on the analysis window, or opened for it through the
 // host, is loaded as an audio record.
 
-#include "records/AudioRecord.h"
+#include "records/AudioLoad.h"
 #include "platform/ModuleMessage.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 bool CPELView::OnDropFiles(const std::vector<std::string>& paths)
 {

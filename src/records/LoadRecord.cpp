@@ -2,11 +2,10 @@
 
 #include "records/RecordReader.h"
 #include "records/ViewAccess.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "platform/Window.h"
 
-#include <algorithm>
 #include <cstring>
 
 void CPELView::OnLoadRecord()
@@ -28,15 +27,8 @@ void CPELView::OnLoadRecord()
     }
 
     // The buffer holds the record's samples, then zeros.
-    m_nBlockIndex = 0;
-    const int t = record.sampleCount;
-    m_nHop = std::min((t - kFrame) / (kColumns - 1), kFrame);
-    int unused1 = 0;
-    int unused2 = 0;
-    m_driver.ConvertRecordSamples(record.parameters.formatCode, m_dSamples.All().data(),
-                                  record.samples.data(), t, 1, &unused1, &unused2);
-    m_dSamples.ZeroFrom(t);
-    RecomputeSpectrogram(t, record.ref);
+    PutRecordSamples(record, m_driver, m_dSamples);
+    RecomputeSpectrogram(record.sampleCount, record.ref);
 
     m_nDataState = DATA_READY;
     if (platform::Window* window = GetWindow())

@@ -125,3 +125,14 @@ OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
     record.outcome = OpenedRecord::Outcome::Ready;
     return record;
 }
+
+void PutRecordSamples(const OpenedRecord& record, drivers::CardDriver& driver, SampleBuffer& samples)
+{
+    samples.m_nBlockIndex = 0;
+    const int t = record.sampleCount;
+    int unused1 = 0;
+    int unused2 = 0;
+    driver.ConvertRecordSamples(record.parameters.formatCode, samples.All().data(), record.samples.data(), t,
+                                1, &unused1, &unused2);
+    samples.ZeroFrom(t);
+}

@@ -3,6 +3,7 @@
 #include "drivers/CardDriver.h"
 #include "records/ParameterFile.h"
 #include "records/RecordName.h"
+#include "state/SampleBuffer.h"
 
 #include <string>
 #include <vector>
@@ -32,3 +33,7 @@ struct OpenedRecord {
 // reference level that is not a positive finite number, a sample file
 // shorter than that, or one that gets shorter while it is read.
 OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver);
+
+// A ready record's samples in mV into the buffer from sample 0, converted
+// by the driver, and zeros after them; the block index starts at 0.
+void PutRecordSamples(const OpenedRecord& record, drivers::CardDriver& driver, SampleBuffer& samples);

@@ -2,7 +2,7 @@
 // user may not want to lose, and room for the new one.
 
 #include "records/ViewAccess.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "platform/FileAccess.h"
 #include "platform/PathParts.h"

@@ -9,7 +9,7 @@
 #include "records/SampleFile.h"
 #include "records/ViewAccess.h"
 #include "state/NameFields.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Directories.h"

@@ -1,6 +1,6 @@
 #include "records/ViewAccess.h"
 
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 TestRecordId RecordIdOf(const CPELView& view)
 {

@@ -12,6 +12,10 @@ inline constexpr int kRingFrames = 500;         // frames of the sample ring aft
 inline constexpr int kSampleCapacity = kRingFrames * kFrame;   // 512000 samples held
 inline constexpr double kNoSignalDb = -100.0;   // level of a line whose magnitude is 0
 
+// Where a fresh view's cursor stands: the middle column, the middle line.
+inline constexpr int kStartCursorColumn = 250;
+inline constexpr int kStartCursorLine = 203;
+
 // What a fresh view and the start of a run mark as "no signal": the matrix's
 // 500 shown columns and the first line of the spare ones, and the column
 // extremes up to the same place.

@@ -244,7 +244,7 @@ TEST_F(RecomputeSpectrogramTest, EmptyRecordIsTheFloorEverywhere)
 TEST_F(RecomputeSpectrogramTest, ThreadsGiveThePictureOfOnePassInOrder)
 {
     FillSamples(300000);
-    analysis::SetWorkThreads(1);
+    platform::SetWorkThreads(1);
     View().RecomputeSpectrogram(300000, 0.5);
     const std::vector<double> matrix(MatrixCells(View().m_dSpectrogram).begin(),
                                      MatrixCells(View().m_dSpectrogram).begin() + kColumns * kLines);
@@ -252,20 +252,20 @@ TEST_F(RecomputeSpectrogramTest, ThreadsGiveThePictureOfOnePassInOrder)
     const std::vector<double> imag(View().m_dImag, View().m_dImag + kFrame);
     for (int threads : {2, 3, 7, 16}) {
         std::fill_n(MatrixCells(View().m_dSpectrogram).begin(), kColumns * kLines, 0.0);
-        analysis::SetWorkThreads(threads);
+        platform::SetWorkThreads(threads);
         View().RecomputeSpectrogram(300000, 0.5);
         EXPECT_TRUE(std::equal(matrix.begin(), matrix.end(), MatrixCells(View().m_dSpectrogram).begin())) << threads;
         EXPECT_TRUE(std::equal(block.begin(), block.end(), View().m_dBlock)) << threads;
         EXPECT_TRUE(std::equal(imag.begin(), imag.end(), View().m_dImag)) << threads;
     }
-    analysis::SetWorkThreads(0);
+    platform::SetWorkThreads(0);
 }
 
 TEST(ForEachPart, CoversEveryIndexOnce)
 {
     for (int threads : {1, 2, 5, 600}) {
         std::vector<std::atomic<int>> seen(499);
-        analysis::ForEachPart(499, threads, [&](int begin, int end) {
+        platform::ForEachPart(499, threads, [&](int begin, int end) {
             for (int i = begin; i < end; ++i)
                 ++seen[i];
         });

@@ -11,7 +11,7 @@
 
 namespace {
 
-using analysis::KeptThreads;
+using platform::KeptThreads;
 
 // The helpers and the caller each run the task once, on threads of their own.
 TEST(KeptThreads, RunsTheTaskOnTheCallerAndTheHelpersThatStart)
@@ -78,7 +78,7 @@ TEST(ForEachPartTogether, TwoCallersAtOnceEachCoverTheirRangeOnce)
     std::vector<std::atomic<int>> seenA(kCount), seenB(kCount);
     const auto cover = [](std::vector<std::atomic<int>>& seen) {
         for (int round = 0; round < 20; ++round)
-            analysis::ForEachPart(kCount, 4, [&](int begin, int end) {
+            platform::ForEachPart(kCount, 4, [&](int begin, int end) {
                 for (int i = begin; i < end; ++i)
                     ++seen[i];
             });

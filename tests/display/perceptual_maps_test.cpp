@@ -4,6 +4,8 @@
 #include "DisplayFixture.h"
 
 #include "display/PerceptualMaps.h"
+#include "display/Picture.h"
+#include "display/ViewPicture.h"
 
 namespace {
 
@@ -68,7 +70,16 @@ TEST(PerceptualMaps, OnlyTheFourNamesAreMaps)
         EXPECT_FALSE(display::PerceptualMapNamed(name)) << '"' << name << '"';
 }
 
-class BatchColours : public DisplayTest {};
+// A batch picture: the view's picture input with a table in place of the mode.
+class BatchColours : public DisplayTest {
+protected:
+    display::PictureInput WithTable(const display::ColorTable& table) const
+    {
+        display::PictureInput in = display::PictureInputOf(*view, ScreenLayout(), false, ScreenFont());
+        in.range.colors = &table;
+        return in;
+    }
+};
 
 // The pixel where cell (c, r) lands at this size.
 platform::Point CellPixel(int c, int r) { return {60 + c, 457 - r}; }
@@ -80,28 +91,31 @@ TEST_F(BatchColours, PaintEveryCellFromTheTableAndLeaveTheModeAlone)
     view->m_settings.m_dDbLow = -90.0;
     view->m_settings.m_dDbHigh = 70.0;
     const display::ColorTable& magma = PerceptualColors(PerceptualMap::Magma);
-    view->m_pBatchColors = &magma;
-    PaintAll();
+    platform::Bitmap picture(kWidth, kHeight);
+    platform::DrawContext dc(&picture);
+    display::PictureInput in = WithTable(magma);
+    display::DrawPicture(dc, in);
 
     for (int c = 0; c < kColumns; c += 7)
         for (int r = 0; r < kLines; r += 5) {
-            if (c == view->m_nCursorCol || r == view->m_nCursorLine)
+            if (c == in.cursorColumn || r == in.cursorLine)
                 continue;
             const platform::Point p = CellPixel(c, r);
             const int level = LevelFromDb(PatternDb(c, r), -90.0, 70.0, 255);
-            ASSERT_EQ(At(p.x, p.y), magma[static_cast<std::size_t>(level)]) << "cell " << c << "," << r;
+            ASSERT_EQ(picture.ColorAt(p.x, p.y), magma[static_cast<std::size_t>(level)]) << "cell " << c << "," << r;
         }
     EXPECT_EQ(view->m_settings.m_nColorMode, WhiteYellowRedBlack);
 
     // The cursor's redraw puts the table's colours back under the old crosshair.
-    view->OnKeyDown(platform::kKeyRight, 1, 0);
-    const int oldCol = view->m_nCursorCol - 1;
+    const int oldCol = in.cursorColumn;
+    in.cursorColumn = oldCol + 1;
+    display::RedrawCursor(dc, in, oldCol, in.cursorLine);
     for (int r = 0; r < kLines; r += 3) {
-        if (r == view->m_nCursorLine)
+        if (r == in.cursorLine)
             continue;
         const platform::Point p = CellPixel(oldCol, r);
         const int level = LevelFromDb(PatternDb(oldCol, r), -90.0, 70.0, 255);
-        ASSERT_EQ(At(p.x, p.y), magma[static_cast<std::size_t>(level)]) << "line " << r;
+        ASSERT_EQ(picture.ColorAt(p.x, p.y), magma[static_cast<std::size_t>(level)]) << "line " << r;
     }
 }
 

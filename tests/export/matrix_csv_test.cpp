@@ -53,11 +53,16 @@ protected:
         view->m_dSampleRate = 50000.0;
         view->m_nHop = 1024;
     }
+
+    std::string Csv() const
+    {
+        return SpectrogramCsv(view->m_dSpectrogram, view->m_nHop, view->m_dSampleRate, view->m_dStartSeconds);
+    }
 };
 
 TEST_F(SpectrogramCsvTest, HasAHeaderAnd500RowsOf408Fields)
 {
-    const Rows rows = Parse(SpectrogramCsv(*view));
+    const Rows rows = Parse(Csv());
     ASSERT_EQ(rows.size(), 501u);
     for (std::size_t i = 0; i < rows.size(); ++i)
         ASSERT_EQ(rows[i].size(), 408u) << "row " << i;
@@ -75,7 +80,7 @@ TEST_F(SpectrogramCsvTest, LevelsAreTheMatrixsToTwoDecimals)
 {
     view->m_dSpectrogram.At(0, 0) = kNoSignalDb;
     view->m_dSpectrogram.At(0, 1) = 36.92256;
-    const Rows rows = Parse(SpectrogramCsv(*view));
+    const Rows rows = Parse(Csv());
     ASSERT_EQ(rows.size(), 501u);
     EXPECT_EQ(rows[1][1], "-100.00");
     EXPECT_EQ(rows[1][2], "36.92");
@@ -93,7 +98,7 @@ TEST_F(SpectrogramCsvTest, TimesOfAStretchCountFromItsStart)
 {
     view->m_dStartSeconds = 2.5;
     view->m_nHop = 510;
-    const Rows rows = Parse(SpectrogramCsv(*view));
+    const Rows rows = Parse(Csv());
     ASSERT_EQ(rows.size(), 501u);
     EXPECT_EQ(rows[1][0], "2.5");
     EXPECT_EQ(rows[2][0], "2.5102");   // 2.5 + 510 / 50000
@@ -108,9 +113,9 @@ struct CommaDecimals : std::numpunct<char> {
 
 TEST_F(SpectrogramCsvTest, IsTheSameInAnyLocale)
 {
-    const std::string plain = SpectrogramCsv(*view);
+    const std::string plain = Csv();
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
-    const std::string underCommas = SpectrogramCsv(*view);
+    const std::string underCommas = Csv();
     std::locale::global(previous);
     EXPECT_TRUE(underCommas == plain);
 }

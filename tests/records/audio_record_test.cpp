@@ -1,4 +1,4 @@
-#include "records/AudioRecord.h"
+#include "records/AudioLoad.h"
 
 #include "support/AudioFiles.h"
 #include "support/MatrixCells.h"

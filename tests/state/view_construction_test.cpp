@@ -1,4 +1,4 @@
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "cli/headless/HeadlessUi.h"
 #include "support/HostedView.h"

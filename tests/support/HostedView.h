@@ -2,7 +2,7 @@
 
 #include "host/HostApp.h"
 #include "platform/Window.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 #include "support/FakeCard.h"
 #include "support/TempDir.h"
 

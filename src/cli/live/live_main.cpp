@@ -12,7 +12,7 @@
 #include "platform/NumberText.h"
 #include "platform/Window.h"
 #include "host/CommandIds.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <cerrno>
 #include <cstdio>

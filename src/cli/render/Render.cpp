@@ -1,29 +1,25 @@
 #include "cli/render/Render.h"
 
-#include "cli/render/CollectingUi.h"
 #include "cli/render/Interruption.h"
 #include "cli/render/ProgressLine.h"
 #include "cli/render/RenderOptions.h"
 #include "cli/render/RenderPlan.h"
+#include "cli/render/SignalPicture.h"
 
-#include "platform/KeptThreads.h"
-#include "platform/ParallelParts.h"
 #include "display/DrawTools.h"
 #include "drivers/SimulatedCard.h"
-#include "drivers/SimulatedKit.h"
 #include "export/ExportPicture.h"
 #include "export/MatrixCsv.h"
-#include "host/HostApp.h"
+#include "host/HostApplication.h"
+#include "host/HostIcon.h"
 #include "platform/AtomicFile.h"
-#include "platform/AudioFile.h"
 #include "platform/Dib.h"
+#include "platform/KeptThreads.h"
+#include "platform/ParallelParts.h"
 #include "platform/PathParts.h"
 #include "platform/PngImage.h"
-#include "platform/View.h"
-#include "platform/Window.h"
-#include "records/AudioRecord.h"
+#include "records/LoadedSignal.h"
 #include "records/RecordName.h"
-#include "state/PELView.h"
 #include "state/SettingsFile.h"
 
 #include <strings.h>
@@ -54,20 +50,6 @@ struct Outcome {
     bool tried = false;   // false: an interruption came first
 };
 
-// The analysis window's surroundings, made anew for each record: host,
-// card driver without a channel table, kit, and a Ui that keeps messages.
-struct Surroundings {
-    CollectingUi ui;
-    drivers::SimulatedCard card{std::string()};
-    drivers::SimulatedKit kit;
-    host::HostApp host;
-    Surroundings()
-    {
-        host.SetUi(&ui);
-        host.SetDevices(&card, &kit);
-    }
-};
-
 bool IsPngName(const std::string& path)
 {
     return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
@@ -86,49 +68,25 @@ std::string NotCreated(const std::string& path, const std::string& reason)
     return "不能建立文件 " + path + (reason.empty() ? "" : "（" + reason + "）");
 }
 
-// The display options, as the parameter dialog and F9 apply them.
-void ApplyOptions(CPELView& view, const RenderOptions& options)
+// The signal of a job into signal, and the settings that name it in the
+// picture: a record by its identification, an audio file by its name.
+std::string LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings,
+                    LoadedSignal& signal)
 {
-    AnalysisSettings& settings = view.m_settings;
-    settings.m_dDbLow = options.dbLow.value_or(settings.m_dDbLow);
-    settings.m_dDbHigh = options.dbHigh.value_or(settings.m_dDbHigh);
-    settings.WidenEmptyRange();
-    settings.m_nColorMode = options.colorMode.value_or(settings.m_nColorMode);
-    if (options.timePanel)
-        settings.m_bShowTimeDomain = 1;
-    if (options.fit)
-        view.OnKeyDown(platform::kKeyF9, 1, 0);
-}
-
-// The record its parameter file names, through "调入"; empty messages when
-// it loaded.
-std::vector<std::string> LoadRecord(CPELView& view, const std::string& path, const CollectingUi& ui)
-{
-    const TestRecordId id = *RecordIdFromPath(path);
-    view.m_settings.m_strDataPath = id.dataPath;
-    view.m_settings.m_strTestName = id.testName;
-    view.m_settings.m_strTestNo = id.testNo;
-    view.m_settings.m_strPointNo = id.pointNo;
-
-    view.OnLoadRecord();
-    if (view.m_nDataState == DATA_READY)
-        return {};
-    std::vector<std::string> messages = ui.Messages();
-    if (messages.empty())   // the one failure a load does not report
-        messages.push_back("样本文件不能打开：" + id.SamplePath());
-    return messages;
-}
-
-// An audio file's stretch, named in the picture by the file's name.
-std::vector<std::string> LoadAudio(CPELView& view, const std::string& path, const RenderOptions& options)
-{
-    view.m_settings.m_strTestName = platform::NamePart(path);
-    view.m_settings.m_strTestNo.clear();
-    view.m_settings.m_strPointNo.clear();
-    std::string message = LoadAudioRecord(view, path, {options.channel, options.startSeconds});
-    if (message.empty())
-        return {};
-    return {std::move(message)};
+    if (job.audio) {
+        settings.m_strTestName = platform::NamePart(job.record);
+        settings.m_strTestNo.clear();
+        settings.m_strPointNo.clear();
+        return LoadAudioSignal(job.record, {options.channel, options.startSeconds}, signal);
+    }
+    const TestRecordId id = *RecordIdFromPath(job.record);
+    settings.m_strDataPath = id.dataPath;
+    settings.m_strTestName = id.testName;
+    settings.m_strTestNo = id.testNo;
+    settings.m_strPointNo = id.pointNo;
+    // A card driver of the record's own: the conversion is the card's, with no channel table.
+    drivers::SimulatedCard card{std::string()};
+    return LoadRecordSignal(id, card, signal);
 }
 
 // Replaces the file by data whole or not at all; the reason when it cannot.
@@ -177,49 +135,37 @@ std::future<platform::Bitmap> MakeCanvasAside()
     }
 }
 
-Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start)
+Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start,
+                     const PictureSurroundings& surroundings)
 {
     if (!job.refusal.empty())
         return {false, {job.refusal}};
 
     std::future<platform::Bitmap> canvas = options.width > 0 ? std::future<platform::Bitmap>() : MakeCanvasAside();
-    Surroundings around;
-    // The view starts from the settings and leaves the settings file alone.
-    auto view = std::make_unique<CPELView>(around.host, start);
-    std::unique_ptr<platform::Window> window;
-    if (options.width > 0) {
-        window = std::make_unique<platform::Window>(options.width, options.height);
-        view->AttachWindow(window.get());
-        view->OnInitialUpdate();
-    }
-    const std::vector<std::string> failures =
-        job.audio ? LoadAudio(*view, job.record, options) : LoadRecord(*view, job.record, around.ui);
-    if (!failures.empty())
-        return {false, failures};
-    ApplyOptions(*view, options);
-    if (options.map)
-        view->m_pBatchColors = &display::PerceptualColors(*options.map);
+    AnalysisSettings named = start;
+    const auto signal = std::make_unique<LoadedSignal>();
+    if (std::string failure = LoadJob(job, options, named, *signal); !failure.empty())
+        return {false, {std::move(failure)}};
+    const AnalysisSettings settings = PictureSettings(std::move(named), options, *signal);
 
-    platform::Bitmap picture;
-    if (window) {
-        view->OnPaint();
-        picture = window->Surface();
-    } else {
-        picture = DrawExportPicture(*view, canvas.get());
-    }
+    const platform::Bitmap picture = DrawSignalPicture(*signal, settings, options, surroundings,
+                                                       options.width > 0 ? platform::Bitmap() : canvas.get());
     if (std::string failure = WritePicture(job.output, picture); !failure.empty())
         return {false, {std::move(failure)}};
     if (!job.csv.empty()) {
-        if (std::string failure = WriteWhole(job.csv, SpectrogramCsv(*view)); !failure.empty())
+        const std::string csv =
+            SpectrogramCsv(signal->spectrogram, signal->samples.m_nHop, signal->sampleRate, signal->startSeconds);
+        if (std::string failure = WriteWhole(job.csv, csv); !failure.empty())
             return {false, {std::move(failure)}};
     }
     return {true, {}};
 }
 
-Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start)
+Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start,
+                      const PictureSurroundings& surroundings)
 {
     try {
-        return RenderRecord(job, options, start);
+        return RenderRecord(job, options, start, surroundings);
     } catch (const std::exception& e) {
         return {false, {std::string("未完成：") + e.what()}};
     }
@@ -229,15 +175,16 @@ Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const 
 // each thread's recompute gets its share of the cores the caller may use.
 // An interruption lets each thread finish its record and take no other.
 std::vector<Outcome> RenderAll(const std::vector<RenderJob>& jobs, const RenderOptions& options,
-                               const AnalysisSettings& start, ProgressLine& progress)
+                               const AnalysisSettings& start, const PictureSurroundings& surroundings,
+                               ProgressLine& progress)
 {
     std::vector<Outcome> outcomes(jobs.size());
-    const int cores = analysis::WorkThreads();
+    const int cores = platform::WorkThreads();
     const int workers = std::clamp(static_cast<int>(jobs.size()), 1, cores);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size() && !Interruption::Signal(); i = next++) {
-            outcomes[i] = RenderGuarded(jobs[i], options, start);
+            outcomes[i] = RenderGuarded(jobs[i], options, start, surroundings);
             outcomes[i].tried = true;
             progress.ItemDone();
         }
@@ -247,16 +194,16 @@ std::vector<Outcome> RenderAll(const std::vector<RenderJob>& jobs, const RenderO
     for (int i = 1; i < workers; ++i) {
         try {
             threads.emplace_back([&] {
-                analysis::SetWorkThreads(std::max(1, cores / workers));
+                platform::SetWorkThreads(std::max(1, cores / workers));
                 work();
             });
         } catch (const std::system_error&) {
             break;   // the threads there are do the rest
         }
     }
-    analysis::SetWorkThreads(std::max(1, cores / workers));
+    platform::SetWorkThreads(std::max(1, cores / workers));
     work();
-    analysis::SetWorkThreads(cores);
+    platform::SetWorkThreads(cores);
     for (auto& thread : threads)
         thread.join();
     return outcomes;
@@ -271,7 +218,7 @@ std::optional<std::thread> PrepareFirstPicture(int helpers)
 {
     try {
         return std::thread([helpers] {
-            analysis::KeptThreads::Instance().Prepare(helpers);
+            platform::KeptThreads::Instance().Prepare(helpers);
             const auto font = display::MakePictureFont(display::ScreenFontHeight(kScreenDpi));
             if (font)
                 font->TextWidth("0123456789.-=SkHzmv 第条谱线 试验名号测点 日期时间：KOVA 语图分析");
@@ -279,6 +226,19 @@ std::optional<std::thread> PrepareFirstPicture(int helpers)
     } catch (const std::system_error&) {
         return std::nullopt;
     }
+}
+
+// The full scale of the host's default device, which a fresh view's time
+// panel takes.
+int DeviceInputRange()
+{
+    drivers::SimulatedCard card{std::string()};
+    int info1 = 0, gainCount = 0, info2 = 0, info3 = 0, caps = 0, inputRangeMv = 0;
+    double gains[20] = {};
+    double maxRate = 0.0, info4 = 0.0;
+    card.QueryCard(host::HostAppContext{}.deviceCode, &info1, gains, &gainCount, &info2, &info3, &caps, &maxRate,
+                   &info4, &inputRangeMv);
+    return inputRangeMv;
 }
 
 // A message box's text on one line.
@@ -313,10 +273,12 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const Interruption interruption;
     MakeFolders(plan);
     const std::vector<RenderJob>& jobs = plan.jobs;
-    std::optional<std::thread> preparing = PrepareFirstPicture(jobs.size() == 1 ? analysis::WorkThreads() - 1 : 0);
+    std::optional<std::thread> preparing = PrepareFirstPicture(jobs.size() == 1 ? platform::WorkThreads() - 1 : 0);
     const AnalysisSettings start = options->settings ? ReadSettingsFile().settings : AnalysisSettings{};
     ProgressLine progress(err, jobs.size(), progressOnTerminal);
-    const std::vector<Outcome> outcomes = RenderAll(jobs, *options, start, progress);
+    const platform::Bitmap icon = host::MakeApplicationIcon();
+    const std::vector<Outcome> outcomes =
+        RenderAll(jobs, *options, start, {&icon, DeviceInputRange()}, progress);
     progress.Finish();
     if (preparing)
         preparing->join();

@@ -1,6 +1,5 @@
 #include "cli/render/RenderOptions.h"
 
-#include "cli/script/Options.h"
 #include "platform/NumberText.h"
 
 #include <cmath>
@@ -119,7 +118,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!seconds || *seconds < 0.0)
                 return fail("--start: expected seconds from the file's start, 0 or more: " + value);
             options.startSeconds = *seconds;
-        } else if (!ParseSize(value, &options.width, &options.height)) {
+        } else if (!platform::ParseSize(value, &options.width, &options.height)) {
             return fail("--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value);
         }
     }

@@ -8,20 +8,6 @@ const std::string kCliUsage =
     + "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n"
     "       pel-cli render RECORD.tsp... [options]: pictures of records (pel-cli render --help)\n";
 
-bool ParseSize(const std::string& text, int* width, int* height)
-{
-    const std::size_t x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    const std::optional<int> w = platform::ParseInt(std::string_view(text).substr(0, x));
-    const std::optional<int> h = platform::ParseInt(std::string_view(text).substr(x + 1));
-    if (!w || !h)
-        return false;
-    *width = *w;
-    *height = *h;
-    return *width > 0 && *height > 0 && *width <= 16384 && *height <= 16384;
-}
-
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error)
 {
     CliOptions options;
@@ -54,7 +40,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
             options.modulePath = value;
         } else if (arg == "--clipboard-out") {
             options.clipboardFile = value;
-        } else if (!ParseSize(value, &options.width, &options.height)) {
+        } else if (!platform::ParseSize(value, &options.width, &options.height)) {
             *error = "--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value;
             return std::nullopt;
         }

@@ -15,9 +15,6 @@ struct CliOptions {
     std::string script;              // last argument; empty: standard input
 };
 
-// "WIDTHxHEIGHT", each 1..16384.
-bool ParseSize(const std::string& text, int* width, int* height);
-
 // Parses argv; nullopt with *error set for a bad command line.
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error);
 

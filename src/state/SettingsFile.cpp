@@ -1,16 +1,11 @@
-// The settings file "pel.dat": one line in the current directory, read when
-// a view is made and written when it closes. The line itself is the
-// settings value's (AnalysisSettings); here are the file's place, what
-// happens when it cannot be read or written, and what the user is told.
+// The settings file "pel.dat": one line in the current directory. The line
+// itself is the settings value's (AnalysisSettings); here are the file's
+// place and what happens when it cannot be read or written.
 
-#include "state/PELView.h"
-#include "state/SampleRates.h"
 #include "state/SettingsFile.h"
 
-#include "host/HostApplication.h"
 #include "platform/Files.h"
 #include "platform/KeptFile.h"
-#include "platform/Ui.h"
 
 #include <optional>
 #include <string>
@@ -60,35 +55,4 @@ bool WriteSettingsFile(const AnalysisSettings& settings, const std::string& kept
     // kept: the user pinned it read-only, or it could not be read (and the
     // user heard of it when the view opened).
     return static_cast<bool>(platform::RewriteKeptFile(*path, settings.Line(), kMaxSettingsBytes));
-}
-
-// A view without a settings file keeps the settings it was made with.
-void CPELView::LoadSettings()
-{
-    if (m_bSettingsFile) {
-        SettingsFileRead read = ReadSettingsFile();
-        m_settings = std::move(read.settings);
-        // A file that cannot be read gives the defaults, and it stays as it
-        // is when the view closes: the user is told so.
-        if (!read.unreadPath.empty())
-            m_strUnreadSettings = read.unreadPath;
-        platform::Ui* ui = m_pHostApp->GetUi();
-        if (!read.unreadPath.empty() && ui)
-            ui->MessageBox("设置文件 " + read.unreadPath + " 不能读取（" + read.unreadReason
-                               + "），本窗口用缺省设置，该文件保持原样。",
-                           "语图分析", platform::MessageButtons::Ok);
-        if (!read.refused.empty() && ui)
-            ui->MessageBox(read.refused, {}, platform::MessageButtons::Ok);
-    }
-    m_dRequestedRate = m_settings.RequestedRate().value_or(kSampleRates[0]);
-    m_dSampleRate = m_dRequestedRate;
-
-    int clock = 0;
-    m_driver.AdjustRate(m_nCardType, m_dRequestedRate, &clock, &m_dRequestedRate, 1);
-    m_dSampleRate = m_dRequestedRate;
-}
-
-bool CPELView::SaveSettings()
-{
-    return m_bSettingsFile && WriteSettingsFile(m_settings, m_strUnreadSettings);
 }

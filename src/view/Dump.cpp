@@ -1,6 +1,6 @@
 // The view's state as text, for the headless host and for diagnostics.
 
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "platform/Text.h"
 

@@ -1,4 +1,4 @@
-#include "state/Globals.h"
+#include "view/Globals.h"
 
 std::atomic<int> g_bRunning{0};
 std::atomic<int> g_bBlockReady{0};

@@ -1,4 +1,4 @@
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include "state/CardCaps.h"
 
@@ -32,8 +32,8 @@ CPELView::CPELView(host::HostApplication& hostApp, std::optional<AnalysisSetting
     m_clrGrid = host.colors[3];
     m_clrText = host.colors[4];
     m_clrCursor = host.colors[5];
-    m_nCursorCol = 250;
-    m_nCursorLine = 203;
+    m_nCursorCol = kStartCursorColumn;
+    m_nCursorLine = kStartCursorLine;
     m_nCardType = host.deviceCode;
 
     // The A/D card driven directly needs the hardware-access kit open.

@@ -10,7 +10,7 @@
 #include "platform/LargeMemory.h"
 #include "platform/View.h"
 #include "state/AnalysisSettings.h"
-#include "state/Globals.h"
+#include "view/Globals.h"
 #include "state/PictureShape.h"
 #include "state/SampleBuffer.h"
 #include "state/SpectrogramMatrix.h"
@@ -157,9 +157,6 @@ public:
     // Where the time scales start, in seconds: 0 except for a stretch of an
     // audio file taken from later in the file.
     double m_dStartSeconds{};
-    // Colours that replace the colour mode's in a batch picture (a
-    // perceptual map); null in every window, so the seven modes hold there.
-    const std::array<COLORREF, 256>* m_pBatchColors{};
 
     drivers::CardDriver& Driver() const { return m_driver; }
 

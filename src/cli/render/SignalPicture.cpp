@@ -1,0 +1,107 @@
+#include "cli/render/SignalPicture.h"
+
+#include "display/DrawTools.h"
+#include "display/Labels.h"
+#include "display/Picture.h"
+#include "display/RangeFit.h"
+#include "export/ExportPicture.h"
+#include "host/ColorKeys.h"
+#include "platform/DrawContext.h"
+
+#include <string_view>
+
+namespace {
+
+// The screen colours of a host without a profile: each key's fallback.
+display::PictureColours FallbackColours()
+{
+    const auto colour = [](std::string_view key) {
+        for (const host::ColourKey& k : host::kColourKeys)
+            if (key == k.key)
+                return k.fallback;
+        return platform::ColorRef{0};
+    };
+    return {.background = colour("clrBk"),
+            .panel = colour("clrWaveBk"),
+            .trace = colour("clrWaveLine"),
+            .grid = colour("clrGrid"),
+            .text = colour("clrText"),
+            .cursor = colour("clrCursor")};
+}
+
+display::PictureInput InputOf(const LoadedSignal& signal, const AnalysisSettings& settings,
+                              const RenderOptions& options, const PictureSurroundings& surroundings,
+                              const display::Layout& layout, bool fixedLayout, int fontHeight,
+                              const std::string& identification)
+{
+    return {
+        .spectrogram = signal.spectrogram,
+        .samples = signal.samples,
+        .columnMin = {},   // only a run draws the envelope
+        .columnMax = {},
+        .range = {settings.m_dDbLow, settings.m_dDbHigh, settings.m_nColorMode,
+                  options.map ? &display::PerceptualColors(*options.map) : nullptr},
+        .layout = layout,
+        .font = display::MakePictureFont(fontHeight),
+        .fixedLayout = fixedLayout,
+        .colours = FallbackColours(),
+        .hasData = true,
+        .running = false,
+        .liveColumn = kColumns,
+        .cursorColumn = kStartCursorColumn,
+        .cursorLine = kStartCursorLine,
+        .timeDomain = settings.m_bShowTimeDomain != 0,
+        .traceRangeMv = surroundings.traceRangeMv,
+        .hop = signal.samples.m_nHop,
+        .sampleRate = signal.sampleRate,
+        .startSeconds = signal.startSeconds,
+        .unitGbk = signal.unitGbk,
+        .identification = identification,
+        .localTime = fixedLayout ? display::CurrentLocalTime() : std::tm{},
+        .icon = fixedLayout ? surroundings.icon : nullptr,
+    };
+}
+
+} // namespace
+
+AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& options, const LoadedSignal& signal)
+{
+    AnalysisSettings settings = std::move(start);
+    settings.m_dDbLow = options.dbLow.value_or(settings.m_dDbLow);
+    settings.m_dDbHigh = options.dbHigh.value_or(settings.m_dDbHigh);
+    settings.WidenEmptyRange();
+    settings.m_nColorMode = options.colorMode.value_or(settings.m_nColorMode);
+    if (options.timePanel)
+        settings.m_bShowTimeDomain = 1;
+    if (options.fit) {
+        const display::DbRange fitted = display::FitRange(signal.spectrogram);
+        settings.m_dDbLow = fitted.low;
+        settings.m_dDbHigh = fitted.high;
+    }
+    return settings;
+}
+
+platform::Bitmap DrawSignalPicture(const LoadedSignal& signal, const AnalysisSettings& settings,
+                                   const RenderOptions& options, const PictureSurroundings& surroundings,
+                                   platform::Bitmap canvas)
+{
+    const std::string identification =
+        display::IdentificationText(settings.m_strTestName, settings.m_strTestNo, settings.m_strPointNo);
+    const bool timeDomain = settings.m_bShowTimeDomain != 0;
+    if (options.width <= 0) {
+        return DrawExportPicture(InputOf(signal, settings, options, surroundings, ExportLayout(timeDomain), true,
+                                         ExportFontHeight(), identification),
+                                 std::move(canvas));
+    }
+
+    platform::Bitmap picture(options.width, options.height);
+    platform::DrawContext memory;
+    memory.AttachDevice();
+    platform::Bitmap* previous = memory.SelectBitmap(&picture);
+    const display::Layout layout =
+        display::ComputeLayout({0, 0, options.width, options.height}, false, timeDomain);
+    display::DrawPicture(memory, InputOf(signal, settings, options, surroundings, layout, false,
+                                         display::ScreenFontHeight(memory.LogPixelsY()), identification));
+    memory.SelectBitmap(previous);
+    return picture;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cli/render/RenderOptions.h"
+#include "platform/Bitmap.h"
+#include "records/LoadedSignal.h"
+#include "state/AnalysisSettings.h"
+
+// The picture of one loaded signal as the analysis window shows it just
+// after the load: the cursor in the middle, nothing running.
+
+// What every picture of a render shares: the host's icon, which the export
+// picture carries, and the device's full scale, the time panel's.
+struct PictureSurroundings {
+    const platform::Bitmap* icon = nullptr;
+    int traceRangeMv = 0;
+};
+
+// The settings the picture is drawn with: the display options applied to
+// start as the parameter dialog and F9 apply them.
+AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& options, const LoadedSignal& signal);
+
+// Drawn in the export picture into canvas (MakeExportCanvas), or, when the
+// options give a size, in the screen layout and colours of a window of
+// that size.
+platform::Bitmap DrawSignalPicture(const LoadedSignal& signal, const AnalysisSettings& settings,
+                                   const RenderOptions& options, const PictureSurroundings& surroundings,
+                                   platform::Bitmap canvas);

@@ -1,0 +1,23 @@
+#include "records/AudioLoad.h"
+
+#include "platform/Window.h"
+#include "view/PELView.h"
+
+#include <cstring>
+
+std::string LoadAudioRecord(CPELView& view, const std::string& path, const AudioChoice& choice)
+{
+    const AudioStretch stretch = ReadAudioStretch(path, choice, view.m_dSamples);
+    if (!stretch.error.empty())
+        return stretch.error;
+
+    view.m_dSampleRate = stretch.sampleRate;
+    std::memcpy(view.m_szUnit, kAudioUnit, sizeof kAudioUnit);
+    view.RecomputeSpectrogram(stretch.sampleCount, kAudioReferenceMv);
+    view.m_dStartSeconds = stretch.startSeconds;
+
+    view.m_nDataState = DATA_READY;
+    if (platform::Window* window = view.GetWindow())
+        window->Invalidate();
+    return {};
+}

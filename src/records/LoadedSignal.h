@@ -1,0 +1,34 @@
+#pragma once
+
+#include "drivers/CardDriver.h"
+#include "platform/LargeMemory.h"
+#include "records/AudioRecord.h"
+#include "records/RecordName.h"
+#include "state/SampleBuffer.h"
+#include "state/SpectrogramMatrix.h"
+
+#include <string>
+
+// A record or a stretch of an audio file loaded and analysed as the analysis
+// window's "调入" and drop do, for a picture made without a window: the
+// samples, the spectrogram and what the scales and the readout need. Large
+// (about 5.7 MB): made on the heap, in huge pages where the system has them.
+struct LoadedSignal {
+    SampleBuffer samples;
+    SpectrogramMatrix spectrogram;
+    double sampleRate = 0.0;
+    double startSeconds = 0.0;   // where the time scales start
+    std::string unitGbk;         // the readout's unit
+
+    static void* operator new(std::size_t bytes) { return platform::AllocateLarge(bytes); }
+    static void operator delete(void* memory, std::size_t bytes) noexcept { platform::FreeLarge(memory, bytes); }
+};
+
+// The record the identification names. Returns why it cannot be loaded
+// (the message "调入" shows, or that the sample file cannot be opened);
+// empty when it loaded.
+std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver, LoadedSignal& signal);
+
+// The stretch of the audio file. Returns why it cannot be taken; empty when
+// it loaded.
+std::string LoadAudioSignal(const std::string& path, const AudioChoice& choice, LoadedSignal& signal);

@@ -1,0 +1,45 @@
+// The view's columns: one live block at a time during a run, or all 500 of
+// a loaded record (analysis/Columns.h does the arithmetic).
+
+#include "analysis/Columns.h"
+#include "view/PELView.h"
+
+void CPELView::ComputeSpectrumColumn(double ref, int column, double* imag)
+{
+    // The magnitudes stay in m_dBlock; callers and the profile strip read them.
+    analysis::ColumnLevels(m_dBlock, imag, ref, m_dSpectrogram.Column(column));
+}
+
+void CPELView::ProcessLiveBlock(double ref)
+{
+    const int column = m_nLiveColumn;
+    double imag[kFrame];
+
+    // File the block in its ring slot and keep its extremes for the time panel.
+    const SampleBuffer::FrameSpan slot = m_dSamples.NextSlot();
+    double highest = m_dBlock[0];
+    double lowest = m_dBlock[0];
+    for (int i = 0; i < kFrame; ++i) {
+        const double x = m_dBlock[i];
+        slot[i] = x;
+        if (x > highest)
+            highest = x;
+        if (x < lowest)
+            lowest = x;
+        imag[i] = 0.0;
+    }
+    m_dColMax[column] = highest;
+    m_dColMin[column] = lowest;
+
+    ComputeSpectrumColumn(ref, column, imag);
+
+    m_nLiveColumn = column + 1;
+    m_dSamples.Advance();
+}
+
+void CPELView::RecomputeSpectrogram(int t, double ref)
+{
+    m_dStartSeconds = 0.0;   // from the first sample; an audio stretch sets its start after
+    // The last column is done in m_dBlock and m_dImag, which the profile strip reads.
+    analysis::ComputeLoadedColumns(m_dSamples, t, ref, m_dSpectrogram, m_dBlock, m_dImag);
+}
