@@ -41,7 +41,7 @@ void CPELView::AfterLiveBlock(LiveRun& run)
     }
 
     if (platform::Ui* ui = m_pHostApp->GetUi()) {
-        ui->ShowRunProgress({true, run.deviceCode, run.blocks, m_dRunRate});
+        ui->ShowRunProgress({true, run.deviceCode, run.blocks, m_dRunRate, m_dSpectrogram.Column(kColumns - 1)});
         ui->PumpMessages();
     }
 }

@@ -207,7 +207,7 @@ void AnalysisWindow::SetCloseEnabled(bool enable)
 void AnalysisWindow::StopRun()
 {
     if (!m_closeEnabled)
-        LButtonDown(kMouseLeft, {0, 0});
+        LButtonDown(platform::kLeftButton, {0, 0});
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event)

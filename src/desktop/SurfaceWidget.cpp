@@ -70,11 +70,11 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    unsigned flags = kMouseLeft;
+    unsigned flags = platform::kLeftButton;
     if (event->modifiers() & Qt::ShiftModifier)
-        flags |= kMouseShift;
+        flags |= platform::kShiftHeld;
     if (event->modifiers() & Qt::ControlModifier)
-        flags |= kMouseControl;
+        flags |= platform::kControlHeld;
     m_client.LButtonDown(flags, SurfacePoint(event->position()));
 }
 

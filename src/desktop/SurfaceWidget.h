@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Geometry.h"
+#include "platform/View.h"
 #include "platform/Window.h"
 
 #include <QWidget>
@@ -16,11 +17,6 @@ public:
     virtual void KeyDown(unsigned key) = 0;
     virtual void LButtonDown(unsigned flags, platform::Point point) = 0;
 };
-
-// Mouse flags of a button message: the buttons and keys held down.
-inline constexpr unsigned kMouseLeft = 0x0001;
-inline constexpr unsigned kMouseShift = 0x0004;
-inline constexpr unsigned kMouseControl = 0x0008;
 
 // The client area of an analysis window on the screen: it presents the
 // window's surface pixel-exact, keeps the surface at the widget's size and

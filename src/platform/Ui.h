@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct RunProgress {
     int deviceCode = 0;          // the device acquired from
     std::int64_t blocks = 0;     // blocks of 1024 samples processed since the start
     double sampleRate = 0.0;     // Hz
+    // The newest column's levels in dB, line 0 up, while a run reports its
+    // blocks; they hold until the run goes on.
+    std::span<const double> newestColumn;
 };
 
 struct FileDialogRequest {

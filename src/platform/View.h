@@ -18,6 +18,11 @@ enum Key : unsigned {
     kKeyF9 = 0x78,
 };
 
+// Flags of a button message: the buttons and keys held down.
+inline constexpr unsigned kLeftButton = 0x0001;
+inline constexpr unsigned kShiftHeld = 0x0004;
+inline constexpr unsigned kControlHeld = 0x0008;
+
 // The base of a view: the object that draws one window and handles its
 // messages. A front end attaches the window, gives the initial update, and
 // then routes paints, keys, clicks and menu commands to it.

@@ -272,7 +272,7 @@ TEST_F(SoundCardTest, AClickPlaysTheRecordedStretchBackThroughTheLoudspeaker)
     // Column 450 holds block 50 of the 100; one second from there is all tone.
     v.m_nPlaySeconds = 1;
     w.Pump();
-    v.OnLButtonDown(0x0001, {60 + 450, 200});
+    v.OnLButtonDown(platform::kLeftButton, {60 + 450, 200});
     EXPECT_EQ(v.m_nCursorCol, 450);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(recorder, SIGINT);

@@ -69,7 +69,7 @@ TEST_P(ClickMapping, PlacesTheCursorOnTheClickedCell)
     PaintAll();
     const platform::Bitmap painted = window.Surface();
 
-    view->OnLButtonDown(0x0001, m.at);
+    view->OnLButtonDown(platform::kLeftButton, m.at);
     if (!m.inside) {
         EXPECT_EQ(view->m_nCursorCol, 100);
         EXPECT_EQ(view->m_nCursorLine, 100);
@@ -106,9 +106,9 @@ TEST_F(Click, BeforeAnyDataNothingHappens)
     view->m_bPlayback = 1;
     PaintAll();
     const platform::Bitmap painted = window.Surface();
-    view->OnLButtonDown(0x0001, {310, 254});
+    view->OnLButtonDown(platform::kLeftButton, {310, 254});
     g_bRunning = 1;
-    view->OnLButtonDown(0x0001, {310, 254});
+    view->OnLButtonDown(platform::kLeftButton, {310, 254});
     EXPECT_EQ(g_bRunning.load(), 1);   // not even a run is stopped without data
     EXPECT_EQ(view->m_nCursorCol, 250);
     EXPECT_EQ(view->m_nCursorLine, 203);
@@ -122,7 +122,7 @@ TEST_F(Click, DuringARunOnlyStopsIt)
     FillPattern();
     PaintAll();
     g_bRunning = 1;
-    view->OnLButtonDown(0x0001, {100, 100});
+    view->OnLButtonDown(platform::kLeftButton, {100, 100});
     EXPECT_EQ(g_bRunning.load(), 0);
     EXPECT_EQ(window.InvalidRegion(), platform::Region(window.GetClientRect()));
     EXPECT_EQ(view->m_nCursorCol, 250);
@@ -134,7 +134,7 @@ TEST_F(Click, WithPlaybackOffOnlyTheCursorMoves)
 {
     FillPattern();
     PaintAll();
-    view->OnLButtonDown(0x0001, {100, 100});
+    view->OnLButtonDown(platform::kLeftButton, {100, 100});
     EXPECT_EQ(view->m_nCursorCol, 40);
     EXPECT_TRUE(SpeakerCalls().empty());
 }
@@ -180,7 +180,7 @@ TEST_P(Playback, SendsTheStretchFromTheClickedColumn)
     }
     PaintAll();
 
-    view->OnLButtonDown(0x0001, {60 + s.column, 254});
+    view->OnLButtonDown(platform::kLeftButton, {60 + s.column, 254});
     ASSERT_EQ(view->m_nCursorCol, s.column);
 
     std::vector<CardOp> expectedCalls(static_cast<std::size_t>(s.blocks) + 2, CardOp::TransSpeakerData);
@@ -247,7 +247,7 @@ TEST_P(PlaybackFailure, IsReportedAndThePlaybackGoesOn)
     PaintAll();
     card->InjectFailure(f.op, f.nth);
 
-    view->OnLButtonDown(0x0001, {60, 254});
+    view->OnLButtonDown(platform::kLeftButton, {60, 254});
     EXPECT_EQ(MessageTexts(), f.messages);
     for (const auto& shown : ui.Messages())
         EXPECT_EQ(shown.buttons, platform::MessageButtons::Ok);
@@ -279,7 +279,7 @@ TEST_F(Click, PlaybackNeverReachesPastTheBuffer)
     view->m_dSamples.All()[kSampleCapacity - 1] = 9.0;
     PaintAll();
 
-    view->OnLButtonDown(0x0001, {60, 254});
+    view->OnLButtonDown(platform::kLeftButton, {60, 254});
     ASSERT_EQ(card->SpeakerOpenings().size(), 1u);
     EXPECT_EQ(card->SpeakerOpenings().front().peak, 9.0);
     ASSERT_EQ(card->SpeakerBlocks().size(), 500u);

@@ -2,17 +2,20 @@
 // through the same run loop as the desktop, and at every pump (every five
 // blocks of 1024 samples) prints the newest column's strongest spectral
 // line and its level, until the time asked for has passed; then it stops
-// the run as a click would. The module is linked in, so that the text can
-// be read from the view's spectrogram.
+// the run as a click would. It loads the analysis module as the desktop
+// does; the newest column comes with each report of the run's progress.
 
 #include "cli/headless/HeadlessUi.h"
+#include "cli/headless/HeadlessWindow.h"
 #include "cli/live/StrongestLine.h"
+#include "host/CommandIds.h"
 #include "host/HostApp.h"
 #include "host/HostOptions.h"
+#include "host/ModuleLoader.h"
 #include "platform/NumberText.h"
+#include "platform/View.h"
 #include "platform/Window.h"
-#include "host/CommandIds.h"
-#include "view/PELView.h"
+#include "state/PictureShape.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -49,13 +52,12 @@ bool FlushOutput()
 }
 
 // The newest column's strongest line.
-void PrintNewestColumn(const CPELView& v, std::int64_t blocks)
+void PrintNewestColumn(const platform::RunProgress& run)
 {
-    const SpectrogramMatrix::ConstColumnSpan column = v.m_dSpectrogram.Column(kColumns - 1);
-    const int peak = StrongestLine(column.data(), kLines);
+    const int peak = StrongestLine(run.newestColumn.data(), static_cast<int>(run.newestColumn.size()));
     std::printf("t=%7.3fs  peak line %3d  %8.2f Hz  %6.2f dB\n",
-                static_cast<double>(blocks) * kFrame / v.m_dRunRate, peak, peak * v.m_dRunRate / kFrame,
-                column[peak]);
+                static_cast<double>(run.blocks) * kFrame / run.sampleRate, peak, peak * run.sampleRate / kFrame,
+                run.newestColumn[peak]);
 }
 
 } // namespace
@@ -83,6 +85,7 @@ int main(int argc, char** argv)
         }
     }
 
+    host::ModuleLoader module;   // outlives the host, which owns the module's template
     host::HostApp hostApp(hostConfig);
     for (const auto& [flag, value] : flags) {
         std::string error;
@@ -95,30 +98,43 @@ int main(int argc, char** argv)
     hostApp.SetUi(&ui);
     platform::SetCurrentApp(&hostApp);
 
-    platform::Window window(620, 507);
-    auto view = std::make_unique<CPELView>(hostApp);
-    CPELView& v = *view;
-    v.AttachWindow(&window);
-    v.OnInitialUpdate();
+    std::string error;
+    if (!module.Load(host::ModuleLoader::DefaultModulePath(), &error)) {
+        std::fprintf(stderr, "pel-live: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    if (hostApp.DocTemplates().empty()) {
+        std::fprintf(stderr, "pel-live: the analysis module offers no window\n");
+        return kExitFailure;
+    }
+    cli::HeadlessWindow window(*hostApp.DocTemplates().front(), 620, 507);
+    if (!window.IsOpen()) {
+        std::fprintf(stderr, "pel-live: the analysis window could not be opened\n");
+        return kExitFailure;
+    }
+    platform::View& view = window.View();
 
     bool started = false;
     ui.SetPump([&] {
-        while (window.NeedsPaint())
-            v.OnPaint();
+        while (window.Window().NeedsPaint())
+            view.OnPaint();
         const platform::RunProgress& run = ui.LastRunProgress();
+        if (run.newestColumn.empty())
+            return;
         if (!started) {
             std::printf("device %d, %.0f Hz, %d s\n", run.deviceCode, run.sampleRate, seconds);
             started = true;
         }
-        PrintNewestColumn(v, run.blocks);
+        PrintNewestColumn(run);
         // Stopped as a click on the picture would: when the time is up, or
         // when the text, all the run is for, can no longer be shown.
         if (!FlushOutput() || static_cast<double>(run.blocks) * kFrame >= seconds * run.sampleRate)
-            g_bRunning = 0;
+            view.OnLButtonDown(platform::kLeftButton, {0, 0});
     });
-    v.OnCommand(cmd::kAnalysis);
+    view.OnCommand(cmd::kAnalysis);
     if (!started && ui.Messages().empty())
-        std::printf("device %d: nothing to acquire\n", v.m_nCardType);
+        std::printf("device %d: nothing to acquire\n", ui.LastRunProgress().deviceCode);
+    window.Close();   // closing the window writes the settings back
 
     for (const auto& shown : ui.Messages())
         std::fprintf(stderr, "pel-live: %s\n", shown.text.c_str());

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr unsigned kLeftButton = 0x0001;
-
 const std::map<std::string, unsigned>& KeyNames()
 {
     static const std::map<std::string, unsigned> names = {
@@ -62,7 +60,7 @@ void ScriptRunner::Pump()
         m_clickAfterBlocks = -1;
         // The middle of the window lies inside the plot at any usable size.
         const platform::Rect client = m_window.GetClientRect();
-        m_view.OnLButtonDown(kLeftButton, {client.Width() / 2, client.Height() / 2});
+        m_view.OnLButtonDown(platform::kLeftButton, {client.Width() / 2, client.Height() / 2});
         while (m_window.NeedsPaint())
             m_view.OnPaint();
     }
@@ -147,7 +145,7 @@ ScriptRunner::Result ScriptRunner::Click(const std::string& args, std::string* e
         *error = "click: expected two integers X Y: " + args;
         return Result::Error;
     }
-    m_view.OnLButtonDown(kLeftButton, {*x, *y});
+    m_view.OnLButtonDown(platform::kLeftButton, {*x, *y});
     return Result::Continue;
 }
 
