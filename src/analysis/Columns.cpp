@@ -18,16 +18,57 @@ void LoadFrame(const SampleBuffer& samples, int available, int start, double* re
     std::fill_n(imag, kFrame, 0.0);
 }
 
+// The one way from frames to levels: Lanes frames side by side (sample t
+// of frame b at [t * Lanes + b]; one frame is the plain layout), their
+// magnitudes left in re, the levels and the power of frame b where
+// levels[b] and power[b] point (power may be null for none at all).
+template <int Lanes>
+void FramesToLevels(double* re, double* imag, double ref, double* const* levels, double* const* power)
+{
+    if constexpr (Lanes == 1)
+        FFT(re, imag, kFrame, -1);
+    else
+        FFTFrames(re, imag, kFrame, -1);
+    for (int b = 0; b < Lanes; ++b) {
+        double* const level = levels[b];
+        double* const linePower = power ? power[b] : nullptr;
+        for (int j = 0; j < kLines; ++j) {
+            const int at = j * Lanes + b;
+            const double magnitude = std::sqrt(re[at] * re[at] + imag[at] * imag[at]);
+            re[at] = magnitude;
+            if (level)
+                level[j] = magnitude == 0.0 ? kNoSignalDb : 20.0 * std::log10(magnitude / ref);
+            if (linePower)
+                linePower[j] = (magnitude / ref) * (magnitude / ref);
+        }
+    }
+}
+
 } // namespace
 
 void ColumnLevels(double* re, double* imag, double ref, SpectrogramMatrix::ColumnSpan levels)
 {
-    FFT(re, imag, kFrame, -1);
-    for (int j = 0; j < kLines; ++j) {
-        const double magnitude = std::sqrt(re[j] * re[j] + imag[j] * imag[j]);
-        re[j] = magnitude;
-        levels[j] = magnitude == 0.0 ? kNoSignalDb : 20.0 * std::log10(magnitude / ref);
+    double* const out = levels.data();
+    FramesToLevels<1>(re, imag, ref, &out, nullptr);
+}
+
+void FrameBatch::Load(int b, const double* samples, double scale)
+{
+    for (int t = 0; t < kFrame; ++t) {
+        m_re[t * kFrames + b] = samples[t] * scale;
+        m_imag[t * kFrames + b] = 0.0;
     }
+}
+
+void FrameBatch::Compute(int count, double ref, bool withLevels)
+{
+    double* levels[kFrames] = {};
+    double* power[kFrames] = {};
+    for (int b = 0; b < count; ++b) {
+        levels[b] = withLevels ? m_levels[b] : nullptr;
+        power[b] = m_power[b];
+    }
+    FramesToLevels<kFrames>(m_re, m_imag, ref, levels, power);
 }
 
 int SpreadHop(int available)

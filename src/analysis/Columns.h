@@ -1,7 +1,10 @@
 #pragma once
 
+#include "analysis/FFT.h"
 #include "state/SampleBuffer.h"
 #include "state/SpectrogramMatrix.h"
+
+#include <span>
 
 // Spectrogram columns: 1024 samples in mV become 407 levels in dB.
 namespace analysis {
@@ -10,6 +13,34 @@ namespace analysis {
 // signal that reads 0 dB); the transform runs in place, and the magnitudes
 // stay in re.
 void ColumnLevels(double* re, double* imag, double ref, SpectrogramMatrix::ColumnSpan levels);
+
+// Up to kFrames frames on their way to their levels side by side, each
+// bit for bit as ColumnLevels takes it alone: their transforms share the
+// twiddle factors and run in vector lanes (FFTFrames), some three times as
+// quick per frame. About 400 KB: made once and used for many batches.
+class FrameBatch {
+public:
+    static constexpr int kFrames = kFftLanes;
+
+    // Frame b (b < kFrames) becomes kFrame samples times scale.
+    void Load(int b, const double* samples, double scale);
+
+    // The levels of frames 0 .. count - 1 against ref (when withLevels)
+    // and each line's power relative to the reference's, (magnitude / ref)^2,
+    // the power whose dB its level is.
+    void Compute(int count, double ref, bool withLevels);
+    SpectrogramMatrix::ConstColumnSpan Levels(int b) const
+    {
+        return SpectrogramMatrix::ConstColumnSpan{m_levels[b], kLines};
+    }
+    std::span<const double, kLines> Power(int b) const { return std::span<const double, kLines>{m_power[b], kLines}; }
+
+private:
+    double m_re[kFrame * kFrames] = {};   // sample t of frame b at t * kFrames + b
+    double m_imag[kFrame * kFrames] = {};
+    double m_levels[kFrames][kLines] = {};
+    double m_power[kFrames][kLines] = {};
+};
 
 // The hop of 500 frames spread evenly over `available` samples, overlapping
 // when they are few; 0 for fewer than one frame, whose missing samples then

@@ -1,6 +1,7 @@
 #include "cli/render/Render.h"
 
 #include "cli/render/Interruption.h"
+#include "cli/render/Pages.h"
 #include "cli/render/ProgressLine.h"
 #include "cli/render/RenderOptions.h"
 #include "cli/render/RenderPlan.h"
@@ -69,7 +70,8 @@ std::string NotCreated(const std::string& path, const std::string& reason)
 }
 
 // The signal of a job into signal, and the settings that name it in the
-// picture: a record by its identification, an audio file by its name.
+// picture: a record by its identification, an audio file by its name. A
+// record is its own overview: its picture shows it whole.
 std::string LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings,
                     LoadedSignal& signal)
 {
@@ -77,7 +79,9 @@ std::string LoadJob(const RenderJob& job, const RenderOptions& options, Analysis
         settings.m_strTestName = platform::NamePart(job.record);
         settings.m_strTestNo.clear();
         settings.m_strPointNo.clear();
-        return LoadAudioSignal(job.record, {options.channel, options.startSeconds}, signal);
+        if (options.overview)
+            return LoadAudioOverview(job.record, options.channel, *options.overview, signal);
+        return LoadAudioSignal(job.record, {options.channel, job.startSeconds}, signal);
     }
     const TestRecordId id = *RecordIdFromPath(job.record);
     settings.m_strDataPath = id.dataPath;
@@ -266,6 +270,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     RenderPlan plan = PlanRender(*options);
+    if (options->pages)
+        PlanPages(plan, *options);
     if (const std::optional<std::string> problem = PlanProblem(*options, plan)) {
         err << "pel-cli render: " << *problem << '\n';
         return kExitBadUsage;

@@ -1,6 +1,8 @@
 #include "cli/render/RenderOptions.h"
 
+#include "platform/AudioFile.h"
 #include "platform/NumberText.h"
+#include "records/RecordName.h"
 
 #include <cmath>
 
@@ -46,11 +48,18 @@ std::optional<double> ParseFinite(std::string_view text)
     return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
+// A word that is neither an option nor the name of a record or an audio file.
+bool IsSummaryWord(const std::string& arg)
+{
+    return !arg.empty() && arg[0] != '-' && !platform::IsAudioFileName(arg) && !RecordIdFromPath(arg);
+}
+
 } // namespace
 
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args, std::string* error)
 {
     RenderOptions options;
+    bool startGiven = false;
     const auto fail = [&](const std::string& message) {
         *error = message;
         return std::nullopt;
@@ -67,6 +76,21 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         }
         if (arg == "--settings") {
             options.settings = true;
+            continue;
+        }
+        if (arg == "--pages") {
+            options.pages = true;
+            continue;
+        }
+        if (arg == "--overview") {
+            options.overview = analysis::Summary::Mean;
+            // The word after it is its summary unless it names an input.
+            if (i + 1 < args.size() && IsSummaryWord(args[i + 1])) {
+                const std::string& word = args[++i];
+                if (word != "mean" && word != "max")
+                    return fail("--overview: expected mean or max: " + word);
+                options.overview = word == "max" ? analysis::Summary::Max : analysis::Summary::Mean;
+            }
             continue;
         }
         if (arg.empty() || arg[0] != '-') {
@@ -118,6 +142,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!seconds || *seconds < 0.0)
                 return fail("--start: expected seconds from the file's start, 0 or more: " + value);
             options.startSeconds = *seconds;
+            startGiven = true;
         } else if (!platform::ParseSize(value, &options.width, &options.height)) {
             return fail("--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value);
         }
@@ -126,5 +151,14 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         return fail("no record given");
     if (options.fit && options.dbLow)
         return fail("--range and --fit exclude each other");
+    if (options.pages && options.overview)
+        return fail("--pages and --overview exclude each other");
+    if (options.pages && startGiven)
+        return fail("--pages and --start exclude each other: the pages start at 0, each where the one before ends");
+    if (options.overview && startGiven)
+        return fail("--overview and --start exclude each other: the overview is of the whole file");
+    if (options.overview && options.timePanel)
+        return fail("--overview and --time-panel exclude each other: the time panel shows one frame's samples, "
+                    "and an overview column stands for many frames");
     return options;
 }
