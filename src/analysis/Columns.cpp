@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace analysis {
 
@@ -82,12 +83,24 @@ void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, Spec
     available = std::clamp(available, 0, kSampleCapacity);
     const int hop = SpreadHop(available);
     samples.m_nHop = hop;
-    platform::ForEachPart(kColumns - 1, platform::WorkThreads(), [&](int begin, int end) {
-        double re[kFrame];
+    // The columns go in batches side by side, a part of the work taking whole batches.
+    constexpr int kBatch = FrameBatch::kFrames;
+    constexpr int kBatches = (kColumns - 1 + kBatch - 1) / kBatch;
+    platform::ForEachPart(kBatches, platform::WorkThreads(), [&](int begin, int end) {
+        const auto batch = std::make_unique<FrameBatch>();
+        double frame[kFrame];
         double imag[kFrame];
-        for (int k = begin; k < end; ++k) {
-            LoadFrame(samples, available, k * hop, re, imag);
-            ColumnLevels(re, imag, ref, out.Column(k));
+        for (int first = begin * kBatch; first < std::min(end * kBatch, kColumns - 1); first += kBatch) {
+            const int count = std::min(kBatch, kColumns - 1 - first);
+            for (int b = 0; b < count; ++b) {
+                LoadFrame(samples, available, (first + b) * hop, frame, imag);
+                batch->Load(b, frame, 1.0);
+            }
+            batch->Compute(count, ref, true);
+            for (int b = 0; b < count; ++b) {
+                const SpectrogramMatrix::ConstColumnSpan levels = batch->Levels(b);
+                std::copy(levels.begin(), levels.end(), out.Column(first + b).begin());
+            }
         }
     });
     LoadFrame(samples, available, (kColumns - 1) * hop, lastRe, lastImag);

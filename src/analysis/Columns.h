@@ -49,7 +49,8 @@ int SpreadHop(int available);
 
 // All 500 columns of a loaded signal, the first `available` samples of the
 // buffer, whose hop it sets (SpreadHop). The columns do not depend on each
-// other and are shared out to threads; the last is done in lastRe and
+// other and are shared out to threads, in batches side by side
+// (FrameBatch); the last is done alone in lastRe and
 // lastImag (kFrame each), which then hold what a pass in order leaves.
 void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, SpectrogramMatrix& out,
                           double* lastRe, double* lastImag);
