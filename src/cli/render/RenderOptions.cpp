@@ -6,10 +6,11 @@
 #include <cmath>
 
 const char kRenderUsage[] =
-    "usage: pel-cli render [RECORD.tsp|AUDIO...] [--from LIST] [-o OUT] [--format png]\n"
-    "                      [--csv OUT] [--range LOW,HIGH | --fit] [--colour N|MAP]\n"
-    "                      [--channel N] [--start SECONDS] [--time-panel] [--size WxH]\n"
-    "                      [--settings] [--shard K/N [--force]]\n"
+    "usage: pel-cli render [RECORD.tsp|AUDIO...] [--from LIST] [-o OUT]\n"
+    "                      [--format png] [--csv OUT] [--range LOW,HIGH | --fit]\n"
+    "                      [--colour N|MAP] [--channel N] [--start SECONDS]\n"
+    "                      [--time-panel] [--size WxH] [--settings]\n"
+    "                      [--shard K/N [--force]]\n"
     "Loads each record or audio file (.wav, .flac, .ogg, .aiff, ...) and writes its\n"
     "picture as a .bmp file: the export picture of \"存位图\" (1280 x 900), or with\n"
     "--size the window's picture at that size. An audio file loads as a record of\n"
