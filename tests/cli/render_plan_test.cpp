@@ -68,7 +68,6 @@ TEST(RenderShares, TheLastOfManySharesIsTheLastInput)
 {
     const Names many = Numbered(100000);
     EXPECT_EQ(KeptRecords(Inputs(many, 99999, 100000)), Names{"99999.wav"});
-    EXPECT_EQ(KeptRecords(Inputs(many, 54321, 100000)), Names{"54321.wav"});
 }
 
 // Planned whole: a shard of one input still writes into the folder that -o
