@@ -35,6 +35,33 @@ TEST(RenderOptions, WithoutOptionsTheExportPictureWithTheDefaults)
     EXPECT_EQ(options->width, 0);
 }
 
+TEST(RenderOptions, TheListGoesWhereFromStands)
+{
+    std::string error;
+    const auto options = ParseRenderOptions(
+        {"a.wav", "--from", "list.txt", "b.wav", "--shard", "2/5", "--force", "-o", "out"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->records, (std::vector<std::string>{"a.wav", "b.wav"}));
+    EXPECT_EQ(options->list, "list.txt");
+    EXPECT_EQ(options->listAt, 1u);
+    ASSERT_TRUE(options->shard);
+    EXPECT_EQ(options->shard->index, 2u);
+    EXPECT_EQ(options->shard->count, 5u);
+    EXPECT_TRUE(options->force);
+}
+
+// A list may name every input; whether it names any is known once it is read.
+TEST(RenderOptions, AListAloneIsACommandLine)
+{
+    std::string error;
+    const auto options = ParseRenderOptions({"--from", "-", "--shard", "0/1"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->records.empty());
+    EXPECT_EQ(options->list, "-");
+    EXPECT_EQ(options->listAt, 0u);
+    EXPECT_FALSE(options->force);
+}
+
 struct BadCase {
     const char* name;
     std::vector<std::string> args;

@@ -1,5 +1,6 @@
 #include "cli/render/Render.h"
 
+#include "cli/render/InputList.h"
 #include "cli/render/Interruption.h"
 #include "cli/render/ProgressLine.h"
 #include "cli/render/RenderOptions.h"
@@ -184,7 +185,7 @@ std::vector<Outcome> RenderAll(const std::vector<RenderJob>& jobs, const RenderO
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size() && !Interruption::Signal(); i = next++) {
-            outcomes[i] = RenderGuarded(jobs[i], options, start, surroundings);
+            outcomes[i] = jobs[i].complete ? Outcome{true, {}} : RenderGuarded(jobs[i], options, start, surroundings);
             outcomes[i].tried = true;
             progress.ItemDone();
         }
@@ -259,9 +260,13 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 0;
     }
     std::string error;
-    const std::optional<RenderOptions> options = ParseRenderOptions(args, &error);
+    std::optional<RenderOptions> options = ParseRenderOptions(args, &error);
     if (!options) {
         err << "pel-cli render: " << error << '\n' << kRenderUsage;
+        return kExitBadUsage;
+    }
+    if (!TakeListedInputs(*options, &error)) {
+        err << "pel-cli render: " << error << '\n';
         return kExitBadUsage;
     }
 
@@ -270,6 +275,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "pel-cli render: " << *problem << '\n';
         return kExitBadUsage;
     }
+    KeepShare(plan, *options);
     const Interruption interruption;
     MakeFolders(plan);
     const std::vector<RenderJob>& jobs = plan.jobs;
@@ -290,7 +296,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             ++untried;
         else if (outcomes[i].ok)
             out << jobs[i].record << " -> " << jobs[i].output << (jobs[i].csv.empty() ? "" : ", ")
-                << jobs[i].csv << '\n';
+                << jobs[i].csv << (jobs[i].complete ? " (already there)" : "") << '\n';
         else
             status = kExitFailed;
         for (const std::string& message : outcomes[i].messages)

@@ -2,13 +2,24 @@
 
 #include "display/PerceptualMaps.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+// --shard K/N: the K-th of N equal shares of the inputs, K from 0 to N - 1.
+struct RenderShard {
+    std::size_t index = 0;
+    std::size_t count = 1;
+};
+
 // What "pel-cli render" is asked for.
 struct RenderOptions {
     std::vector<std::string> records;   // parameter files, NAME#POINT.tsp, and audio files
+    std::string list;                   // --from LIST: more of them, one a line; "-": standard input
+    std::size_t listAt = 0;             // where the list's names go among the records
+    std::optional<RenderShard> shard;   // --shard K/N: only this share of the inputs
+    bool force = false;                 // --force: a shard writes again what is already there
     std::string output;                 // -o: a file for one record, a folder for several
     bool png = false;                   // --format png: PNG pictures where -o names no file
     std::string csv;                    // --csv: the matrix, a file for one record, a folder for several
