@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -184,6 +185,35 @@ TEST_F(RenderShards, ForceWritesAgain)
     ASSERT_EQ(now.size(), written.size());
     for (const auto& [name, before] : written)
         EXPECT_NE(now.at(name).inode, before.inode) << name;
+}
+
+// The fsync calls in strace's log, each begun on a line of its own (one
+// that another thread interrupts ends on a later line).
+int Fsyncs(const std::string& log)
+{
+    int count = 0;
+    std::istringstream lines(ReadText(log));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("fsync(") != std::string::npos)
+            ++count;
+    return count;
+}
+
+// A rerun takes a file that is there as complete: a shard waits for each
+// picture and CSV on the disk before it names it, so that a crash of its
+// machine cannot leave one cut short; a plain run does not wait.
+TEST(RenderShard, WaitsForEachFileOnTheDiskWhereAPlainRunDoesNot)
+{
+    TempCurrentDir dir;
+    WriteTake("a.wav", 1);
+    WriteTake("b.wav", 2);
+    const std::string trace = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -e trace=fsync -o ";
+    const std::string render = std::string(PEL_CLI_PATH) + " render a.wav b.wav -o out --csv out" + kSmall;
+
+    ASSERT_EQ(RunCommandApart(trace + "plain.log " + render).status, 0);
+    EXPECT_EQ(Fsyncs("plain.log"), 0);
+    ASSERT_EQ(RunCommandApart(trace + "shard.log " + render + " --shard 0/1 --force").status, 0);
+    EXPECT_EQ(Fsyncs("shard.log"), 4);
 }
 
 class RenderList : public ::testing::Test {

@@ -90,11 +90,18 @@ std::string LoadJob(const RenderJob& job, const RenderOptions& options, Analysis
     return LoadRecordSignal(id, card, signal);
 }
 
-// Replaces the file by data whole or not at all; the reason when it cannot.
-// What is written here can be made again, so it is not waited for on the disk.
-std::string WriteWhole(const std::string& path, std::string_view data)
+// What is written here can be made again, so it is not waited for on the
+// disk; but a shard's rerun takes a file that is there as complete, so a
+// shard waits for each, lest a crash of its machine leave one cut short.
+platform::AtomicFile::Flush FlushFor(const RenderOptions& options)
 {
-    platform::AtomicFile file(path, platform::SystemFileSystem(), platform::AtomicFile::Flush::Complete);
+    return options.shard ? platform::AtomicFile::Flush::ToDisk : platform::AtomicFile::Flush::Complete;
+}
+
+// Replaces the file by data whole or not at all; the reason when it cannot.
+std::string WriteWhole(const std::string& path, std::string_view data, platform::AtomicFile::Flush flush)
+{
+    platform::AtomicFile file(path, platform::SystemFileSystem(), flush);
     if (!file.Open())
         return NotCreated(path, file.Error());
     if (!file.Write(data) || !file.Commit())
@@ -103,17 +110,17 @@ std::string WriteWhole(const std::string& path, std::string_view data)
 }
 
 // A .png name gets a PNG picture, any other the bitmap file of "存位图".
-std::string WritePicture(const std::string& path, const platform::Bitmap& picture)
+std::string WritePicture(const std::string& path, const platform::Bitmap& picture, platform::AtomicFile::Flush flush)
 {
     if (IsPngName(path)) {
         std::string error;
         const std::optional<std::vector<unsigned char>> png = platform::EncodePng(picture, &error);
         if (!png)
             return "PNG 图像不能生成：" + error;
-        return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()});
+        return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()}, flush);
     }
     std::string reason;
-    switch (platform::WriteBitmapFile(path, picture, &reason)) {
+    switch (platform::WriteBitmapFile(path, picture, &reason, flush)) {
     case platform::FileWrite::Written:
         return {};
     case platform::FileWrite::NotCreated:
@@ -151,12 +158,12 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
 
     const platform::Bitmap picture = DrawSignalPicture(*signal, settings, options, surroundings,
                                                        options.width > 0 ? platform::Bitmap() : canvas.get());
-    if (std::string failure = WritePicture(job.output, picture); !failure.empty())
+    if (std::string failure = WritePicture(job.output, picture, FlushFor(options)); !failure.empty())
         return {false, {std::move(failure)}};
     if (!job.csv.empty()) {
         const std::string csv =
             SpectrogramCsv(signal->spectrogram, signal->samples.m_nHop, signal->sampleRate, signal->startSeconds);
-        if (std::string failure = WriteWhole(job.csv, csv); !failure.empty())
+        if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options)); !failure.empty())
             return {false, {std::move(failure)}};
     }
     return {true, {}};
