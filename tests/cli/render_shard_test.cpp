@@ -2,6 +2,7 @@
 // run one after another here as they would on separate machines, over a
 // shared folder.
 
+#include "cli/render/Render.h"
 #include "support/AudioFiles.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
@@ -214,6 +215,24 @@ TEST(RenderShard, WaitsForEachFileOnTheDiskWhereAPlainRunDoesNot)
     EXPECT_EQ(Fsyncs("plain.log"), 0);
     ASSERT_EQ(RunCommandApart(trace + "shard.log " + render + " --shard 0/1 --force").status, 0);
     EXPECT_EQ(Fsyncs("shard.log"), 4);
+}
+
+// The progress line of a rerun counts what is left to do, not what is there.
+TEST(RenderShard, ProgressCountsOnlyWhatIsLeftToDo)
+{
+    TempCurrentDir dir;
+    WriteTake("a.wav", 1);
+    WriteTake("b.wav", 2);
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunRender({"a.wav", "-o", "a.png", "--size", "160x120"}, out, err), 0);
+
+    err.str("");
+    ASSERT_EQ(RunRender({"a.wav", "b.wav", "-o", ".", "--format", "png", "--size", "160x120", "--shard", "0/1"}, out, err, true),
+              0);
+    EXPECT_NE(err.str().find("0 of 1 done"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("1 of 1 done"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("of 2 done"), std::string::npos) << err.str();
 }
 
 class RenderList : public ::testing::Test {

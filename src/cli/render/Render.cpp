@@ -192,7 +192,11 @@ std::vector<Outcome> RenderAll(const std::vector<RenderJob>& jobs, const RenderO
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size() && !Interruption::Signal(); i = next++) {
-            outcomes[i] = jobs[i].complete ? Outcome{true, {}} : RenderGuarded(jobs[i], options, start, surroundings);
+            if (jobs[i].complete) {
+                outcomes[i] = {true, {}, true};
+                continue;
+            }
+            outcomes[i] = RenderGuarded(jobs[i], options, start, surroundings);
             outcomes[i].tried = true;
             progress.ItemDone();
         }
@@ -288,7 +292,10 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::vector<RenderJob>& jobs = plan.jobs;
     std::optional<std::thread> preparing = PrepareFirstPicture(jobs.size() == 1 ? platform::WorkThreads() - 1 : 0);
     const AnalysisSettings start = options->settings ? ReadSettingsFile().settings : AnalysisSettings{};
-    ProgressLine progress(err, jobs.size(), progressOnTerminal);
+    // What is already there takes no time: the progress counts the rest.
+    const auto toDo = static_cast<std::size_t>(
+        std::count_if(jobs.begin(), jobs.end(), [](const RenderJob& job) { return !job.complete; }));
+    ProgressLine progress(err, toDo, progressOnTerminal);
     const platform::Bitmap icon = host::MakeApplicationIcon();
     const std::vector<Outcome> outcomes =
         RenderAll(jobs, *options, start, {&icon, DeviceInputRange()}, progress);
