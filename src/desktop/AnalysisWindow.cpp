@@ -118,11 +118,16 @@ bool AnalysisWindow::Command(int id)
     return handled;
 }
 
-bool AnalysisWindow::OpenFiles(const std::vector<std::string>& paths)
+bool AnalysisWindow::OpenAudioFile(const std::string& path, const platform::AudioStretch& stretch)
 {
-    bool taken = false;
-    RunHandler([&] { taken = View().OnDropFiles(paths); });
-    return taken;
+    std::optional<platform::AudioPlace> place;
+    RunHandler([&] { place = View().OnOpenAudioFile(path, stretch); });
+    if (!place)
+        return false;
+    m_pages.emplace(path, stretch.channel, *place);
+    if (m_pagesListener)
+        m_pagesListener();
+    return true;
 }
 
 void AnalysisWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -141,9 +146,12 @@ void AnalysisWindow::dropEvent(QDropEvent* event)
 {
     if (!m_dropsAccepted)
         return;
+    // The view takes the first file, as it does when files are dropped on it.
     const std::vector<std::string> paths = LocalFiles(event->mimeData());
-    if (!paths.empty() && OpenFiles(paths))
-        event->acceptProposedAction();
+    if (paths.empty())
+        return;
+    OpenAudioFile(paths.front());
+    event->acceptProposedAction();
 }
 
 void AnalysisWindow::Present()

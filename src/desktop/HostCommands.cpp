@@ -100,7 +100,7 @@ void MainWindow::OpenAudioFile()
     if (!window)
         window = OpenAnalysisWindow();
     if (window)
-        window->OpenFiles({*path});
+        window->OpenAudioFile(*path);
 }
 
 void MainWindow::CopySpectrum()

@@ -5,9 +5,12 @@
 
 #include <cstring>
 
-std::string LoadAudioRecord(CPELView& view, const std::string& path, const AudioChoice& choice)
+std::string LoadAudioRecord(CPELView& view, const std::string& path, const AudioChoice& choice,
+                            AudioStretch* taken)
 {
     const AudioStretch stretch = ReadAudioStretch(path, choice, view.m_dSamples);
+    if (taken)
+        *taken = stretch;
     if (!stretch.error.empty())
         return stretch.error;
 

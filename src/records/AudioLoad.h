@@ -11,5 +11,6 @@ class CPELView;
 // relative to 1 mV), recomputes the spectrogram as a load does and
 // invalidates the window; the time scales start at the stretch's start.
 // Returns the reason when the file cannot be taken, and then nothing of the
-// view has changed.
-std::string LoadAudioRecord(CPELView& view, const std::string& path, const AudioChoice& choice = {});
+// view has changed; *taken (when given) says what was taken.
+std::string LoadAudioRecord(CPELView& view, const std::string& path, const AudioChoice& choice = {},
+                            AudioStretch* taken = nullptr);

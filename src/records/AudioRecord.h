@@ -2,6 +2,7 @@
 
 #include "state/SampleBuffer.h"
 
+#include <cstdint>
 #include <string>
 
 // Audio files (WAV, FLAC and the other formats of the sound-file library)
@@ -24,9 +25,12 @@ struct AudioChoice {
 // What ReadAudioStretch took, or why it took nothing (error).
 struct AudioStretch {
     std::string error;
-    double sampleRate = 0.0;     // the file's
-    double startSeconds = 0.0;   // where the stretch starts in the file
-    int sampleCount = 0;         // up to the buffer's 512000
+    double sampleRate = 0.0;       // the file's
+    double startSeconds = 0.0;     // where the stretch starts in the file
+    int sampleCount = 0;           // up to the buffer's 512000
+    int channels = 0;              // in the file
+    std::int64_t firstFrame = 0;   // the file's frame where the stretch starts
+    std::int64_t totalFrames = 0;  // in the file
 };
 
 // Up to 512000 samples of the chosen channel from the start on, in mV, into

@@ -15,3 +15,24 @@ bool CPELView::OnDropFiles(const std::vector<std::string>& paths)
         platform::ShowMessage(m_pHostApp->GetUi(), message);
     return true;
 }
+
+std::optional<platform::AudioPlace> CPELView::OnOpenAudioFile(const std::string& path,
+                                                              const platform::AudioStretch& stretch)
+{
+    if (g_bRunning.load() != 0)
+        return std::nullopt;
+    AudioStretch taken;
+    const std::string message = LoadAudioRecord(*this, path, {stretch.channel, stretch.startSeconds}, &taken);
+    if (!message.empty()) {
+        platform::ShowMessage(m_pHostApp->GetUi(), message);
+        return std::nullopt;
+    }
+    return platform::AudioPlace{
+        .sampleRate = taken.sampleRate,
+        .channels = taken.channels,
+        .firstFrame = taken.firstFrame,
+        .frames = taken.sampleCount,
+        .capacity = kSampleCapacity,
+        .totalFrames = taken.totalFrames,
+    };
+}
