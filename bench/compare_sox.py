@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """WAV to PNG: `pel-cli render --fit` against SoX's spectrogram, the same work.
 
-usage: bench/compare_sox.py [--pel-cli PATH]... [--rounds N] [--files N]
+usage: bench/compare_sox.py [--pel-cli [LABEL=]PATH]... [--rounds N] [--files N]
                             [--scenarios one,batch] [--cores all,2]
 
 Needs scripts/build (for build/pel-cli) and sox (scripts/setup installs it).
@@ -27,10 +27,11 @@ Scenarios, each with all the cores this process may use and on two
 Every command runs twice untimed first, then in each of ROUNDS rounds
 (default 21) once, the commands taking turns in an order that rotates from
 round to round, so that a change of the machine's load falls on all alike.
-Printed per command: the median wall time with the quartiles and the
+Printed per command in ms: the median wall time with the quartiles and the
 extremes, and the CPU time (user + system of the command and everything it
-started, from wait4) per file. `--pel-cli` may be given several times to
-set builds side by side in the same rounds. Only the standard library is
+started, from wait4) per file. `--pel-cli` may be given several times, e.g.
+`--pel-cli new=build/pel-cli --pel-cli old=../old/build/pel-cli`, to set
+builds side by side in the same rounds. Only the standard library is
 used.
 """
 import argparse
@@ -109,27 +110,28 @@ def measure(commands, rounds, cwd):
 
 
 def report(title, commands, goal):
+    """Wall times in ms: median, quartiles, extremes; CPU ms per file (median)."""
+    width = max(len(c.label) for c in commands) + 6
     print(title)
-    print(f"  {'':24} {'wall median':>11} {'IQR':>17} {'min - max':>17} {'CPU/file':>9}")
+    print(f"  {'':{width}} {'median':>8} {'quartiles':>17} {'min - max':>17} {'CPU/file':>9}")
     for c in commands:
-        unit, scale = ("ms", 1e3) if statistics.median(c.wall) < 2 else ("s", 1)
         q1, q3 = quartiles(c.wall)
         cpu = statistics.median(c.cpu) / c.files * 1e3
-        print(f"  {c.label:24} {statistics.median(c.wall) * scale:8.1f} {unit:2} "
-              f"{q1 * scale:7.1f} - {q3 * scale:7.1f} {min(c.wall) * scale:7.1f} - "
-              f"{max(c.wall) * scale:7.1f} {cpu:6.1f} ms")
+        print(f"  {c.label:{width}} {statistics.median(c.wall) * 1e3:8.1f} "
+              f"{q1 * 1e3:8.1f}-{q3 * 1e3:8.1f} {min(c.wall) * 1e3:8.1f}-{max(c.wall) * 1e3:8.1f} "
+              f"{cpu:9.1f}")
     sox = commands[-1]
     for c in commands[:-1]:
         wall = statistics.median(c.wall) / statistics.median(sox.wall)
         cpu = statistics.median(c.cpu) / statistics.median(sox.cpu)
-        print(f"  {c.label + ' / sox':24} wall {wall:5.2f} (goal <= {goal:.2f})   "
+        print(f"  {c.label + ' / sox':{width}} wall {wall:5.2f} (goal <= {goal:.2f}), "
               f"CPU per file {cpu:5.2f} (goal <= 1.00)")
     print(flush=True)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--pel-cli", action="append", metavar="PATH",
+    parser.add_argument("--pel-cli", action="append", metavar="[LABEL=]PATH",
                         help="pel-cli to time (repeatable; default build/pel-cli)")
     parser.add_argument("--rounds", type=int, default=21)
     parser.add_argument("--files", type=int, default=100)
@@ -137,13 +139,16 @@ def main():
     parser.add_argument("--cores", default="all,2")
     args = parser.parse_args()
     here = os.path.dirname(os.path.abspath(__file__))
-    clis = [os.path.abspath(p) for p in args.pel_cli or [os.path.join(here, "..", "build", "pel-cli")]]
+    given = [p.split("=", 1) if "=" in p else [None, p]
+             for p in args.pel_cli or [os.path.join(here, "..", "build", "pel-cli")]]
+    clis = [os.path.abspath(p) for _, p in given]
     for cli in clis:
         if not os.access(cli, os.X_OK):
             sys.exit(f"compare_sox.py: no {cli} (scripts/build makes it)")
     if not shutil.which("sox"):
         sys.exit("compare_sox.py: sox is missing (scripts/setup installs it)")
-    labels = [os.path.relpath(cli) if len(clis) > 1 else "pel-cli render" for cli in clis]
+    labels = [label or (os.path.relpath(cli) if len(clis) > 1 else "pel-cli render")
+              for (label, _), cli in zip(given, clis)]
 
     allowed = sorted(os.sched_getaffinity(0))
     with open("/proc/cpuinfo") as info:
