@@ -9,6 +9,7 @@
 #include "desktop/QtUi.h"
 
 #include "host/CommandIds.h"
+#include "host/Version.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -78,7 +79,7 @@ void MainWindow::ArrangeIcons()
 
 void MainWindow::ShowAbout()
 {
-    QMessageBox::about(this, m_texts.aboutCaption, m_texts.aboutText.arg(PEL_VERSION));
+    QMessageBox::about(this, m_texts.aboutCaption, m_texts.aboutText.arg(host::ProgramVersion()));
 }
 
 // The page set up here is the one printing starts from.
@@ -101,6 +102,17 @@ void MainWindow::OpenAudioFile()
         window = OpenAnalysisWindow();
     if (window)
         window->OpenFiles({*path});
+}
+
+void MainWindow::OpenFiles(const std::vector<std::string>& paths)
+{
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::vector<AnalysisWindow*> open = AnalysisWindows();
+        AnalysisWindow* window = i == 0 && !open.empty() ? open.front() : OpenAnalysisWindow();
+        if (!window)
+            return;
+        window->OpenFiles({paths[i]});
+    }
 }
 
 void MainWindow::CopySpectrum()

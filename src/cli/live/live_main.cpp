@@ -9,6 +9,7 @@
 #include "cli/live/StrongestLine.h"
 #include "host/HostApp.h"
 #include "host/HostOptions.h"
+#include "host/Version.h"
 #include "platform/NumberText.h"
 #include "platform/Window.h"
 #include "host/CommandIds.h"
@@ -67,6 +68,16 @@ int main(int argc, char** argv)
     int seconds = 10;
     for (int i = 1; i < argc; i += 2) {
         const std::string option = argv[i];
+        if (option == "--help") {
+            std::printf("%s       pel-live --help | --version\n"
+                        "Shows a live run of the device (default: the signal generator) as text.\n",
+                        host::UsageLines("pel-live", {}, {"[--seconds N]"}).c_str());
+            return 0;
+        }
+        if (option == "--version") {
+            std::printf("%s", host::VersionLine("pel-live").c_str());
+            return 0;
+        }
         if (option != "--seconds" && option != "--host" && !host::IsHostFlag(option))
             return Usage("unknown option: " + option);
         if (i + 1 >= argc)
