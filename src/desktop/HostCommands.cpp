@@ -1,7 +1,8 @@
 // The commands the module leaves to its host: windows, bars, exit, about,
 // page setup, and the suite's main menu, other modules and help, which this
 // host does not have; and the host's own items: an audio file into the
-// active window, the cursor column's spectrum as text.
+// active window, the cursor column's spectrum as text; and the files of
+// the command line.
 
 #include "desktop/AnalysisWindow.h"
 #include "desktop/HostTexts.h"

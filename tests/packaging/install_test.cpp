@@ -89,8 +89,17 @@ TEST(Install, TheProgramsWorkFromAnyFolderWithTheModuleOfTheirInstall)
     const CommandRun live = RunCommand("'" + InstalledProgram("pel-live").string() + "' --seconds 0 2>&1");
     EXPECT_EQ(live.status, 0) << live.out;
     EXPECT_EQ(live.out.rfind("device 123, 50000 Hz, 0 s\n", 0), 0u) << live.out;
+}
 
-    // The desktop, up with its module and closed again as a signal closes it.
+// The installed desktop comes up with its module, in a folder with a
+// libpel.so of its own, and closes again as a signal closes it.
+TEST(Install, TheDesktopComesUpWithTheModuleOfItsInstall)
+{
+#ifdef PEL_QT_UNDER_TSAN
+    GTEST_SKIP() << "Qt's own threads are not instrumented for ThreadSanitizer";
+#endif
+    TempCurrentDir dir;
+    std::ofstream("libpel.so") << "not a library\n";
     const CommandRun desktop = RunCommand(
         "export XDG_CONFIG_HOME=$PWD/config QT_QPA_PLATFORM=offscreen\n"
         "timeout -s KILL 60 '" + InstalledProgram("pel").string() + "' >desktop.out 2>&1 </dev/null & pid=$!\n"
