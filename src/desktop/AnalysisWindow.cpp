@@ -130,6 +130,16 @@ bool AnalysisWindow::OpenAudioFile(const std::string& path, const platform::Audi
     return true;
 }
 
+bool AnalysisWindow::OpenFile(const std::string& path)
+{
+    const QString name = QString::fromStdString(path);
+    if (!name.endsWith(QStringLiteral(".tsp"), Qt::CaseInsensitive))
+        return OpenAudioFile(path);
+    bool taken = false;
+    RunHandler([&] { taken = View().OnDropFiles({path}); });
+    return taken;
+}
+
 void AnalysisWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (m_dropsAccepted && !LocalFiles(event->mimeData()).empty())
@@ -150,8 +160,8 @@ void AnalysisWindow::dropEvent(QDropEvent* event)
     const std::vector<std::string> paths = LocalFiles(event->mimeData());
     if (paths.empty())
         return;
-    OpenAudioFile(paths.front());
-    event->acceptProposedAction();
+    if (OpenFile(paths.front()))
+        event->acceptProposedAction();
 }
 
 void AnalysisWindow::Present()

@@ -51,6 +51,10 @@ public:
     // pages through that file, also after a record or a run has replaced
     // its picture; false, and the pages stay, when the view did not take it.
     bool OpenAudioFile(const std::string& path, const platform::AudioStretch& stretch = {});
+    // A file dropped on the window or named on the desktop's command line:
+    // a record's parameter file (*.tsp) loads as "调入" would, through the
+    // view's drop; any other file opens as an audio file.
+    bool OpenFile(const std::string& path);
     // The audio file the window pages through; null before one was loaded.
     const AudioPages* Pages() const { return m_pages ? &*m_pages : nullptr; }
     // Called whenever another stretch has been loaded.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QDoubleSpinBox;
@@ -43,6 +44,10 @@ public:
     // Opens another analysis window of the template; null, after telling the
     // user, when it could not be made.
     AnalysisWindow* OpenAnalysisWindow();
+    // The files of the command line, records and audio files, each loaded
+    // as a dropped file is: the first into the first analysis window, each
+    // other into a new one.
+    void OpenFiles(const std::vector<std::string>& paths);
     std::vector<AnalysisWindow*> AnalysisWindows() const;
     AnalysisWindow* ActiveAnalysisWindow() const;
     // The analysis window that presents the surface; null when none does.

@@ -52,7 +52,7 @@ public:
     void Dump(std::ostream& out) const override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnLButtonDown(unsigned nFlags, platform::Point point) override;
-    bool OnDropFiles(const std::vector<std::string>& paths) override;   // an audio file
+    bool OnDropFiles(const std::vector<std::string>& paths) override;   // a record or an audio file
     std::optional<platform::AudioPlace> OnOpenAudioFile(const std::string& path,
                                                         const platform::AudioStretch& stretch) override;
     std::string SelectionText() const override;   // the cursor column's spectrum

@@ -81,10 +81,7 @@ std::string LoadJob(const RenderJob& job, const RenderOptions& options, Analysis
         return LoadAudioSignal(job.record, {options.channel, options.startSeconds}, signal);
     }
     const TestRecordId id = *RecordIdFromPath(job.record);
-    settings.m_strDataPath = id.dataPath;
-    settings.m_strTestName = id.testName;
-    settings.m_strTestNo = id.testNo;
-    settings.m_strPointNo = id.pointNo;
+    SetRecordId(settings, id);
     // A card driver of the record's own: the conversion is the card's, with no channel table.
     drivers::SimulatedCard card{std::string()};
     return LoadRecordSignal(id, card, signal);
