@@ -61,9 +61,11 @@ std::vector<double> RoundLevels(double low, double high, double* step)
     if (!(span > 0.0) || !std::isfinite(span))
         return levels;
     *step = RoundStep(span);
+    // Counted in steps, with room for the rounding of a decimal step.
+    constexpr double kHalf = 0.5 - 1e-9;
     for (double n = std::floor(lo / *step) + 1.0; n * *step < hi; n += 1.0) {
         const double v = n * *step;
-        if (v - lo >= *step / 2 && hi - v >= *step / 2)
+        if ((v - lo) / *step >= kHalf && (hi - v) / *step >= kHalf)
             levels.push_back(v);
     }
     if (low > high)

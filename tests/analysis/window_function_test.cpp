@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct WindowCase {
     double scallopingDb;   // a tone halfway between two lines reads this much lower
     double leakageDb;      // 50 lines from such a tone the level stays below this, re the tone
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 // Scalloping losses of the periodic windows: 3.92 dB rectangular (2/pi),
 // 1.42 dB Hann, 1.75 dB Hamming with 0.54/0.46 (the 1.78 dB often quoted
