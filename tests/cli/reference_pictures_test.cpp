@@ -277,6 +277,9 @@ TEST_F(ReferencePictures, RenderOutputsAreTheReferenceBytes)
         "stereo.wav --range 20,80 --size 700x500 --time-panel --colour magma -o stereo-left.png",
         "long.wav --start 2.5 --time-panel --range 0,60 --csv long.csv -o long.bmp",
         "high.flac --size 620x507 --colour 6 --fit -o high.bmp",
+        // Audio files fitted by default, with a window, the legend, no cursor.
+        "take1.wav --window hann --legend --size 620x507 --colour inferno --csv take1-hann.csv -o take1-hann.png",
+        "stereo.wav --window blackman --legend --no-cursor --time-panel -o stereo-blackman.bmp",
         // Several inputs side by side into a folder.
         "ABC1#1.tsp Fan7#3.tsp Q12#5.tsp take1.wav long.wav --range 20,80 --size 620x507 --format png -o batch",
     };
@@ -303,6 +306,9 @@ TEST_F(ReferencePictures, RenderOutputsAreTheReferenceBytes)
         {"long.bmp", "long.bmp", Blank::ExportBmp},
         {"long.csv", "long.csv"},
         {"high.bmp", "high.bmp"},
+        {"take1-hann.png", "take1-hann.png"},
+        {"take1-hann.csv", "take1-hann.csv"},
+        {"stereo-blackman.bmp", "stereo-blackman.bmp", Blank::ExportBmp},
         {"batch-ABC1#1.png", "batch/ABC1#1.png"},
         {"batch-Fan7#3.png", "batch/Fan7#3.png"},
         {"batch-Q12#5.png", "batch/Q12#5.png"},
