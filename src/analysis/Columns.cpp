@@ -20,8 +20,13 @@ void LoadFrame(const SampleBuffer& samples, int available, int start, double* re
 
 } // namespace
 
-void ColumnLevels(double* re, double* imag, double ref, SpectrogramMatrix::ColumnSpan levels)
+void ColumnLevels(double* re, double* imag, double ref, WindowFunction window,
+                  SpectrogramMatrix::ColumnSpan levels)
 {
+    // A rectangular frame has no weights: its samples go to the transform untouched.
+    const std::span<const double> weights = WindowWeights(window);
+    for (std::size_t t = 0; t < weights.size(); ++t)
+        re[t] *= weights[t];
     FFT(re, imag, kFrame, -1);
     for (int j = 0; j < kLines; ++j) {
         const double magnitude = std::sqrt(re[j] * re[j] + imag[j] * imag[j]);
@@ -35,8 +40,8 @@ int SpreadHop(int available)
     return available >= kFrame ? (available - kFrame) / (kColumns - 1) : 0;
 }
 
-void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, SpectrogramMatrix& out,
-                          double* lastRe, double* lastImag)
+void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, WindowFunction window,
+                          SpectrogramMatrix& out, double* lastRe, double* lastImag)
 {
     available = std::clamp(available, 0, kSampleCapacity);
     const int hop = SpreadHop(available);
@@ -46,11 +51,11 @@ void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, Spec
         double imag[kFrame];
         for (int k = begin; k < end; ++k) {
             LoadFrame(samples, available, k * hop, re, imag);
-            ColumnLevels(re, imag, ref, out.Column(k));
+            ColumnLevels(re, imag, ref, window, out.Column(k));
         }
     });
     LoadFrame(samples, available, (kColumns - 1) * hop, lastRe, lastImag);
-    ColumnLevels(lastRe, lastImag, ref, out.Column(kColumns - 1));
+    ColumnLevels(lastRe, lastImag, ref, window, out.Column(kColumns - 1));
 }
 
 } // namespace analysis

@@ -16,7 +16,7 @@ std::string LoadAudioRecord(CPELView& view, const std::string& path, const Audio
 
     view.m_dSampleRate = stretch.sampleRate;
     std::memcpy(view.m_szUnit, kAudioUnit, sizeof kAudioUnit);
-    view.RecomputeSpectrogram(stretch.sampleCount, kAudioReferenceMv);
+    view.RecomputeSpectrogram(stretch.sampleCount, kAudioReferenceMv, choice.window);
     view.m_dStartSeconds = stretch.startSeconds;
 
     view.m_nDataState = DATA_READY;

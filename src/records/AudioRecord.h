@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/WindowFunction.h"
 #include "state/SampleBuffer.h"
 
 #include <cstdint>
@@ -16,10 +17,12 @@ inline constexpr double kAudioFullScaleMv = 140.0;
 inline constexpr char kAudioUnit[] = "mV";
 inline constexpr double kAudioReferenceMv = 1.0;
 
-// Which stretch of the file: a channel (0-based) and where it starts.
+// Which stretch of the file: a channel (0-based) and where it starts; and
+// the window its frames are weighted with when they are analysed.
 struct AudioChoice {
     int channel = 0;
     double startSeconds = 0.0;
+    analysis::WindowFunction window = analysis::WindowFunction::Rect;
 };
 
 // What ReadAudioStretch took, or why it took nothing (error).

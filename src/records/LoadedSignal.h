@@ -29,6 +29,6 @@ struct LoadedSignal {
 // empty when it loaded.
 std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver, LoadedSignal& signal);
 
-// The stretch of the audio file. Returns why it cannot be taken; empty when
-// it loaded.
+// The stretch of the audio file, its frames weighted by the choice's
+// window. Returns why it cannot be taken; empty when it loaded.
 std::string LoadAudioSignal(const std::string& path, const AudioChoice& choice, LoadedSignal& signal);

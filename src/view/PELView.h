@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/WindowFunction.h"
 #include "drivers/CardDriver.h"
 #include "drivers/ChannelSetupBlock.h"
 #include "host/HostApplication.h"
@@ -65,7 +66,8 @@ public:
     // --- spectrogram computation ------------------------------------------
     void ComputeSpectrumColumn(double ref, int column, double* imag);
     void ProcessLiveBlock(double ref);
-    void RecomputeSpectrogram(int t, double ref);
+    // A record's frames are rectangular; an audio file's may be weighted.
+    void RecomputeSpectrogram(int t, double ref, analysis::WindowFunction window = analysis::WindowFunction::Rect);
 
     // --- acquisition run ----------------------------------------------------
     void OnAnalysis();

@@ -24,6 +24,16 @@ TEST(RenderOptions, RecordsAndOptionsInAnyOrder)
     EXPECT_EQ(options->height, 600);
 }
 
+TEST(RenderOptions, WindowLegendAndNoCursor)
+{
+    std::string error;
+    const auto options = ParseRenderOptions({"a.wav", "--window", "blackman", "--legend", "--no-cursor"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->window, analysis::WindowFunction::Blackman);
+    EXPECT_TRUE(options->legend);
+    EXPECT_FALSE(options->cursor);
+}
+
 TEST(RenderOptions, WithoutOptionsTheExportPictureWithTheDefaults)
 {
     std::string error;
@@ -33,6 +43,9 @@ TEST(RenderOptions, WithoutOptionsTheExportPictureWithTheDefaults)
     EXPECT_FALSE(options->dbLow);
     EXPECT_FALSE(options->colorMode);
     EXPECT_EQ(options->width, 0);
+    EXPECT_EQ(options->window, analysis::WindowFunction::Rect);
+    EXPECT_FALSE(options->legend);
+    EXPECT_TRUE(options->cursor);
 }
 
 TEST(RenderOptions, TheListGoesWhereFromStands)
@@ -89,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"ColourNotANumber", {"a#1.tsp", "--colour", "red"}},
                       BadCase{"SizeWithoutHeight", {"a#1.tsp", "--size", "800"}},
                       BadCase{"MissingValue", {"a#1.tsp", "-o"}},
+                      BadCase{"WindowUnknown", {"a.wav", "--window", "kaiser"}},
+                      BadCase{"WindowWithoutName", {"a.wav", "--window"}},
                       BadCase{"UnknownOption", {"a#1.tsp", "--frobnicate"}}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -100,6 +100,23 @@ TEST_F(AudioRecord, FileCutShortGivesAMessageAndChangesNothing)
     EXPECT_TRUE(window.InvalidRegion().IsEmpty());
 }
 
+// A tone halfway between lines 300 and 301: rectangular frames, the
+// default, lose their 3.92 dB there; the choice's Hann window 1.42 dB.
+TEST_F(AudioRecord, TheChoicesWindowWeightsTheFramesRectangularByDefault)
+{
+    WriteAudioFile("half.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, 1, 2 * kToneRate,
+                   Tone(300.5 * kToneRate / 1024.0, -6.0, kToneRate));
+    const auto loss = [&](int column) { return kToneDb - std::max(Level(column, 300), Level(column, 301)); };
+
+    ASSERT_EQ(LoadAudioRecord(*view, "half.wav"), "");
+    EXPECT_NEAR(loss(0), 3.92, 0.02);
+    EXPECT_NEAR(loss(499), 3.92, 0.02);
+
+    ASSERT_EQ(LoadAudioRecord(*view, "half.wav", {.window = analysis::WindowFunction::Hann}), "");
+    EXPECT_NEAR(loss(0), 1.42, 0.02);
+    EXPECT_NEAR(loss(499), 1.42, 0.02);
+}
+
 TEST_F(AudioRecord, StretchFromAStartTimeBeginsThereAndCountsTimeFromThere)
 {
     const AudioSignal ramp = [](int, long f) { return static_cast<double>(f % 1000) / 1000.0; };

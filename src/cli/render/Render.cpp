@@ -78,7 +78,7 @@ std::string LoadJob(const RenderJob& job, const RenderOptions& options, Analysis
         settings.m_strTestName = platform::NamePart(job.record);
         settings.m_strTestNo.clear();
         settings.m_strPointNo.clear();
-        return LoadAudioSignal(job.record, {options.channel, options.startSeconds}, signal);
+        return LoadAudioSignal(job.record, {options.channel, options.startSeconds, options.window}, signal);
     }
     const TestRecordId id = *RecordIdFromPath(job.record);
     SetRecordId(settings, id);
@@ -151,7 +151,7 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     const auto signal = std::make_unique<LoadedSignal>();
     if (std::string failure = LoadJob(job, options, named, *signal); !failure.empty())
         return {false, {std::move(failure)}};
-    const AnalysisSettings settings = PictureSettings(std::move(named), options, *signal);
+    const AnalysisSettings settings = PictureSettings(std::move(named), options, *signal, job.audio);
 
     const platform::Bitmap picture = DrawSignalPicture(*signal, settings, options, surroundings,
                                                        options.width > 0 ? platform::Bitmap() : canvas.get());

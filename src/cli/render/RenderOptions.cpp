@@ -8,8 +8,8 @@ const char kRenderUsage[] =
     "usage: pel-cli render [RECORD.tsp|AUDIO...] [--from LIST] [-o OUT]\n"
     "                      [--format png] [--csv OUT] [--range LOW,HIGH | --fit]\n"
     "                      [--colour N|MAP] [--channel N] [--start SECONDS]\n"
-    "                      [--time-panel] [--size WxH] [--settings]\n"
-    "                      [--shard K/N [--force]]\n"
+    "                      [--window NAME] [--time-panel] [--legend] [--no-cursor]\n"
+    "                      [--size WxH] [--settings] [--shard K/N [--force]]\n"
     "Loads each record or audio file (.wav, .flac, .ogg, .aiff, ...) and writes its\n"
     "picture as a .bmp file: the export picture of \"存位图\" (1280 x 900), or with\n"
     "--size the window's picture at that size. An audio file loads as a record of\n"
@@ -28,13 +28,24 @@ const char kRenderUsage[] =
     "  --csv OUT         also the spectrogram's numbers as CSV: a header of the 407\n"
     "                    frequencies in Hz, a row per column with its time in s and\n"
     "                    its levels in dB; the file for one input, the folder for several\n"
-    "  --range LOW,HIGH  display range in dB (an equal HIGH becomes LOW + 60)\n"
+    "  --range LOW,HIGH  display range in dB (an equal HIGH becomes LOW + 60); without\n"
+    "                    it an audio file's range is fitted as F9 fits it, and a\n"
+    "                    record keeps the range of the settings (20,80 by default)\n"
     "  --fit             fit the display range to the record, as F9 does\n"
     "  --colour N|MAP    colour mode 0..6, or a perceptual map for the picture alone:\n"
     "                    viridis, magma, inferno, cividis (dark to bright)\n"
     "  --channel N       an audio file's channel, 1 for the first (the default)\n"
     "  --start SECONDS   where an audio file's stretch starts; the time scale too\n"
+    "  --window NAME     the window an audio file's frames are weighted with: rect\n"
+    "                    (the default, none), hann, hamming or blackman; levels are\n"
+    "                    corrected so that a tone on a line reads the same with each.\n"
+    "                    Records are never weighted\n"
     "  --time-panel      show the time-domain panel\n"
+    "  --legend          a colour bar of the display range with its levels in dB: in\n"
+    "                    the export picture right of the date line; under the\n"
+    "                    picture of --size, which grows by 36 rows for it\n"
+    "  --no-cursor       leave out the cursor: its crosshair and readout, and the\n"
+    "                    profile strip and time trace of its column\n"
     "  --settings        start from the settings in pel.dat of the current directory\n"
     "                    (without it, the defaults); pel.dat is never written\n"
     "  --shard K/N       only the K-th of N equal shares of the inputs, by their\n"
@@ -103,13 +114,21 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             options.force = true;
             continue;
         }
+        if (arg == "--legend") {
+            options.legend = true;
+            continue;
+        }
+        if (arg == "--no-cursor") {
+            options.cursor = false;
+            continue;
+        }
         if (arg.empty() || arg[0] != '-') {
             options.records.push_back(arg);
             continue;
         }
         if (arg != "-o" && arg != "--range" && arg != "--colour" && arg != "--size" && arg != "--csv"
             && arg != "--format" && arg != "--channel" && arg != "--start" && arg != "--from"
-            && arg != "--shard")
+            && arg != "--shard" && arg != "--window")
             return fail("unknown option: " + arg);
         if (i + 1 == args.size())
             return fail(arg + ": a value is missing");
@@ -164,6 +183,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             options.shard = ParseShard(value, error);
             if (!options.shard)
                 return std::nullopt;
+        } else if (arg == "--window") {
+            const std::optional<analysis::WindowFunction> window = analysis::WindowFunctionNamed(value);
+            if (!window)
+                return fail("--window: expected rect, hann, hamming or blackman: " + value);
+            options.window = *window;
         } else if (!platform::ParseSize(value, &options.width, &options.height)) {
             return fail("--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/WindowFunction.h"
 #include "display/PerceptualMaps.h"
 
 #include <cstddef>
@@ -30,7 +31,10 @@ struct RenderOptions {
     std::optional<display::PerceptualMap> map;   // --colour viridis|magma|inferno|cividis
     int channel = 0;                    // --channel N (1 on the command line): an audio file's channel
     double startSeconds = 0.0;          // --start SECONDS: where an audio file's stretch starts
+    analysis::WindowFunction window = analysis::WindowFunction::Rect;   // --window: an audio file's frames
     bool timePanel = false;             // --time-panel
+    bool legend = false;                // --legend: the colour bar with its levels
+    bool cursor = true;                 // --no-cursor: false
     int width = 0;                      // --size WxH: the window's picture; 0: the export picture
     int height = 0;
     bool settings = false;              // --settings: start from pel.dat
