@@ -31,6 +31,8 @@ constexpr double kRef = 1.0;   // mV that reads 0 dB
                        "BM_LiveColumn_Fftw") &&
     bench::CompareWith("recompute 512000 samples vs FFTW r2c", "BM_Recompute",
                        "BM_Recompute_Fftw") &&
+    bench::CompareWith("recompute 512000 samples, Hann window vs rectangular", "BM_Recompute_Hann",
+                       "BM_Recompute") &&
     bench::SetGoal("live column (ProcessLiveBlock)", "BM_LiveColumn", 205e-6) &&
     bench::SetGoal("recompute 500 columns of 512000 samples", "BM_Recompute", 30e-3);
 
@@ -208,6 +210,21 @@ void BM_Recompute(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Recompute)->Unit(benchmark::kMillisecond);
+
+// The same with an audio file's Hann window: one multiply per sample more.
+void BM_Recompute_Hann(benchmark::State& state)
+{
+    const std::vector<double> samples = Signal(kSampleCapacity);
+    bench::ScratchView fixture;
+    CPELView& view = fixture.View();
+    std::copy(samples.begin(), samples.end(), view.m_dSamples.All().begin());
+    for (auto _ : state) {
+        view.RecomputeSpectrogram(kSampleCapacity, kRef, analysis::WindowFunction::Hann);
+        benchmark::DoNotOptimize(view.m_dSpectrogram);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Recompute_Hann)->Unit(benchmark::kMillisecond);
 
 // Largest level difference between our matrix and FFTW's, in dB.
 double LargestDifferenceDb(const CPELView& view, const std::vector<double>& matrix)

@@ -28,7 +28,7 @@ library is used; sox must be installed (scripts/setup does it).
 --docs-picture writes the README's picture of an overview instead: a
 six-minute recording (16 kHz) of a wandering tone with its harmonic, a hum
 that stops half-way, short bursts every 45 s and noise that grows, as
-`pel-cli render --overview --fit` paints it.
+`pel-cli render --overview` paints it.
 """
 import argparse
 import array
@@ -173,7 +173,7 @@ def docs_picture(pel, folder, png):
     if not os.path.exists(recording):
         write_recording(recording + ".part.wav")
         os.replace(recording + ".part.wav", recording)
-    subprocess.run([pel, "render", recording, "--overview", "--fit", "-o", png], check=True)
+    subprocess.run([pel, "render", recording, "--overview", "-o", png], check=True)
 
 
 def main():

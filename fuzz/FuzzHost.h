@@ -4,7 +4,7 @@
 #include "drivers/SimulatedKit.h"
 #include "host/HostApp.h"
 #include "platform/Window.h"
-#include "state/PELView.h"
+#include "view/PELView.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -20,12 +20,19 @@ void LoadFrame(const SampleBuffer& samples, int available, int start, double* re
 }
 
 // The one way from frames to levels: Lanes frames side by side (sample t
-// of frame b at [t * Lanes + b]; one frame is the plain layout), their
-// magnitudes left in re, the levels and the power of frame b where
-// levels[b] and power[b] point (power may be null for none at all).
+// of frame b at [t * Lanes + b]; one frame is the plain layout), weighted
+// by the window, their magnitudes left in re, the levels and the power of
+// frame b where levels[b] and power[b] point (power may be null for none
+// at all).
 template <int Lanes>
-void FramesToLevels(double* re, double* imag, double ref, double* const* levels, double* const* power)
+void FramesToLevels(double* re, double* imag, double ref, WindowFunction window, double* const* levels,
+                    double* const* power)
 {
+    // A rectangular frame has no weights: its samples go to the transform untouched.
+    const std::span<const double> weights = WindowWeights(window);
+    for (std::size_t t = 0; t < weights.size(); ++t)
+        for (int b = 0; b < Lanes; ++b)
+            re[t * Lanes + b] *= weights[t];
     if constexpr (Lanes == 1)
         FFT(re, imag, kFrame, -1);
     else
@@ -47,10 +54,11 @@ void FramesToLevels(double* re, double* imag, double ref, double* const* levels,
 
 } // namespace
 
-void ColumnLevels(double* re, double* imag, double ref, SpectrogramMatrix::ColumnSpan levels)
+void ColumnLevels(double* re, double* imag, double ref, WindowFunction window,
+                  SpectrogramMatrix::ColumnSpan levels)
 {
     double* const out = levels.data();
-    FramesToLevels<1>(re, imag, ref, &out, nullptr);
+    FramesToLevels<1>(re, imag, ref, window, &out, nullptr);
 }
 
 void FrameBatch::Load(int b, const double* samples, double scale)
@@ -61,7 +69,7 @@ void FrameBatch::Load(int b, const double* samples, double scale)
     }
 }
 
-void FrameBatch::Compute(int count, double ref, bool withLevels)
+void FrameBatch::Compute(int count, double ref, WindowFunction window, bool withLevels)
 {
     double* levels[kFrames] = {};
     double* power[kFrames] = {};
@@ -69,7 +77,7 @@ void FrameBatch::Compute(int count, double ref, bool withLevels)
         levels[b] = withLevels ? m_levels[b] : nullptr;
         power[b] = m_power[b];
     }
-    FramesToLevels<kFrames>(m_re, m_imag, ref, levels, power);
+    FramesToLevels<kFrames>(m_re, m_imag, ref, window, levels, power);
 }
 
 int SpreadHop(int available)
@@ -77,8 +85,8 @@ int SpreadHop(int available)
     return available >= kFrame ? (available - kFrame) / (kColumns - 1) : 0;
 }
 
-void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, SpectrogramMatrix& out,
-                          double* lastRe, double* lastImag)
+void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, WindowFunction window,
+                          SpectrogramMatrix& out, double* lastRe, double* lastImag)
 {
     available = std::clamp(available, 0, kSampleCapacity);
     const int hop = SpreadHop(available);
@@ -96,7 +104,7 @@ void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, Spec
                 LoadFrame(samples, available, (first + b) * hop, frame, imag);
                 batch->Load(b, frame, 1.0);
             }
-            batch->Compute(count, ref, true);
+            batch->Compute(count, ref, window, true);
             for (int b = 0; b < count; ++b) {
                 const SpectrogramMatrix::ConstColumnSpan levels = batch->Levels(b);
                 std::copy(levels.begin(), levels.end(), out.Column(first + b).begin());
@@ -104,7 +112,7 @@ void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, Spec
         }
     });
     LoadFrame(samples, available, (kColumns - 1) * hop, lastRe, lastImag);
-    ColumnLevels(lastRe, lastImag, ref, out.Column(kColumns - 1));
+    ColumnLevels(lastRe, lastImag, ref, window, out.Column(kColumns - 1));
 }
 
 } // namespace analysis

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/FFT.h"
+#include "analysis/WindowFunction.h"
 #include "state/SampleBuffer.h"
 #include "state/SpectrogramMatrix.h"
 
@@ -10,9 +11,10 @@
 namespace analysis {
 
 // The frame in re (imag all zero) becomes the 407 levels against ref (the
-// signal that reads 0 dB); the transform runs in place, and the magnitudes
-// stay in re.
-void ColumnLevels(double* re, double* imag, double ref, SpectrogramMatrix::ColumnSpan levels);
+// signal that reads 0 dB), weighted first by the window unless it is Rect;
+// the transform runs in place, and the magnitudes stay in re.
+void ColumnLevels(double* re, double* imag, double ref, WindowFunction window,
+                  SpectrogramMatrix::ColumnSpan levels);
 
 // Up to kFrames frames on their way to their levels side by side, each
 // bit for bit as ColumnLevels takes it alone: their transforms share the
@@ -25,10 +27,11 @@ public:
     // Frame b (b < kFrames) becomes kFrame samples times scale.
     void Load(int b, const double* samples, double scale);
 
-    // The levels of frames 0 .. count - 1 against ref (when withLevels)
-    // and each line's power relative to the reference's, (magnitude / ref)^2,
-    // the power whose dB its level is.
-    void Compute(int count, double ref, bool withLevels);
+    // The levels of frames 0 .. count - 1 against ref (when withLevels),
+    // each frame weighted by the window as ColumnLevels weights it, and each
+    // line's power relative to the reference's, (magnitude / ref)^2, the
+    // power whose dB its level is.
+    void Compute(int count, double ref, WindowFunction window, bool withLevels);
     SpectrogramMatrix::ConstColumnSpan Levels(int b) const
     {
         return SpectrogramMatrix::ConstColumnSpan{m_levels[b], kLines};
@@ -48,11 +51,11 @@ private:
 int SpreadHop(int available);
 
 // All 500 columns of a loaded signal, the first `available` samples of the
-// buffer, whose hop it sets (SpreadHop). The columns do not depend on each
-// other and are shared out to threads, in batches side by side
-// (FrameBatch); the last is done alone in lastRe and
-// lastImag (kFrame each), which then hold what a pass in order leaves.
-void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, SpectrogramMatrix& out,
-                          double* lastRe, double* lastImag);
+// buffer, whose hop it sets (SpreadHop), each frame weighted by the window.
+// The columns do not depend on each other and are shared out to threads,
+// in batches side by side (FrameBatch); the last is done alone in lastRe
+// and lastImag (kFrame each), which then hold what a pass in order leaves.
+void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, WindowFunction window,
+                          SpectrogramMatrix& out, double* lastRe, double* lastImag);
 
 } // namespace analysis

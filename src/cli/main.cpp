@@ -14,6 +14,7 @@
 
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
+#include "host/Version.h"
 #include "platform/QuickExit.h"
 #include "platform/Resources.h"
 
@@ -44,6 +45,10 @@ int main(int argc, char** argv)
     if (!options) {
         std::cerr << "pel-cli: " << error << '\n' << kCliUsage;
         return kExitBadUsage;
+    }
+    if (options->help || options->version) {
+        std::cout << (options->help ? kCliUsage : host::VersionLine("pel-cli"));
+        return 0;
     }
 
     std::ifstream scriptFile;

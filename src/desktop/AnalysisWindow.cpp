@@ -118,10 +118,25 @@ bool AnalysisWindow::Command(int id)
     return handled;
 }
 
-bool AnalysisWindow::OpenFiles(const std::vector<std::string>& paths)
+bool AnalysisWindow::OpenAudioFile(const std::string& path, const platform::AudioStretch& stretch)
 {
+    std::optional<platform::AudioPlace> place;
+    RunHandler([&] { place = View().OnOpenAudioFile(path, stretch); });
+    if (!place)
+        return false;
+    m_pages.emplace(path, stretch.channel, *place);
+    if (m_pagesListener)
+        m_pagesListener();
+    return true;
+}
+
+bool AnalysisWindow::OpenFile(const std::string& path)
+{
+    const QString name = QString::fromStdString(path);
+    if (!name.endsWith(QStringLiteral(".tsp"), Qt::CaseInsensitive))
+        return OpenAudioFile(path);
     bool taken = false;
-    RunHandler([&] { taken = View().OnDropFiles(paths); });
+    RunHandler([&] { taken = View().OnDropFiles({path}); });
     return taken;
 }
 
@@ -141,8 +156,11 @@ void AnalysisWindow::dropEvent(QDropEvent* event)
 {
     if (!m_dropsAccepted)
         return;
+    // The view takes the first file, as it does when files are dropped on it.
     const std::vector<std::string> paths = LocalFiles(event->mimeData());
-    if (!paths.empty() && OpenFiles(paths))
+    if (paths.empty())
+        return;
+    if (OpenFile(paths.front()))
         event->acceptProposedAction();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/AudioPages.h"
 #include "desktop/SurfaceWidget.h"
 
 #include "platform/DocTemplate.h"
@@ -8,6 +9,8 @@
 
 #include <QMdiSubWindow>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,9 +46,19 @@ public:
     // Has the view paint the invalid region and shows the surface, which the
     // view may also have drawn on outside of paint.
     void Present();
-    // Hands files to the view as if dropped on it (an audio file loads into
-    // it); false when the view takes none.
-    bool OpenFiles(const std::vector<std::string>& paths);
+    // Loads a stretch of an audio file into the view: a file dropped on the
+    // window or opened for it from its start, and each page. The window then
+    // pages through that file, also after a record or a run has replaced
+    // its picture; false, and the pages stay, when the view did not take it.
+    bool OpenAudioFile(const std::string& path, const platform::AudioStretch& stretch = {});
+    // A file dropped on the window or named on the desktop's command line:
+    // a record's parameter file (*.tsp) loads as "调入" would, through the
+    // view's drop; any other file opens as an audio file.
+    bool OpenFile(const std::string& path);
+    // The audio file the window pages through; null before one was loaded.
+    const AudioPages* Pages() const { return m_pages ? &*m_pages : nullptr; }
+    // Called whenever another stretch has been loaded.
+    void SetPagesListener(std::function<void()> listener) { m_pagesListener = std::move(listener); }
     // The close command: while it is greyed (a run holds the window) every
     // way of closing the window is refused, not put off.
     void SetCloseEnabled(bool enable);
@@ -94,6 +107,8 @@ private:
     bool m_closePending = false;
     bool m_closeEnabled = true;
     bool m_dropsAccepted = true;
+    std::optional<AudioPages> m_pages;
+    std::function<void()> m_pagesListener;
 };
 
 } // namespace desktop

@@ -1,7 +1,8 @@
 // The commands the module leaves to its host: windows, bars, exit, about,
 // page setup, and the suite's main menu, other modules and help, which this
 // host does not have; and the host's own items: an audio file into the
-// active window, the cursor column's spectrum as text.
+// active window, the cursor column's spectrum as text; and the files of
+// the command line.
 
 #include "desktop/AnalysisWindow.h"
 #include "desktop/HostTexts.h"
@@ -9,6 +10,7 @@
 #include "desktop/QtUi.h"
 
 #include "host/CommandIds.h"
+#include "host/Version.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -78,7 +80,7 @@ void MainWindow::ArrangeIcons()
 
 void MainWindow::ShowAbout()
 {
-    QMessageBox::about(this, m_texts.aboutCaption, m_texts.aboutText.arg(PEL_VERSION));
+    QMessageBox::about(this, m_texts.aboutCaption, m_texts.aboutText.arg(host::ProgramVersion()));
 }
 
 // The page set up here is the one printing starts from.
@@ -100,7 +102,18 @@ void MainWindow::OpenAudioFile()
     if (!window)
         window = OpenAnalysisWindow();
     if (window)
-        window->OpenFiles({*path});
+        window->OpenAudioFile(*path);
+}
+
+void MainWindow::OpenFiles(const std::vector<std::string>& paths)
+{
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::vector<AnalysisWindow*> open = AnalysisWindows();
+        AnalysisWindow* window = i == 0 && !open.empty() ? open.front() : OpenAnalysisWindow();
+        if (!window)
+            return;
+        window->OpenFile(paths[i]);
+    }
 }
 
 void MainWindow::CopySpectrum()

@@ -30,6 +30,16 @@ struct HostTexts {
     QString copySpectrum;      // the item for the cursor column's spectrum as text
     QString copySpectrumTip;
     QString noSpectrum;        // nothing to copy yet
+    QString previousPage;      // paging through the audio file
+    QString previousPageTip;
+    QString nextPage;
+    QString nextPageTip;
+    QString pageStart;         // where the stretch starts: the box's name
+    QString pageStartUnit;     // after the number in the box
+    QString pageStartTip;
+    // The page pane: %1 the file's name, %2 the page, %3 the pages, %4 to
+    // %5 the stretch and %6 the file's length.
+    QString pagesStatus;
     QString pngNotWritten;     // %1: the file, %2: the reason
     // The status bar during a live run: %1 the device, %2 blocks per second.
     QString runProgress;

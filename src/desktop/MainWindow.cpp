@@ -61,7 +61,9 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildAccelerators(docTemplate.ResourceId());
     BuildControlBar();
     BuildHostItems();
+    BuildPagingItems();
     BuildStatusBar();
+    ShowPages();
     resize(kInitialWidth, kInitialHeight);
     m_host.SetUi(m_ui.get());
 }
@@ -179,8 +181,10 @@ void MainWindow::BuildStatusBar()
     for (QLabel*& pane : m_panes)
         pane = new QLabel(this);
     m_panes[kMessagePane]->setText(m_texts.ready);
+    m_pagePane = new QLabel(this);
     m_runPane = new QLabel(this);
     statusBar()->addWidget(m_panes[0], 1);
+    statusBar()->addPermanentWidget(m_pagePane);
     statusBar()->addPermanentWidget(m_runPane);
     statusBar()->addPermanentWidget(m_panes[1]);
 }
@@ -221,9 +225,15 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->Client().setContextMenuPolicy(Qt::ActionsContextMenu);
     window->Client().addAction(m_openAudio);
     window->Client().addAction(m_copySpectrum);
+    window->Client().addAction(m_previousPage);
+    window->Client().addAction(m_nextPage);
     window->SetDropsAccepted(m_closeEnabled);
+    window->SetPagesListener([this] { ShowPages(); });
     connect(window, &QObject::destroyed, this, [this] {
-        QTimer::singleShot(0, this, [this] { CloseWhenQuitting(); });
+        QTimer::singleShot(0, this, [this] {
+            ShowPages();
+            CloseWhenQuitting();
+        });
     });
     return window;
 }
@@ -292,6 +302,7 @@ void MainWindow::SetCloseEnabled(bool enable)
     m_closeEnabled = enable;
     m_openAudio->setEnabled(enable);
     m_copySpectrum->setEnabled(enable);
+    ShowPages();
     for (AnalysisWindow* window : AnalysisWindows())
         window->SetDropsAccepted(enable);
     // A run that starts after a quit was asked for is stopped in its first

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+class QDoubleSpinBox;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -42,6 +44,10 @@ public:
     // Opens another analysis window of the template; null, after telling the
     // user, when it could not be made.
     AnalysisWindow* OpenAnalysisWindow();
+    // The files of the command line, records and audio files, each loaded
+    // as a dropped file is: the first into the first analysis window, each
+    // other into a new one.
+    void OpenFiles(const std::vector<std::string>& paths);
     std::vector<AnalysisWindow*> AnalysisWindows() const;
     AnalysisWindow* ActiveAnalysisWindow() const;
     // The analysis window that presents the surface; null when none does.
@@ -89,6 +95,14 @@ public:
     QToolBar& HostBar() const { return *m_hostBar; }
     QAction& OpenAudioAction() const { return *m_openAudio; }
     QAction& CopySpectrumAction() const { return *m_copySpectrum; }
+    // Paging through the audio file of the active analysis window: "上一页"
+    // and "下一页" (Ctrl+PageUp, Ctrl+PageDown; also in the context menu)
+    // and the time the stretch starts at, in seconds, to type in. The
+    // status bar's page pane tells the page and the file's length.
+    QAction& PreviousPageAction() const { return *m_previousPage; }
+    QAction& NextPageAction() const { return *m_nextPage; }
+    QDoubleSpinBox& PageStartBox() const { return *m_pageStart; }
+    QString PagePaneText() const;
     const HostTexts& Texts() const { return m_texts; }
     platform::Ui& Ui() const;
     // The printer with the page set up through "打印设置", which printing
@@ -104,6 +118,7 @@ private:
     void BuildAcceleratorTable(const std::vector<platform::Accelerator>& table);
     void BuildControlBar();
     void BuildHostItems();
+    void BuildPagingItems();
     void BuildStatusBar();
     void ListWindows(QMenu& popup);
     void CloseWhenQuitting();
@@ -122,6 +137,12 @@ private:
     // The active window's cursor spectrum as text on the clipboard.
     void CopySpectrum();
 
+    // Paging, in HostPaging.cpp. The controls and the page pane follow the
+    // active window; while a run holds the host's controls they are greyed.
+    void ShowPages();
+    void TurnPage(bool forward);
+    void ShowPagesFrom(double seconds);
+
     host::HostApp& m_host;
     platform::DocTemplate& m_template;
     const HostTexts& m_texts;
@@ -131,6 +152,10 @@ private:
     QToolBar* m_hostBar = nullptr;
     QAction* m_openAudio = nullptr;
     QAction* m_copySpectrum = nullptr;
+    QAction* m_previousPage = nullptr;
+    QAction* m_nextPage = nullptr;
+    QDoubleSpinBox* m_pageStart = nullptr;
+    QLabel* m_pagePane = nullptr;
     QLabel* m_panes[2] = {};
     QLabel* m_runPane = nullptr;
     bool m_closeEnabled = true;

@@ -6,8 +6,11 @@
 
 namespace desktop {
 
-const std::string kDesktopUsage = host::UsageLines("pel", {"[--start]"}, {"[--module FILE]"})
-    + "Opens the desktop with one analysis window; with --start it runs \"进行分析\" at once.\n";
+const std::string kDesktopUsage = host::UsageLines("pel", {"[--start]"}, {"[--module FILE]", "[FILE...]"})
+    + "       pel --help | --version\n"
+    "Opens the desktop with one analysis window; with --start it runs \"进行分析\" at once.\n"
+    "Each FILE, a test record (NAME#POINT.tsp) or an audio file (.wav, .flac, ...), is\n"
+    "loaded into an analysis window of its own, as \"调入\" or \"打开音频文件\" would.\n";
 
 std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args,
                                                   std::string* error)
@@ -19,13 +22,17 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
             options.help = true;
             continue;
         }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
         if (arg == "--start") {
             options.start = true;
             continue;
         }
-        if (arg.rfind("--", 0) != 0) {
-            *error = "unexpected argument: " + arg;
-            return std::nullopt;
+        if (arg.empty() || arg[0] != '-') {
+            options.files.push_back(arg);
+            continue;
         }
         const bool hostFlag = host::IsHostFlag(arg);
         if (!hostFlag && arg != "--host" && arg != "--module") {

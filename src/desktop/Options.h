@@ -14,7 +14,9 @@ struct DesktopOptions {
     std::vector<std::pair<std::string, std::string>> hostFlags;
     std::string modulePath;    // --module FILE; empty: libpel.so beside the program
     bool help = false;         // --help
+    bool version = false;      // --version
     bool start = false;        // --start: "进行分析" at once
+    std::vector<std::string> files;   // records and audio files, each into a window of its own
 };
 
 // Parses argv without the program name; nullopt with *error set for a bad

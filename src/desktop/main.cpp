@@ -1,6 +1,7 @@
 // pel: the desktop host. It loads the analysis module, shows the main
 // window with the module's menus and opens one analysis window in the
-// current directory, where the window reads and writes its settings file.
+// current directory, where the window reads and writes its settings file;
+// records and audio files named on the command line load into windows.
 
 #include "desktop/HostConfig.h"
 #include "desktop/MainWindow.h"
@@ -11,6 +12,7 @@
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
 #include "host/CommandIds.h"
+#include "host/Version.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -48,6 +50,10 @@ int main(int argc, char** argv)
     }
     if (options->help) {
         std::cout << desktop::kDesktopUsage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << host::VersionLine("pel");
         return 0;
     }
 
@@ -96,11 +102,13 @@ int main(int argc, char** argv)
     mainWindow.show();
     if (!mainWindow.OpenAnalysisWindow())
         return kExitFailure;
-    // The run starts once the event loop is going, so that it runs inside it.
-    if (options->start)
-        QTimer::singleShot(0, &mainWindow, [&mainWindow] {
-            if (!mainWindow.QuitRequested())
-                mainWindow.DispatchCommand(cmd::kAnalysis);
-        });
+    // The files load and the run starts once the event loop is going, so
+    // that their messages and the run go inside it.
+    QTimer::singleShot(0, &mainWindow, [&mainWindow, &options] {
+        if (!mainWindow.QuitRequested())
+            mainWindow.OpenFiles(options->files);
+        if (options->start && !mainWindow.QuitRequested())
+            mainWindow.DispatchCommand(cmd::kAnalysis);
+    });
     return QApplication::exec();
 }

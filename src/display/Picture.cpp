@@ -7,6 +7,7 @@
 #include "display/DrawTools.h"
 #include "display/LabelRow.h"
 #include "display/Labels.h"
+#include "display/Legend.h"
 #include "display/TimePanel.h"
 
 #include <string>
@@ -64,8 +65,9 @@ void DrawNewestColumns(DrawContext& dc, const PictureInput& in)
     }
 }
 
-// The raster, then what shows the cursor cell: its column's spectrum and
-// samples, the crosshair, the readout and the samples' extremes.
+// The raster, then what shows the cursor cell, when it is shown: its
+// column's spectrum and samples, the crosshair, the readout and the
+// samples' extremes.
 void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& pens)
 {
     const Layout& l = in.layout;
@@ -75,6 +77,8 @@ void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& 
         for (int c = begin; c < end; ++c)
             PaintRasterColumn(dc, l, in.spectrogram, c, in.range);
     });
+    if (!in.cursorShown)
+        return;
     const int k = in.cursorColumn;
     const int j = in.cursorLine;
     DrawProfile(dc, l, in.spectrogram, k, j, in.range, pens.trace, pens.marker);
@@ -148,7 +152,7 @@ void DrawPicture(DrawContext& dc, const PictureInput& in)
 
     if (!in.fixedLayout)
         dc.SelectBrush(Brush::Solid(in.colours.panel));
-    if (!in.running && in.hasData) {
+    if (!in.running && in.hasData && in.cursorShown) {
         const platform::Rect strip = l.ProfileStrip();
         dc.Rectangle(strip.left, strip.top, strip.right, strip.bottom);
     }
@@ -165,6 +169,8 @@ void DrawPicture(DrawContext& dc, const PictureInput& in)
     dc.SelectBrush(previousBrush);
 
     DrawTextLines(dc, in);
+    if (in.legend)
+        DrawLegend(dc, in);
     dc.SelectFont(previousFont);
 }
 

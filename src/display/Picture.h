@@ -7,7 +7,8 @@ namespace display {
 
 // The complete analysis picture drawn from `in` into dc: background, frame
 // and scales, the raster (during a run only its newest columns), the cursor
-// cell's profile, trace, crosshair and readout, and the text lines below.
+// cell's profile, trace, crosshair and readout (unless the cursor is not
+// shown), the text lines below, and the legend when it is asked for.
 // Reads nothing but its input and changes nothing but dc's pixels; dc's pen,
 // brush and font are put back at the end.
 void DrawPicture(platform::DrawContext& dc, const PictureInput& in);

@@ -50,6 +50,10 @@ struct PictureInput {
     int liveColumn = 0;                       // the run's next column
     int cursorColumn = 0;
     int cursorLine = 0;
+    // The cursor cell shown, in the complete picture: its crosshair and
+    // readout, and its column's profile strip and time trace. Without it
+    // only the raster and the scales show the data.
+    bool cursorShown = true;
 
     bool timeDomain = false;                  // the time panel is shown
     int traceRangeMv = 0;                     // the panel's full scale
@@ -61,6 +65,8 @@ struct PictureInput {
     std::string_view identification;          // the test's names
     std::tm localTime{};                      // on paper and in the export
     const platform::Bitmap* icon = nullptr;   // the host's, on paper and in the export
+
+    bool legend = false;                      // the colour bar of the range (Legend.h)
 };
 
 } // namespace display

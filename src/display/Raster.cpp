@@ -37,10 +37,14 @@ std::optional<int> LineOwningRow(const Layout& layout, int r)
 
 } // namespace
 
+platform::ColorRef LevelColor(int level, const DisplayRange& range)
+{
+    return range.colors ? (*range.colors)[static_cast<std::size_t>(level)] : LevelToColor(level, range.colorMode);
+}
+
 platform::ColorRef CellColor(double db, const DisplayRange& range)
 {
-    const int level = LevelFromDb(db, range.low, range.high, kColourSpan);
-    return range.colors ? (*range.colors)[static_cast<std::size_t>(level)] : LevelToColor(level, range.colorMode);
+    return LevelColor(LevelFromDb(db, range.low, range.high, kColourSpan), range);
 }
 
 void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,

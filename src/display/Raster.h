@@ -19,6 +19,8 @@ struct DisplayRange {
     const std::array<platform::ColorRef, 256>* colors = nullptr;   // replaces the mode when set
 };
 
+// The colour of a display level 0..255, and of a dB value through its level.
+platform::ColorRef LevelColor(int level, const DisplayRange& range);
 platform::ColorRef CellColor(double db, const DisplayRange& range);
 
 // All pixels of column c's cells, cell by cell from line 0 upward; within a

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace host {
@@ -11,6 +12,25 @@ namespace {
 
 constexpr const char* kInitExport = "InitPELDLL";
 constexpr const char* kModuleFile = "libpel.so";
+
+// Where the install rules put the module, from the programs' folder.
+constexpr const char* kModuleFolderFromProgram = PEL_MODULE_DIR_FROM_PROGRAM;
+
+// The folder of the program that programLink names; nothing when it
+// cannot be read.
+std::optional<std::filesystem::path> ProgramFolder(const std::string& programLink)
+{
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink(programLink, ec);
+    if (ec || !program.is_absolute())
+        return std::nullopt;
+    return program.parent_path();
+}
+
+std::filesystem::path InstalledFolder(const std::filesystem::path& programFolder)
+{
+    return (programFolder / kModuleFolderFromProgram).lexically_normal();
+}
 
 std::string LoaderReason()
 {
@@ -29,8 +49,10 @@ ModuleLoader::~ModuleLoader()
 bool ModuleLoader::Load(const std::string& path, std::string* error)
 {
     if (path.empty()) {
+        const std::string installed = InstalledModuleFolder();
         *error = std::string("the analysis module ") + kModuleFile
-            + " is neither beside the program nor in " + InstalledModuleFolder();
+            + (installed.empty() ? " was not found: the program's own place cannot be read"
+                                 : " is neither beside the program nor in " + installed);
         return false;
     }
     // The path names a file: a bare name is not looked up in the library path.
@@ -56,22 +78,22 @@ bool ModuleLoader::Load(const std::string& path, std::string* error)
 
 std::string ModuleLoader::DefaultModulePath(const std::string& programLink)
 {
+    const std::optional<std::filesystem::path> folder = ProgramFolder(programLink);
+    if (!folder)
+        return {};
     std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink(programLink, ec);
-    if (!ec && program.is_absolute()) {
-        const std::filesystem::path beside = program.parent_path() / kModuleFile;
-        if (std::filesystem::is_regular_file(beside, ec))
-            return beside.string();
+    for (const std::filesystem::path& candidate :
+         {*folder / kModuleFile, InstalledFolder(*folder) / kModuleFile}) {
+        if (std::filesystem::is_regular_file(candidate, ec))
+            return candidate.string();
     }
-    const std::filesystem::path installed = std::filesystem::path(InstalledModuleFolder()) / kModuleFile;
-    if (std::filesystem::is_regular_file(installed, ec))
-        return installed.string();
     return {};
 }
 
-const char* ModuleLoader::InstalledModuleFolder()
+std::string ModuleLoader::InstalledModuleFolder(const std::string& programLink)
 {
-    return PEL_MODULE_DIR;
+    const std::optional<std::filesystem::path> folder = ProgramFolder(programLink);
+    return folder ? InstalledFolder(*folder).string() : std::string();
 }
 
 } // namespace host

@@ -21,11 +21,15 @@ public:
     // empty path is a module the search below did not find.
     bool Load(const std::string& path, std::string* error);
 
-    // libpel.so beside the running program (programLink names it), else in
-    // the folder the module is installed in; never in the current folder,
-    // which may hold anyone's file. Empty when neither has it.
+    // libpel.so beside the running program (programLink names it), as in
+    // the build tree, else in the folder an installed program has it in,
+    // found from the program's own folder (bin/../lib/pel); never in the
+    // current folder, which may hold anyone's file. Empty when neither has
+    // it or the program's place cannot be read.
     static std::string DefaultModulePath(const std::string& programLink = "/proc/self/exe");
-    static const char* InstalledModuleFolder();
+    // That installed folder for the running program; empty when the
+    // program's place cannot be read.
+    static std::string InstalledModuleFolder(const std::string& programLink = "/proc/self/exe");
 
 private:
     void* m_handle = nullptr;

@@ -186,9 +186,10 @@ FileWrite WriteBmpFile(const std::string& path, const unsigned char* dib, std::s
     return written ? FileWrite::Written : Failed(FileWrite::Incomplete, file, reason);
 }
 
-FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap, std::string* reason)
+FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap, std::string* reason,
+                          AtomicFile::Flush flush)
 {
-    AtomicFile file(path, SystemFileSystem(), AtomicFile::Flush::Complete);
+    AtomicFile file(path, SystemFileSystem(), flush);
     if (bitmap.IsNull() || !file.Open())
         return Failed(FileWrite::NotCreated, file, reason);
 

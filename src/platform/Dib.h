@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
+
 #include <cstdint>
 #include <string>
 
@@ -56,6 +58,9 @@ enum class FileWrite { Written, NotCreated, Incomplete };
 FileWrite WriteBmpFile(const std::string& path, const unsigned char* dib, std::string* reason = nullptr);
 // The same file made straight from the bitmap's rows, in one pass and
 // without the block in between: as WriteBmpFile(path, MakeDib(bitmap, 0)).
-FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap, std::string* reason = nullptr);
+// By default it is not waited for on the disk, as a picture can be drawn
+// again; Flush::ToDisk waits, for a file whose presence says it is complete.
+FileWrite WriteBitmapFile(const std::string& path, const Bitmap& bitmap, std::string* reason = nullptr,
+                          AtomicFile::Flush flush = AtomicFile::Flush::Complete);
 
 } // namespace platform

@@ -5,7 +5,9 @@
 #include "platform/Print.h"
 #include "platform/Window.h"
 
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,23 @@ enum Key : unsigned {
 inline constexpr unsigned kLeftButton = 0x0001;
 inline constexpr unsigned kShiftHeld = 0x0004;
 inline constexpr unsigned kControlHeld = 0x0008;
+
+// A stretch of an audio file to load: one channel (0-based) from a time on.
+struct AudioStretch {
+    int channel = 0;
+    double startSeconds = 0.0;
+};
+
+// Where the stretch a view loaded lies in its file: what a host needs to
+// page through the file a window at a time.
+struct AudioPlace {
+    double sampleRate = 0.0;
+    int channels = 0;               // in the file
+    std::int64_t firstFrame = 0;    // where the stretch begins
+    std::int64_t frames = 0;        // in the stretch
+    std::int64_t capacity = 0;      // the most frames a stretch holds
+    std::int64_t totalFrames = 0;   // in the file
+};
 
 // The base of a view: the object that draws one window and handles its
 // messages. A front end attaches the window, gives the initial update, and
@@ -46,6 +65,16 @@ public:
     // Files dropped on the window, or opened for it through the host; false
     // when the view takes none of them.
     virtual bool OnDropFiles(const std::vector<std::string>& paths) { (void)paths; return false; }
+    // An audio file opened for the window through a host that pages through
+    // it: the stretch is loaded as a dropped file is from its start. Where
+    // the stretch lies, or nothing when the view did not take it (it has
+    // said why, or a run holds it).
+    virtual std::optional<AudioPlace> OnOpenAudioFile(const std::string& path, const AudioStretch& stretch)
+    {
+        (void)path;
+        (void)stretch;
+        return std::nullopt;
+    }
     // What the view's cursor marks, as text for the clipboard; empty when
     // there is nothing.
     virtual std::string SelectionText() const { return {}; }

@@ -5,15 +5,18 @@
 
 #include <cstring>
 
-std::string LoadAudioRecord(CPELView& view, const std::string& path, const AudioChoice& choice)
+std::string LoadAudioRecord(CPELView& view, const std::string& path, const AudioChoice& choice,
+                            AudioStretch* taken)
 {
     const AudioStretch stretch = ReadAudioStretch(path, choice, view.m_dSamples);
+    if (taken)
+        *taken = stretch;
     if (!stretch.error.empty())
         return stretch.error;
 
     view.m_dSampleRate = stretch.sampleRate;
     std::memcpy(view.m_szUnit, kAudioUnit, sizeof kAudioUnit);
-    view.RecomputeSpectrogram(stretch.sampleCount, kAudioReferenceMv);
+    view.RecomputeSpectrogram(stretch.sampleCount, kAudioReferenceMv, choice.window);
     view.m_dStartSeconds = stretch.startSeconds;
 
     view.m_nDataState = DATA_READY;

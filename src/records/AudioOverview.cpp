@@ -18,8 +18,8 @@ constexpr int kFramesPerRead = analysis::FrameBatch::kFrames;
 class ColumnWork {
 public:
     ColumnWork(platform::AudioChannelReader& reader, const analysis::OverviewFrames& frames,
-               analysis::Summary summary)
-        : m_reader(reader), m_frames(frames), m_summary(summary),
+               analysis::WindowFunction window, analysis::Summary summary)
+        : m_reader(reader), m_frames(frames), m_window(window), m_summary(summary),
           m_samples(static_cast<std::size_t>(kFramesPerRead) * kFrame),
           m_batch(std::make_unique<analysis::FrameBatch>())
     {
@@ -40,7 +40,7 @@ public:
                 return error;
             for (int i = 0; i < frames; ++i)
                 m_batch->Load(i, m_samples.data() + (m_frames.FrameStart(k, first + i) - from), kAudioFullScaleMv);
-            m_batch->Compute(frames, kAudioReferenceMv, withLevels);
+            m_batch->Compute(frames, kAudioReferenceMv, m_window, withLevels);
             for (int i = 0; i < frames; ++i)
                 summary.Add(m_batch->Levels(i), m_batch->Power(i));
         }
@@ -51,6 +51,7 @@ public:
 private:
     platform::AudioChannelReader& m_reader;
     const analysis::OverviewFrames& m_frames;
+    analysis::WindowFunction m_window;
     analysis::Summary m_summary;
     std::vector<double> m_samples;   // the frames of one read, overlapping where they do
     std::unique_ptr<analysis::FrameBatch> m_batch;
@@ -58,12 +59,12 @@ private:
 
 } // namespace
 
-std::string LoadAudioOverview(const std::string& path, int channel, analysis::Summary summary,
+std::string LoadAudioOverview(const std::string& path, const AudioChoice& choice, analysis::Summary summary,
                               LoadedSignal& signal)
 {
     std::string failure;
     const std::unique_ptr<platform::AudioChannelReader> opened =
-        platform::AudioChannelReader::Open(path, channel, &failure);
+        platform::AudioChannelReader::Open(path, choice.channel, &failure);
     if (!opened)
         return failure;
     const analysis::OverviewFrames frames(opened->Frames());
@@ -83,10 +84,10 @@ std::string LoadAudioOverview(const std::string& path, int channel, analysis::Su
             return;
         std::string error;
         const std::unique_ptr<platform::AudioChannelReader> reader =
-            platform::AudioChannelReader::Open(path, channel, &error);
+            platform::AudioChannelReader::Open(path, choice.channel, &error);
         if (!reader)
             return fail(std::move(error));
-        ColumnWork work(*reader, frames, summary);
+        ColumnWork work(*reader, frames, choice.window, summary);
         for (int k = begin; k < end && !failed; ++k)
             if (std::string columnError = work.Summarise(k, signal.spectrogram.Column(k)); !columnError.empty())
                 return fail(std::move(columnError));

@@ -19,5 +19,8 @@ AudioStretch ReadAudioStretch(const std::string& path, const AudioChoice& choice
     return {.error = {},
             .sampleRate = audio.sampleRate,
             .startSeconds = static_cast<double>(audio.firstFrame) / audio.sampleRate,
-            .sampleCount = static_cast<int>(audio.samples.size())};
+            .sampleCount = static_cast<int>(audio.samples.size()),
+            .channels = audio.channels,
+            .firstFrame = audio.firstFrame,
+            .totalFrames = audio.totalFrames};
 }

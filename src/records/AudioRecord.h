@@ -1,7 +1,9 @@
 #pragma once
 
+#include "analysis/WindowFunction.h"
 #include "state/SampleBuffer.h"
 
+#include <cstdint>
 #include <string>
 
 // Audio files (WAV, FLAC and the other formats of the sound-file library)
@@ -15,18 +17,23 @@ inline constexpr double kAudioFullScaleMv = 140.0;
 inline constexpr char kAudioUnit[] = "mV";
 inline constexpr double kAudioReferenceMv = 1.0;
 
-// Which stretch of the file: a channel (0-based) and where it starts.
+// Which stretch of the file: a channel (0-based) and where it starts; and
+// the window its frames are weighted with when they are analysed.
 struct AudioChoice {
     int channel = 0;
     double startSeconds = 0.0;
+    analysis::WindowFunction window = analysis::WindowFunction::Rect;
 };
 
 // What ReadAudioStretch took, or why it took nothing (error).
 struct AudioStretch {
     std::string error;
-    double sampleRate = 0.0;     // the file's
-    double startSeconds = 0.0;   // where the stretch starts in the file
-    int sampleCount = 0;         // up to the buffer's 512000
+    double sampleRate = 0.0;       // the file's
+    double startSeconds = 0.0;     // where the stretch starts in the file
+    int sampleCount = 0;           // up to the buffer's 512000
+    int channels = 0;              // in the file
+    std::int64_t firstFrame = 0;   // the file's frame where the stretch starts
+    std::int64_t totalFrames = 0;  // in the file
 };
 
 // Up to 512000 samples of the chosen channel from the start on, in mV, into

@@ -5,12 +5,12 @@
 
 namespace {
 
-void Analyse(LoadedSignal& signal, int available, double ref)
+void Analyse(LoadedSignal& signal, int available, double ref, analysis::WindowFunction window)
 {
     // What the last column leaves here is the profile of a window, not needed.
     double lastRe[kFrame];
     double lastImag[kFrame];
-    analysis::ComputeLoadedColumns(signal.samples, available, ref, signal.spectrogram, lastRe, lastImag);
+    analysis::ComputeLoadedColumns(signal.samples, available, ref, window, signal.spectrogram, lastRe, lastImag);
 }
 
 } // namespace
@@ -25,7 +25,7 @@ std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver
     signal.startSeconds = 0.0;
     signal.unitGbk = record.unit;
     PutRecordSamples(record, driver, signal.samples);
-    Analyse(signal, record.sampleCount, record.ref);
+    Analyse(signal, record.sampleCount, record.ref, analysis::WindowFunction::Rect);
     return {};
 }
 
@@ -37,7 +37,7 @@ std::string LoadAudioSignal(const std::string& path, const AudioChoice& choice, 
 
     signal.sampleRate = stretch.sampleRate;
     signal.unitGbk = kAudioUnit;
-    Analyse(signal, stretch.sampleCount, kAudioReferenceMv);
+    Analyse(signal, stretch.sampleCount, kAudioReferenceMv, choice.window);
     signal.startSeconds = stretch.startSeconds;
     return {};
 }

@@ -28,3 +28,16 @@ std::optional<TestRecordId> RecordIdFromPath(const std::string& parameterPath)
     id.testNo = stem.substr(digits);
     return id;
 }
+
+TestRecordId RecordIdOf(const AnalysisSettings& settings)
+{
+    return {settings.m_strDataPath, settings.m_strTestName, settings.m_strTestNo, settings.m_strPointNo};
+}
+
+void SetRecordId(AnalysisSettings& settings, const TestRecordId& id)
+{
+    settings.m_strDataPath = id.dataPath;
+    settings.m_strTestName = id.testName;
+    settings.m_strTestNo = id.testNo;
+    settings.m_strPointNo = id.pointNo;
+}

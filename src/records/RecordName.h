@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/AnalysisSettings.h"
+
 #include <optional>
 #include <string>
 
@@ -24,3 +26,8 @@ struct TestRecordId {
 // record path gives back the same path, though a test name that ends in
 // digits reads as part of the test number.
 std::optional<TestRecordId> RecordIdFromPath(const std::string& parameterPath);
+
+// The record the settings' identification names, and the identification
+// that names a record: the data path, test name, test number, point number.
+TestRecordId RecordIdOf(const AnalysisSettings& settings);
+void SetRecordId(AnalysisSettings& settings, const TestRecordId& id);

@@ -4,7 +4,7 @@
 
 TestRecordId RecordIdOf(const CPELView& view)
 {
-    return {view.m_settings.m_strDataPath, view.m_settings.m_strTestName, view.m_settings.m_strTestNo, view.m_settings.m_strPointNo};
+    return RecordIdOf(view.m_settings);
 }
 
 platform::MessageAnswer ShowMessage(const CPELView& view, std::string_view text,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/WindowFunction.h"
 #include "drivers/CardDriver.h"
 #include "drivers/ChannelSetupBlock.h"
 #include "host/HostApplication.h"
@@ -52,7 +53,9 @@ public:
     void Dump(std::ostream& out) const override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void OnLButtonDown(unsigned nFlags, platform::Point point) override;
-    bool OnDropFiles(const std::vector<std::string>& paths) override;   // an audio file
+    bool OnDropFiles(const std::vector<std::string>& paths) override;   // a record or an audio file
+    std::optional<platform::AudioPlace> OnOpenAudioFile(const std::string& path,
+                                                        const platform::AudioStretch& stretch) override;
     std::string SelectionText() const override;   // the cursor column's spectrum
     bool OnPreparePrinting(platform::PrintInfo& info) override;
 
@@ -63,7 +66,8 @@ public:
     // --- spectrogram computation ------------------------------------------
     void ComputeSpectrumColumn(double ref, int column, double* imag);
     void ProcessLiveBlock(double ref);
-    void RecomputeSpectrogram(int t, double ref);
+    // A record's frames are rectangular; an audio file's may be weighted.
+    void RecomputeSpectrogram(int t, double ref, analysis::WindowFunction window = analysis::WindowFunction::Rect);
 
     // --- acquisition run ----------------------------------------------------
     void OnAnalysis();

@@ -7,7 +7,8 @@
 void CPELView::ComputeSpectrumColumn(double ref, int column, double* imag)
 {
     // The magnitudes stay in m_dBlock; callers and the profile strip read them.
-    analysis::ColumnLevels(m_dBlock, imag, ref, m_dSpectrogram.Column(column));
+    // A live block is never weighted.
+    analysis::ColumnLevels(m_dBlock, imag, ref, analysis::WindowFunction::Rect, m_dSpectrogram.Column(column));
 }
 
 void CPELView::ProcessLiveBlock(double ref)
@@ -37,9 +38,9 @@ void CPELView::ProcessLiveBlock(double ref)
     m_dSamples.Advance();
 }
 
-void CPELView::RecomputeSpectrogram(int t, double ref)
+void CPELView::RecomputeSpectrogram(int t, double ref, analysis::WindowFunction window)
 {
     m_dStartSeconds = 0.0;   // from the first sample; an audio stretch sets its start after
     // The last column is done in m_dBlock and m_dImag, which the profile strip reads.
-    analysis::ComputeLoadedColumns(m_dSamples, t, ref, m_dSpectrogram, m_dBlock, m_dImag);
+    analysis::ComputeLoadedColumns(m_dSamples, t, ref, window, m_dSpectrogram, m_dBlock, m_dImag);
 }

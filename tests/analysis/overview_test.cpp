@@ -79,14 +79,15 @@ TEST(FrameBatchTest, LevelsAreThoseOfEachFrameAloneAndPowerTheirs)
     auto batch = std::make_unique<FrameBatch>();
     for (int b = 0; b < kCount; ++b)
         batch->Load(b, frames[b].data(), 1.5);
-    batch->Compute(kCount, kRef, true);
+    batch->Compute(kCount, kRef, analysis::WindowFunction::Rect, true);
 
     for (int b = 0; b < kCount; ++b) {
         std::vector<double> re(kFrame), imag(kFrame, 0.0);
         for (int t = 0; t < kFrame; ++t)
             re[t] = frames[b][t] * 1.5;
         double levels[kLines];
-        analysis::ColumnLevels(re.data(), imag.data(), kRef, SpectrogramMatrix::ColumnSpan{levels, kLines});
+        analysis::ColumnLevels(re.data(), imag.data(), kRef, analysis::WindowFunction::Rect,
+                               SpectrogramMatrix::ColumnSpan{levels, kLines});
         for (int j = 0; j < kLines; ++j) {
             ASSERT_EQ(batch->Levels(b)[j], levels[j]) << "frame " << b << " line " << j;
             ASSERT_EQ(batch->Power(b)[j], (re[j] / kRef) * (re[j] / kRef)) << "frame " << b << " line " << j;

@@ -27,6 +27,19 @@ TEST(CliOptions, DefaultsAndAll)
     EXPECT_EQ(all->script, "run.txt");
 }
 
+TEST(CliOptions, HelpAndVersionTakeNoValue)
+{
+    std::string error;
+    const auto help = ParseCliOptions({"--device", "653", "--help"}, &error);
+    ASSERT_TRUE(help) << error;
+    EXPECT_TRUE(help->help);
+    EXPECT_FALSE(help->version);
+    const auto version = ParseCliOptions({"--version", "run.txt"}, &error);
+    ASSERT_TRUE(version) << error;
+    EXPECT_TRUE(version->version);
+    EXPECT_EQ(version->script, "run.txt");
+}
+
 TEST(CliOptions, BadCommandLines)
 {
     const std::vector<std::vector<std::string>> bad = {

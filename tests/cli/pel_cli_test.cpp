@@ -108,7 +108,7 @@ TEST_F(PelCli, WithoutProcTheModuleIsNotTakenFromTheCurrentFolder)
     EXPECT_EQ(run.out, "");
     // The sanitizers may add their own warnings about the missing /proc.
     const std::string error = ReadText("stderr.txt");
-    EXPECT_NE(error.find("pel-cli: the analysis module libpel.so is neither beside the program nor in /"),
+    EXPECT_NE(error.find("pel-cli: the analysis module libpel.so was not found: the program's own place cannot be read"),
               std::string::npos)
         << error;
 }

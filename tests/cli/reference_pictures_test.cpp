@@ -270,15 +270,18 @@ TEST_F(ReferencePictures, RenderOutputsAreTheReferenceBytes)
         "Q12#5.tsp --size 400x300 --colour 2 --range 50,50 -o rec-400-equal-colour2.bmp",
         "ABC1#1.tsp --size 620x507 --colour 4 --range 0,40 --csv rec-colour4.csv -o rec-colour4.png",
         "Fan7#3.tsp --colour 0 --csv rec-colour0.csv -o rec-colour0.bmp",
-        // Audio files.
-        "take1.wav --csv take1.csv -o take1.bmp",
-        "take1.wav --size 620x507 --colour viridis -o take1-viridis.png",
+        // Audio files, in the settings' range where they are not fitted.
+        "take1.wav --range 20,80 --csv take1.csv -o take1.bmp",
+        "take1.wav --range 20,80 --size 620x507 --colour viridis -o take1-viridis.png",
         "stereo.wav --channel 2 --fit --colour 4 -o stereo-right.bmp",
-        "stereo.wav --size 700x500 --time-panel --colour magma -o stereo-left.png",
+        "stereo.wav --range 20,80 --size 700x500 --time-panel --colour magma -o stereo-left.png",
         "long.wav --start 2.5 --time-panel --range 0,60 --csv long.csv -o long.bmp",
         "high.flac --size 620x507 --colour 6 --fit -o high.bmp",
+        // Audio files fitted by default, with a window, the legend, no cursor.
+        "take1.wav --window hann --legend --size 620x507 --colour inferno --csv take1-hann.csv -o take1-hann.png",
+        "stereo.wav --window blackman --legend --no-cursor --time-panel -o stereo-blackman.bmp",
         // Several inputs side by side into a folder.
-        "ABC1#1.tsp Fan7#3.tsp Q12#5.tsp take1.wav long.wav --size 620x507 --format png -o batch",
+        "ABC1#1.tsp Fan7#3.tsp Q12#5.tsp take1.wav long.wav --range 20,80 --size 620x507 --format png -o batch",
     };
     fs::create_directory("batch");
     for (const char* args : commands)
@@ -303,6 +306,9 @@ TEST_F(ReferencePictures, RenderOutputsAreTheReferenceBytes)
         {"long.bmp", "long.bmp", Blank::ExportBmp},
         {"long.csv", "long.csv"},
         {"high.bmp", "high.bmp"},
+        {"take1-hann.png", "take1-hann.png"},
+        {"take1-hann.csv", "take1-hann.csv"},
+        {"stereo-blackman.bmp", "stereo-blackman.bmp", Blank::ExportBmp},
         {"batch-ABC1#1.png", "batch/ABC1#1.png"},
         {"batch-Fan7#3.png", "batch/Fan7#3.png"},
         {"batch-Q12#5.png", "batch/Q12#5.png"},

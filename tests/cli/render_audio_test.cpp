@@ -203,12 +203,117 @@ TEST_F(RenderAudio, BadAudioOptionsEndWithStatusTwo)
         {"a.wav --start -1", "--start: expected seconds from the file's start, 0 or more: -1"},
         {"a.wav --colour jet", "--colour: expected a colour mode 0..6: jet (or a map: viridis"},
         {"a.wav --format gif", "--format: expected png or bmp: gif"},
+        {"a.wav --window kaiser", "--window: expected rect, hann, hamming or blackman: kaiser"},
     };
     for (const auto& c : cases) {
         const Outcome run = Render(c.args);
         EXPECT_EQ(run.status, 2) << c.args;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+// The level in a CSV cell.
+double Db(const std::string& cell) { return std::stod(cell); }
+
+struct WindowCase {
+    const char* name;
+    const char* option;
+    double scallopingDb;   // the loss of a tone halfway between two lines
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+class RenderWindow : public RenderAudio, public ::testing::WithParamInterface<WindowCase> {};
+
+// A tone on line 32 and one halfway between lines 300 and 301, each in a
+// file of its own; the pictures' ranges are fitted: 39 dB at the top.
+TEST_P(RenderWindow, AToneShowsAtItsLineAndLevelWithTheWindow)
+{
+    WriteTone("on.wav");
+    WriteAudioFile("half.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, 2 * kRate,
+                   Tone(300.5 * kRate / 1024.0, -6.0, kRate));
+    const Outcome run =
+        Render(std::string("on.wav half.wav --size 620x507 --csv out -o out --window ") + GetParam().option);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const auto on = CsvRows("out/on.csv");
+    const auto half = CsvRows("out/half.csv");
+    ASSERT_EQ(on.size(), 501u);
+    ASSERT_EQ(half.size(), 501u);
+    for (std::size_t k = 1; k <= 500; k += 49) {
+        EXPECT_EQ(on[k][kToneLine + 1], "36.92") << "row " << k;
+        const double highest = std::max(Db(half[k][301]), Db(half[k][302]));
+        EXPECT_NEAR(36.92 - highest, GetParam().scallopingDb, 0.02) << "row " << k;
+    }
+    const std::optional<platform::Bitmap> picture = DecodeWithImageTool("out/on.bmp");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->ColorAt(kCellX, kToneY), LevelToColor(LevelFromDb(36.92, -26.0, 39.0, 255), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RenderWindow,
+                         ::testing::Values(WindowCase{"Rect", "rect", 3.92}, WindowCase{"Hann", "hann", 1.42},
+                                           WindowCase{"Hamming", "hamming", 1.75},
+                                           WindowCase{"Blackman", "blackman", 1.10}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Without --range an audio file's picture is fitted as F9 fits it, also
+// when the settings give a range (theirs is a record's); --range wins.
+TEST_F(RenderAudio, TheRangeIsFittedUnlessGiven)
+{
+    WriteTone("tone.wav");
+    const CommandOutcome settings = RunCommandApart("printf 'params from=30 to=40\\nquit\\n' | " + std::string(PEL_CLI_PATH));
+    ASSERT_EQ(settings.status, 0) << settings.err;
+    ASSERT_TRUE(fs::exists("pel.dat"));
+    for (const char* args : {"-o default.bmp", "--fit -o fit.bmp", "--settings -o settings.bmp",
+                             "--range 30,40 -o range.bmp"})
+        ASSERT_EQ(Render(std::string("tone.wav --size 620x507 ") + args).status, 0) << args;
+
+    EXPECT_EQ(ReadText("default.bmp"), ReadText("fit.bmp"));
+    const std::optional<platform::Bitmap> withSettings = DecodeWithImageTool("settings.bmp");
+    const std::optional<platform::Bitmap> fitted = DecodeWithImageTool("fit.bmp");
+    const std::optional<platform::Bitmap> ranged = DecodeWithImageTool("range.bmp");
+    ASSERT_TRUE(withSettings && fitted && ranged);
+    EXPECT_EQ(fitted->ColorAt(kCellX, kToneY), LevelToColor(LevelFromDb(36.92, -26.0, 39.0, 255), 0));
+    EXPECT_EQ(withSettings->ColorAt(kCellX, kToneY), fitted->ColorAt(kCellX, kToneY));
+    EXPECT_EQ(ranged->ColorAt(kCellX, kToneY), LevelToColor(LevelFromDb(36.92, 30.0, 40.0, 255), 0));
+}
+
+// The export picture keeps its size; the window's picture grows by the
+// legend's band, above which it is the picture without the legend.
+TEST_F(RenderAudio, TheLegendKeepsTheExportsSizeAndGoesUnderAWindowsPicture)
+{
+    WriteTone("tone.wav");
+    ASSERT_EQ(Render("tone.wav --legend -o export.bmp").status, 0);
+    ASSERT_EQ(Render("tone.wav --size 620x507 --legend -o legend.bmp").status, 0);
+    ASSERT_EQ(Render("tone.wav --size 620x507 -o plain.bmp").status, 0);
+
+    const std::optional<platform::Bitmap> exported = DecodeWithImageTool("export.bmp");
+    const std::optional<platform::Bitmap> legend = DecodeWithImageTool("legend.bmp");
+    const std::optional<platform::Bitmap> plain = DecodeWithImageTool("plain.bmp");
+    ASSERT_TRUE(exported && legend && plain);
+    EXPECT_EQ(exported->Width(), 1280);
+    EXPECT_EQ(exported->Height(), 900);
+    ASSERT_EQ(legend->Width(), 620);
+    ASSERT_EQ(legend->Height(), 507 + 36);
+    for (int y = 0; y < 507; ++y)
+        for (int x = 0; x < 620; ++x)
+            ASSERT_EQ(legend->At(x, y), plain->At(x, y)) << x << "," << y;
+}
+
+// The readout line stays empty, and the crosshair's column shows the raster.
+TEST_F(RenderAudio, NoCursorLeavesOutTheReadoutAndTheCrosshair)
+{
+    WriteTone("tone.wav");
+    ASSERT_EQ(Render("tone.wav --size 620x507 --no-cursor -o none.bmp").status, 0);
+    const std::optional<platform::Bitmap> picture = DecodeWithImageTool("none.bmp");
+    ASSERT_TRUE(picture);
+    const platform::ColorRef background = picture->ColorAt(5, 5);
+    for (int y = 20; y < 32; ++y)
+        for (int x = 60; x < 620; ++x)
+            ASSERT_EQ(picture->ColorAt(x, y), background) << x << "," << y;
+    // The cursor's column 250 at x 310: the tone's cell, as in its neighbour column.
+    EXPECT_EQ(picture->ColorAt(310, kToneY), picture->ColorAt(311, kToneY));
+    EXPECT_EQ(picture->ColorAt(310, kQuietY), picture->ColorAt(311, kQuietY));
 }
 
 } // namespace

@@ -218,6 +218,24 @@ TEST_F(RenderLong, TheOverviewShowsAToneAtItsLineAndLevelOverTheWholeFile)
             << column;
 }
 
+// A tone on a line, through a Hann window: the same level, corrected by
+// the window's coherent gain, and half its amplitude on the lines beside it
+// (6.02 dB less), where the rectangular frame has nothing.
+TEST_F(RenderLong, TheOverviewWeightsEachFrameWithTheWindow)
+{
+    WriteLongWav("take.wav", kRate, kEightPages, ToneAt);
+    ASSERT_EQ(Render("take.wav --overview --window hann --csv hann.csv -o hann.bmp").status, 0);
+    ASSERT_EQ(Render("take.wav --overview --csv rect.csv -o rect.bmp").status, 0);
+    const auto hann = CsvRows("hann.csv");
+    const auto rect = CsvRows("rect.csv");
+    for (const std::size_t k : {1u, 250u, 500u}) {
+        EXPECT_EQ(hann[k][kToneLine + 1], kToneLevel) << "row " << k;
+        EXPECT_EQ(hann[k][kToneLine], "30.90") << "row " << k;
+        EXPECT_EQ(hann[k][kToneLine + 2], "30.90") << "row " << k;
+        EXPECT_LT(std::stod(rect[k][kToneLine]), 0.0) << "row " << k;
+    }
+}
+
 // One frame of the tone in column 250's eight, silence everywhere else: the
 // maximum shows the burst at its level, the mean an eighth of its power,
 // 10 log10(8) = 9.03 dB less.

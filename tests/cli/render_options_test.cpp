@@ -24,6 +24,16 @@ TEST(RenderOptions, RecordsAndOptionsInAnyOrder)
     EXPECT_EQ(options->height, 600);
 }
 
+TEST(RenderOptions, WindowLegendAndNoCursor)
+{
+    std::string error;
+    const auto options = ParseRenderOptions({"a.wav", "--window", "blackman", "--legend", "--no-cursor"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->window, analysis::WindowFunction::Blackman);
+    EXPECT_TRUE(options->legend);
+    EXPECT_FALSE(options->cursor);
+}
+
 TEST(RenderOptions, WithoutOptionsTheExportPictureWithTheDefaults)
 {
     std::string error;
@@ -33,6 +43,36 @@ TEST(RenderOptions, WithoutOptionsTheExportPictureWithTheDefaults)
     EXPECT_FALSE(options->dbLow);
     EXPECT_FALSE(options->colorMode);
     EXPECT_EQ(options->width, 0);
+    EXPECT_EQ(options->window, analysis::WindowFunction::Rect);
+    EXPECT_FALSE(options->legend);
+    EXPECT_TRUE(options->cursor);
+}
+
+TEST(RenderOptions, TheListGoesWhereFromStands)
+{
+    std::string error;
+    const auto options = ParseRenderOptions(
+        {"a.wav", "--from", "list.txt", "b.wav", "--shard", "2/5", "--force", "-o", "out"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->records, (std::vector<std::string>{"a.wav", "b.wav"}));
+    EXPECT_EQ(options->list, "list.txt");
+    EXPECT_EQ(options->listAt, 1u);
+    ASSERT_TRUE(options->shard);
+    EXPECT_EQ(options->shard->index, 2u);
+    EXPECT_EQ(options->shard->count, 5u);
+    EXPECT_TRUE(options->force);
+}
+
+// A list may name every input; whether it names any is known once it is read.
+TEST(RenderOptions, AListAloneIsACommandLine)
+{
+    std::string error;
+    const auto options = ParseRenderOptions({"--from", "-", "--shard", "0/1"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->records.empty());
+    EXPECT_EQ(options->list, "-");
+    EXPECT_EQ(options->listAt, 0u);
+    EXPECT_FALSE(options->force);
 }
 
 // The word after --overview is its summary unless it names an input.
@@ -83,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"ColourNotANumber", {"a#1.tsp", "--colour", "red"}},
                       BadCase{"SizeWithoutHeight", {"a#1.tsp", "--size", "800"}},
                       BadCase{"MissingValue", {"a#1.tsp", "-o"}},
+                      BadCase{"WindowUnknown", {"a.wav", "--window", "kaiser"}},
+                      BadCase{"WindowWithoutName", {"a.wav", "--window"}},
                       BadCase{"UnknownOption", {"a#1.tsp", "--frobnicate"}}),
     [](const auto& p) { return std::string(p.param.name); });
 

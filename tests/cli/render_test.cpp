@@ -102,6 +102,19 @@ TEST_F(RenderCommand, SizeGivesTheWindowsPicture)
     EXPECT_EQ(fs::file_size("w.bmp"), 54u + 800u * 600u * 4u);
 }
 
+// A window is for audio files: a record's frames stay rectangular, and its
+// range stays the settings' (an audio file's would be fitted).
+TEST_F(RenderCommand, ARecordIsNeverWeightedNorFitted)
+{
+    ToneRecord("TONE1#1", 64, 3277);
+    ASSERT_EQ(Render("'TONE1#1.tsp' --size 620x507 --csv plain.csv -o plain.bmp").status, 0);
+    ASSERT_EQ(Render("'TONE1#1.tsp' --size 620x507 --window hann --csv hann.csv -o hann.bmp").status, 0);
+    ASSERT_EQ(Render("'TONE1#1.tsp' --size 620x507 --range 20,80 -o ranged.bmp").status, 0);
+    EXPECT_EQ(ReadText("hann.bmp"), ReadText("plain.bmp"));
+    EXPECT_EQ(ReadText("hann.csv"), ReadText("plain.csv"));
+    EXPECT_EQ(ReadText("ranged.bmp"), ReadText("plain.bmp"));
+}
+
 TEST_F(RenderCommand, SeveralRecordsGoIntoTheFolderAndAFailureStopsNoOther)
 {
     fs::create_directory("in");

@@ -13,6 +13,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QSettings>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -24,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The desktop as build/pel starts it: a host with the module loaded, the
 // main window shown and one analysis window, in a temporary current
@@ -61,6 +66,25 @@ protected:
     }
 
     void TearDown() override { main.reset(); }
+
+    // Drags the files over the window and drops them, as a file manager does.
+    bool Drop(const std::vector<std::string>& paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        data.setUrls(urls);
+        const QPointF at(window->width() / 2.0, window->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        Settle();
+        return drop.isAccepted();
+    }
 
     // Lets Qt deliver what is pending: paints, deferred deletions.
     static void Settle()

@@ -40,25 +40,6 @@ protected:
         WriteAudioFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 32000, 1, 32000, Tone(1000.0, -6.0, 32000));
         return path;
     }
-
-    // Drags the files over the window and drops them, as a file manager does.
-    bool Drop(const std::vector<std::string>& paths)
-    {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const std::string& path : paths)
-            urls << QUrl::fromLocalFile(QString::fromStdString(path));
-        data.setUrls(urls);
-        const QPointF at(window->width() / 2.0, window->height() / 2.0);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &drop);
-        Settle();
-        return drop.isAccepted();
-    }
 };
 
 TEST_F(AudioFiles, ADroppedFileLoadsIntoTheWindow)

@@ -48,13 +48,24 @@ TEST(DesktopOptions, StartAsksForTheAnalysisAtOnce)
     EXPECT_EQ(started->hostFlags, (Flags{{"--device", "800"}}));
 }
 
-TEST(DesktopOptions, RefusesAMissingValueAndABareArgument)
+TEST(DesktopOptions, RefusesAMissingValue)
 {
     std::string error;
     EXPECT_FALSE(ParseDesktopOptions({"--device"}, &error));
     EXPECT_EQ(error, "--device: a value is missing");
-    EXPECT_FALSE(ParseDesktopOptions({"script.txt"}, &error));
-    EXPECT_EQ(error, "unexpected argument: script.txt");
+}
+
+// What a file manager passes: the files to open, among the options.
+TEST(DesktopOptions, ArgumentsThatAreNoOptionsAreFilesToOpenInOrder)
+{
+    std::string error;
+    const auto options = ParseDesktopOptions({"/data/Fan7#2.tsp", "--device", "800", "take.wav"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->files, (std::vector<std::string>{"/data/Fan7#2.tsp", "take.wav"}));
+    using Flags = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(options->hostFlags, (Flags{{"--device", "800"}}));
+    EXPECT_FALSE(ParseDesktopOptions({"-x"}, &error));
+    EXPECT_EQ(error, "unknown option: -x");
 }
 
 TEST(DesktopOptions, NamesAnUnknownOptionWhetherAValueFollowsOrNot)

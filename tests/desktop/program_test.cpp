@@ -112,4 +112,31 @@ TEST_F(Program, ASignalEndsItAsAQuitDoes)
     }
 }
 
+// A file manager starts the desktop with the file to open: the record
+// loads into the first window, which takes its identification and keeps
+// it in its settings file.
+TEST_F(Program, ARecordOnTheCommandLineLoadsIntoTheFirstWindow)
+{
+    std::filesystem::create_directory("data");
+    std::ofstream("data/Fan7#2.tsp", std::ios::binary) << "40000.000000,668,1000,0,1,1.000000,1,1.000000,\"V\"";
+    std::ofstream("data/Fan7#2.sts", std::ios::binary) << std::string(1024000, '\0');
+
+    const CommandRun run = SignalDesktop("TERM", "'data/Fan7#2.tsp'");
+
+    EXPECT_NE(run.out.find("status=0"), std::string::npos) << run.out;
+    const std::string settings = FileText("pel.dat");
+    EXPECT_NE(settings.find(" Fan 7 2 data"), std::string::npos) << settings;
+}
+
+TEST_F(Program, VersionAndHelpNeedNoDisplay)
+{
+    const CommandRun version = RunDesktop(kNoDisplay, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "pel " PEL_VERSION_TEXT "\n");
+    const CommandRun help = RunDesktop(kNoDisplay, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: pel ", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("[FILE...]"), std::string::npos) << help.out;
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // device and blocks per second, and a click on the picture ending the run.
 
 #include "DesktopFixture.h"
+#include "PagedAudio.h"
 
 #include "host/CommandIds.h"
 
@@ -144,11 +145,17 @@ TEST_F(LiveDesktop, TheWindowClosesAgainOnceTheRunHasEnded)
 }
 
 // The host's buttons and context items that start a command of a greyed
-// menu are greyed with it, and a dragged file is refused; all come back
-// when the run ends. "设参数" and "关于" stay, as their menus do.
+// menu are greyed with it, and so is the paging of an audio file (here on
+// its second page, where it pages both ways); a dragged file is refused.
+// All come back when the run ends. "设参数" and "关于" stay, as their
+// menus do.
 TEST_F(LiveDesktop, TheHostsOwnControlsAreGreyedWhileARunGoes)
 {
     Start();
+    const std::string paged = (dir.Path() / "paged.wav").string();
+    WritePagedTones(paged);
+    ASSERT_TRUE(Drop({paged}));
+    main->NextPageAction().trigger();
     const std::map<QString, bool> before = ControlsOf(*main, *window);
     const Seen seen = RunAndClick();
     const std::map<QString, bool> during{
@@ -156,6 +163,8 @@ TEST_F(LiveDesktop, TheHostsOwnControlsAreGreyedWhileARunGoes)
         {"bar 存位图", false},      {"bar 图形复制", false},     {"bar 设参数", true},
         {"bar 进行分析", false},    {"bar 关于语图分析", true},  {"bar 打开音频文件", false},
         {"bar 复制频谱数据", false}, {"context 打开音频文件", false}, {"context 复制频谱数据", false},
+        {"bar 上一页", false},      {"bar 起始", false},         {"bar 下一页", false},
+        {"context 上一页", false},  {"context 下一页", false},
     };
     EXPECT_EQ(seen.controls, during);
     EXPECT_FALSE(seen.dragTaken);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -121,6 +122,72 @@ TEST_F(HandMadePicture, TheCursorRedrawRestoresTheOldColumnFromTheSameInput)
     EXPECT_EQ(bitmap.ColorAt(70, 300), 0xA7A7A7) << "cell 10,157 back";
     EXPECT_EQ(bitmap.ColorAt(71, 300), kRed) << "crosshair column 11";
     EXPECT_EQ(bitmap.ColorAt(400, 437), kRed) << "crosshair line 20 stays";
+}
+
+// With the time panel at 620 x 507: plot (60, 50) to (560, 355), profile
+// strip (565, 50) to (615, 355), panel (60, 405) to (560, 457), the
+// min/max line from (80, 385), the readout from (60, 20).
+TEST_F(HandMadePicture, WithoutTheCursorNothingShowsItsCell)
+{
+    display::PictureInput in = Input();
+    in.layout = display::ComputeLayout({0, 0, 620, 507}, false, true);
+    in.timeDomain = true;
+    in.traceRangeMv = 5000;
+    for (int i = 0; i < kSampleCapacity; ++i)
+        samples->All()[i] = (i % 100 - 50) * 40.0;
+    constexpr ColorRef kTrace = 0x00FF00;
+    constexpr ColorRef kMarker = 0x00FFFF;
+    const auto count = [](const platform::Bitmap& b, const platform::Rect& r, auto&& counted) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += counted(b.ColorAt(x, y));
+        return n;
+    };
+    const auto is = [](ColorRef colour) { return [colour](ColorRef c) { return c == colour; }; };
+    const auto isNot = [](ColorRef colour) { return [colour](ColorRef c) { return c != colour; }; };
+    const platform::Rect whole{0, 0, 620, 507};
+
+    platform::DrawContext dc(&bitmap);
+    display::PictureInput moved = in;
+    moved.cursorColumn = 300;
+    moved.cursorLine = 300;
+    display::DrawPicture(dc, moved);
+    const platform::Bitmap elsewhere = bitmap;
+    display::DrawPicture(dc, in);
+    const platform::Bitmap shown = bitmap;
+    in.cursorShown = false;
+    display::DrawPicture(dc, in);
+
+    const struct {
+        const char* name;
+        platform::Rect area;
+        std::function<bool(ColorRef)> counted;
+    } cases[] = {
+        {"crosshair", whole, is(kRed)},
+        {"profile curve and time trace", whole, is(kTrace)},
+        {"mark of the cursor line", whole, is(kMarker)},
+        {"readout", {60, 20, 620, 32}, isNot(kBackground)},
+        {"profile strip and its frame", {565, 50, 615, 356}, isNot(kBackground)},
+        {"min/max line", {80, 385, 300, 397}, isNot(kBackground)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_GT(count(shown, c.area, c.counted), 0) << c.name << " with the cursor";
+        EXPECT_EQ(count(bitmap, c.area, c.counted), 0) << c.name << " without it";
+    }
+    // Where the crosshair was, the raster shows, as it does with the cursor
+    // elsewhere (but where that one's crosshair crosses).
+    const int y20 = in.layout.LineY(20);
+    for (int y = 50; y <= 355; ++y) {
+        if (y != moved.layout.LineY(300)) {
+            ASSERT_EQ(bitmap.ColorAt(70, y), elsewhere.ColorAt(70, y)) << "row " << y;
+        }
+    }
+    for (int x = 60; x < 560; ++x) {
+        if (x != moved.layout.ColumnX(300)) {
+            ASSERT_EQ(bitmap.ColorAt(x, y20), elsewhere.ColorAt(x, y20)) << "column " << x;
+        }
+    }
 }
 
 } // namespace

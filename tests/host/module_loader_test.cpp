@@ -23,25 +23,46 @@ TEST(ModuleSearch, TakesTheModuleBesideTheProgram)
     EXPECT_EQ(host::ModuleLoader::DefaultModulePath("exe"), (dir.Path() / "bin/libpel.so").string());
 }
 
-// A program whose place cannot be read, or that has no module beside it,
-// looks in the installed folder alone: never in the current one.
+// An installed program has the module in the private library folder of its
+// prefix, which it finds from its own folder wherever the tree was moved.
+TEST(ModuleSearch, TakesTheInstalledModuleFromTheProgramsOwnFolder)
+{
+    TempCurrentDir dir;
+    fs::create_directories("prefix/bin");
+    fs::create_directories("prefix/lib/pel");
+    std::ofstream("prefix/bin/program") << "x";
+    std::ofstream("prefix/lib/pel/libpel.so") << "x";
+    fs::create_symlink(dir.Path() / "prefix/bin/program", "exe");
+
+    EXPECT_EQ(host::ModuleLoader::InstalledModuleFolder("exe"), (dir.Path() / "prefix/lib/pel").string());
+    EXPECT_EQ(host::ModuleLoader::DefaultModulePath("exe"), (dir.Path() / "prefix/lib/pel/libpel.so").string());
+}
+
+// A program whose place cannot be read, or that has no module beside it or
+// in its prefix, finds none: the current folder, which may hold anyone's
+// file, is never searched, nor one named at build time.
 TEST(ModuleSearch, NeverTakesTheCurrentFolder)
 {
     TempCurrentDir dir;
     std::ofstream("libpel.so") << "x";
-    fs::create_directory("bin");
-    std::ofstream("bin/program") << "x";
-    fs::create_symlink(dir.Path() / "bin/program", "exe");
-    const std::string installed = (fs::path(host::ModuleLoader::InstalledModuleFolder()) / "libpel.so").string();
-    const std::string expected = fs::is_regular_file(installed) ? installed : "";
-    EXPECT_EQ(host::ModuleLoader::DefaultModulePath("no-such-link"), expected);
-    EXPECT_EQ(host::ModuleLoader::DefaultModulePath("exe"), expected);
+    fs::create_directories("lib/pel");
+    std::ofstream("lib/pel/libpel.so") << "x";
+    fs::create_directories("prefix/bin");
+    std::ofstream("prefix/bin/program") << "x";
+    fs::create_symlink(dir.Path() / "prefix/bin/program", "exe");
+    EXPECT_EQ(host::ModuleLoader::DefaultModulePath("no-such-link"), "");
+    EXPECT_EQ(host::ModuleLoader::InstalledModuleFolder("no-such-link"), "");
+    EXPECT_EQ(host::ModuleLoader::DefaultModulePath("exe"), "");
+}
 
+TEST(ModuleSearch, AModuleNotFoundNamesWhereItWasLookedFor)
+{
     host::ModuleLoader loader;
     std::string error;
     EXPECT_FALSE(loader.Load("", &error));
-    EXPECT_EQ(error, std::string("the analysis module libpel.so is neither beside the program nor in ")
+    EXPECT_EQ(error, "the analysis module libpel.so is neither beside the program nor in "
                          + host::ModuleLoader::InstalledModuleFolder());
+    EXPECT_TRUE(fs::path(host::ModuleLoader::InstalledModuleFolder()).is_absolute());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -76,6 +77,51 @@ TEST(PngImage, UpTo256ColoursMakeAnIndexedImageWithTheSamePixels)
         const std::optional<Bitmap> decoded = DecodePngWithImageTool("stripes.png");
         ASSERT_TRUE(decoded);
         EXPECT_TRUE(*decoded == picture) << colours << " colours";
+    }
+}
+
+// The bytes of the file's first chunk of that type, empty without one.
+std::vector<unsigned char> Chunk(const std::vector<unsigned char>& png, const char* type)
+{
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                                   std::size_t{png[at + 2]} << 8 | png[at + 3];
+        if (std::equal(type, type + 4, png.begin() + static_cast<std::ptrdiff_t>(at + 4)))
+            return {png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                    png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length)};
+        at += 12 + length;
+    }
+    return {};
+}
+
+// The colour table lists the colours in the order they first appear, and a
+// colour met again, far from where it was first seen, keeps its entry. The
+// steps between the colours include powers of two, which a table that
+// hashes colours must spread as well as neighbours.
+TEST(PngImage, TheColourTableIsInTheOrderTheColoursAppear)
+{
+    TempCurrentDir dir;
+    for (const Pixel step : {Pixel{1}, Pixel{0x010101}, Pixel{1} << 8, Pixel{1} << 12, Pixel{1} << 16,
+                             Pixel{0x10000 + 0x100 + 3}}) {
+        // 256 colours, c(i) = 0x800000 + step * perm(i), a column each, the
+        // first half again in reverse order below the first row.
+        Bitmap picture(256, 2);
+        for (int x = 0; x < 256; ++x)
+            picture.Set(x, 0, (0x800000 + step * static_cast<Pixel>((x * 97) % 256)) & 0xFFFFFF);
+        for (int x = 0; x < 256; ++x)
+            picture.Set(x, 1, picture.At(x < 128 ? 127 - x : x, 0));
+        std::string error;
+        const std::optional<std::vector<unsigned char>> png = EncodePng(picture, &error);
+        ASSERT_TRUE(png) << error;
+        std::vector<unsigned char> expected;
+        for (int x = 0; x < 256; ++x)
+            for (const int shift : {16, 8, 0})
+                expected.push_back(static_cast<unsigned char>(picture.At(x, 0) >> shift));
+        EXPECT_EQ(Chunk(*png, "PLTE"), expected) << "step " << std::hex << step;
+        WriteBytes("colours.png", *png);
+        const std::optional<Bitmap> decoded = DecodePngWithImageTool("colours.png");
+        ASSERT_TRUE(decoded);
+        EXPECT_TRUE(*decoded == picture) << "step " << std::hex << step;
     }
 }
 

@@ -100,6 +100,23 @@ TEST_F(AudioRecord, FileCutShortGivesAMessageAndChangesNothing)
     EXPECT_TRUE(window.InvalidRegion().IsEmpty());
 }
 
+// A tone halfway between lines 300 and 301: rectangular frames, the
+// default, lose their 3.92 dB there; the choice's Hann window 1.42 dB.
+TEST_F(AudioRecord, TheChoicesWindowWeightsTheFramesRectangularByDefault)
+{
+    WriteAudioFile("half.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, 1, 2 * kToneRate,
+                   Tone(300.5 * kToneRate / 1024.0, -6.0, kToneRate));
+    const auto loss = [&](int column) { return kToneDb - std::max(Level(column, 300), Level(column, 301)); };
+
+    ASSERT_EQ(LoadAudioRecord(*view, "half.wav"), "");
+    EXPECT_NEAR(loss(0), 3.92, 0.02);
+    EXPECT_NEAR(loss(499), 3.92, 0.02);
+
+    ASSERT_EQ(LoadAudioRecord(*view, "half.wav", {.window = analysis::WindowFunction::Hann}), "");
+    EXPECT_NEAR(loss(0), 1.42, 0.02);
+    EXPECT_NEAR(loss(499), 1.42, 0.02);
+}
+
 TEST_F(AudioRecord, StretchFromAStartTimeBeginsThereAndCountsTimeFromThere)
 {
     const AudioSignal ramp = [](int, long f) { return static_cast<double>(f % 1000) / 1000.0; };
@@ -217,6 +234,87 @@ TEST_F(StretchStart, IsForgottenByTheNextRecompute)
     ASSERT_EQ(LoadAudioRecord(*view, "long.wav", {0, 2.5}), "");
     view->RecomputeSpectrogram(kSampleCapacity, 1.0);
     EXPECT_EQ(view->m_dStartSeconds, 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// A host that pages through a file opens each stretch and learns where it
+// lies: 1200000 frames at 8000 Hz are two whole windows and 176000 frames.
+class OpenedStretch : public ::testing::Test, protected WindowedView {
+protected:
+    OpenedStretch()
+    {
+        Open();
+        WriteAudioFile("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 2, 1200000,
+                       Tone(1000.0, -6.0, 8000));
+    }
+    void TearDown() override { g_bRunning = 0; }
+};
+
+TEST_F(OpenedStretch, TellsWhereEachStretchLiesInTheFile)
+{
+    struct Case {
+        const char* name;
+        platform::AudioStretch stretch;
+        std::int64_t firstFrame, frames;
+    };
+    const Case cases[] = {
+        {"from the start", {0, 0.0}, 0, 512000},
+        {"the second window", {1, 64.0}, 512000, 512000},
+        {"the last, partial window", {0, 128.0}, 1024000, 176000},
+        {"the last frame", {0, 149.999875}, 1199999, 1},
+    };
+    for (const Case& c : cases) {
+        const std::optional<platform::AudioPlace> place = view->OnOpenAudioFile("long.wav", c.stretch);
+        ASSERT_TRUE(place) << c.name;
+        EXPECT_EQ(place->firstFrame, c.firstFrame) << c.name;
+        EXPECT_EQ(place->frames, c.frames) << c.name;
+        EXPECT_EQ(place->capacity, 512000) << c.name;
+        EXPECT_EQ(place->totalFrames, 1200000) << c.name;
+        EXPECT_EQ(place->channels, 2) << c.name;
+        EXPECT_EQ(place->sampleRate, 8000.0) << c.name;
+        EXPECT_EQ(view->m_dStartSeconds, static_cast<double>(c.firstFrame) / 8000.0) << c.name;
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(OpenedStretch, LoadsTheStretchAsTheLoadOfThatStartDoes)
+{
+    ASSERT_TRUE(view->OnOpenAudioFile("long.wav", {1, 128.0}));
+    const std::vector<double> samples(view->m_dSamples.All().begin(), view->m_dSamples.All().end());
+    const int hop = view->m_nHop;
+
+    ASSERT_EQ(LoadAudioRecord(*view, "long.wav", {1, 128.0}), "");
+
+    EXPECT_TRUE(std::ranges::equal(view->m_dSamples.All(), samples));
+    EXPECT_EQ(view->m_nHop, hop);
+    EXPECT_EQ(view->m_nDataState, DATA_READY);
+}
+
+TEST_F(OpenedStretch, BeyondTheFileShowsWhyAndChangesNothing)
+{
+    ASSERT_TRUE(view->OnOpenAudioFile("long.wav", {0, 64.0}));
+
+    EXPECT_FALSE(view->OnOpenAudioFile("long.wav", {0, 150.0}));
+    EXPECT_FALSE(view->OnOpenAudioFile("long.wav", {2, 0.0}));
+
+    ASSERT_EQ(ui.Messages().size(), 2u);
+    EXPECT_NE(ui.Messages()[0].text.find("起始时间 150.000 秒不在音频文件的长度"), std::string::npos)
+        << ui.Messages()[0].text;
+    EXPECT_NE(ui.Messages()[1].text.find("没有第 3 声道"), std::string::npos) << ui.Messages()[1].text;
+    EXPECT_EQ(view->m_dStartSeconds, 64.0);
+}
+
+TEST_F(OpenedStretch, WhileARunGoesIsLeftAlone)
+{
+    g_bRunning = 1;
+
+    EXPECT_FALSE(view->OnOpenAudioFile("long.wav", {0, 64.0}));
+
+    EXPECT_EQ(view->m_nDataState, DATA_NONE);
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 } // namespace

@@ -94,6 +94,40 @@ TEST_F(LoadRecord, TheExampleRecordGivesRateHopAndReference)
     EXPECT_LT(Level(250, 100), 0.0);
 }
 
+// A record's parameter file dropped on the window, or named on the
+// desktop's command line, loads as "调入" loads the record its path names:
+// folder, test name, test number and point number come from the path.
+TEST_F(LoadRecord, ADroppedParameterFileLoadsTheRecordItsPathNames)
+{
+    const std::filesystem::path other = dir.Path() / "other";
+    WriteBytes(other / "Fan7#2.tsp", LineWith("40000", "1000", "1", "0.05", "V"));
+    WriteBytes(other / "Fan7#2.sts", Tone(512000, 64, 3277));
+
+    EXPECT_TRUE(view->OnDropFiles({(other / "Fan7#2.tsp").string()}));
+
+    EXPECT_TRUE(ui.Messages().empty()) << ui.Messages().front().text;
+    EXPECT_EQ(view->m_settings.m_strDataPath, other.string());
+    EXPECT_EQ(view->m_settings.m_strTestName, "Fan");
+    EXPECT_EQ(view->m_settings.m_strTestNo, "7");
+    EXPECT_EQ(view->m_settings.m_strPointNo, "2");
+    EXPECT_EQ(view->m_nDataState, DATA_READY);
+    EXPECT_EQ(view->m_dSampleRate, 40000.0);
+    EXPECT_STREQ(view->m_szUnit, "V");
+}
+
+TEST_F(LoadRecord, ADroppedParameterFileThatIsNotThereIsReportedAsTheLoadReportsIt)
+{
+    ShowSomething();
+    const std::string missing = (dir.Path() / "Gone1#1.tsp").string();
+
+    EXPECT_TRUE(view->OnDropFiles({missing}));
+
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, "找不到文件 " + missing);
+    EXPECT_EQ(view->m_nDataState, DATA_READY);   // the picture shown stays
+    EXPECT_EQ(view->m_dSampleRate, 12345.0);
+}
+
 struct BlocksCase {
     const char* name;
     int blocks;

@@ -12,6 +12,7 @@
 #include "host/HostApp.h"
 #include "host/HostOptions.h"
 #include "host/ModuleLoader.h"
+#include "host/Version.h"
 #include "platform/NumberText.h"
 #include "platform/View.h"
 #include "platform/Window.h"
@@ -28,13 +29,17 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitBadUsage = 2;
 
+// What --help prints, and a bad command line after its problem.
+std::string UsageText()
+{
+    return host::UsageLines("pel-live", {}, {"[--seconds N]"})
+        + "       pel-live --help | --version\n"
+          "Shows a live run of the device (default: the signal generator) as text.\n";
+}
+
 int Usage(const std::string& problem)
 {
-    static const std::string usage = host::UsageLines("pel-live", {}, {"[--seconds N]"});
-    std::fprintf(stderr,
-                 "pel-live: %s\n%s"
-                 "Shows a live run of the device (default: the signal generator) as text.\n",
-                 problem.c_str(), usage.c_str());
+    std::fprintf(stderr, "pel-live: %s\n%s", problem.c_str(), UsageText().c_str());
     return kExitBadUsage;
 }
 
@@ -69,6 +74,14 @@ int main(int argc, char** argv)
     int seconds = 10;
     for (int i = 1; i < argc; i += 2) {
         const std::string option = argv[i];
+        if (option == "--help") {
+            std::printf("%s", UsageText().c_str());
+            return 0;
+        }
+        if (option == "--version") {
+            std::printf("%s", host::VersionLine("pel-live").c_str());
+            return 0;
+        }
         if (option != "--seconds" && option != "--host" && !host::IsHostFlag(option))
             return Usage("unknown option: " + option);
         if (i + 1 >= argc)

@@ -1,5 +1,6 @@
 #include "cli/render/Render.h"
 
+#include "cli/render/InputList.h"
 #include "cli/render/Interruption.h"
 #include "cli/render/Pages.h"
 #include "cli/render/ProgressLine.h"
@@ -79,25 +80,30 @@ std::string LoadJob(const RenderJob& job, const RenderOptions& options, Analysis
         settings.m_strTestName = platform::NamePart(job.record);
         settings.m_strTestNo.clear();
         settings.m_strPointNo.clear();
+        const AudioChoice choice{options.channel, job.startSeconds, options.window};
         if (options.overview)
-            return LoadAudioOverview(job.record, options.channel, *options.overview, signal);
-        return LoadAudioSignal(job.record, {options.channel, job.startSeconds}, signal);
+            return LoadAudioOverview(job.record, choice, *options.overview, signal);
+        return LoadAudioSignal(job.record, choice, signal);
     }
     const TestRecordId id = *RecordIdFromPath(job.record);
-    settings.m_strDataPath = id.dataPath;
-    settings.m_strTestName = id.testName;
-    settings.m_strTestNo = id.testNo;
-    settings.m_strPointNo = id.pointNo;
+    SetRecordId(settings, id);
     // A card driver of the record's own: the conversion is the card's, with no channel table.
     drivers::SimulatedCard card{std::string()};
     return LoadRecordSignal(id, card, signal);
 }
 
-// Replaces the file by data whole or not at all; the reason when it cannot.
-// What is written here can be made again, so it is not waited for on the disk.
-std::string WriteWhole(const std::string& path, std::string_view data)
+// What is written here can be made again, so it is not waited for on the
+// disk; but a shard's rerun takes a file that is there as complete, so a
+// shard waits for each, lest a crash of its machine leave one cut short.
+platform::AtomicFile::Flush FlushFor(const RenderOptions& options)
 {
-    platform::AtomicFile file(path, platform::SystemFileSystem(), platform::AtomicFile::Flush::Complete);
+    return options.shard ? platform::AtomicFile::Flush::ToDisk : platform::AtomicFile::Flush::Complete;
+}
+
+// Replaces the file by data whole or not at all; the reason when it cannot.
+std::string WriteWhole(const std::string& path, std::string_view data, platform::AtomicFile::Flush flush)
+{
+    platform::AtomicFile file(path, platform::SystemFileSystem(), flush);
     if (!file.Open())
         return NotCreated(path, file.Error());
     if (!file.Write(data) || !file.Commit())
@@ -106,17 +112,17 @@ std::string WriteWhole(const std::string& path, std::string_view data)
 }
 
 // A .png name gets a PNG picture, any other the bitmap file of "存位图".
-std::string WritePicture(const std::string& path, const platform::Bitmap& picture)
+std::string WritePicture(const std::string& path, const platform::Bitmap& picture, platform::AtomicFile::Flush flush)
 {
     if (IsPngName(path)) {
         std::string error;
         const std::optional<std::vector<unsigned char>> png = platform::EncodePng(picture, &error);
         if (!png)
             return "PNG 图像不能生成：" + error;
-        return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()});
+        return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()}, flush);
     }
     std::string reason;
-    switch (platform::WriteBitmapFile(path, picture, &reason)) {
+    switch (platform::WriteBitmapFile(path, picture, &reason, flush)) {
     case platform::FileWrite::Written:
         return {};
     case platform::FileWrite::NotCreated:
@@ -150,16 +156,16 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     const auto signal = std::make_unique<LoadedSignal>();
     if (std::string failure = LoadJob(job, options, named, *signal); !failure.empty())
         return {false, {std::move(failure)}};
-    const AnalysisSettings settings = PictureSettings(std::move(named), options, *signal);
+    const AnalysisSettings settings = PictureSettings(std::move(named), options, *signal, job.audio);
 
     const platform::Bitmap picture = DrawSignalPicture(*signal, settings, options, surroundings,
                                                        options.width > 0 ? platform::Bitmap() : canvas.get());
-    if (std::string failure = WritePicture(job.output, picture); !failure.empty())
+    if (std::string failure = WritePicture(job.output, picture, FlushFor(options)); !failure.empty())
         return {false, {std::move(failure)}};
     if (!job.csv.empty()) {
         const std::string csv =
             SpectrogramCsv(signal->spectrogram, signal->samples.m_nHop, signal->sampleRate, signal->startSeconds);
-        if (std::string failure = WriteWhole(job.csv, csv); !failure.empty())
+        if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options)); !failure.empty())
             return {false, {std::move(failure)}};
     }
     return {true, {}};
@@ -188,6 +194,10 @@ std::vector<Outcome> RenderAll(const std::vector<RenderJob>& jobs, const RenderO
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < jobs.size() && !Interruption::Signal(); i = next++) {
+            if (jobs[i].complete) {
+                outcomes[i] = {true, {}, true};
+                continue;
+            }
             outcomes[i] = RenderGuarded(jobs[i], options, start, surroundings);
             outcomes[i].tried = true;
             progress.ItemDone();
@@ -263,9 +273,13 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 0;
     }
     std::string error;
-    const std::optional<RenderOptions> options = ParseRenderOptions(args, &error);
+    std::optional<RenderOptions> options = ParseRenderOptions(args, &error);
     if (!options) {
         err << "pel-cli render: " << error << '\n' << kRenderUsage;
+        return kExitBadUsage;
+    }
+    if (!TakeListedInputs(*options, &error)) {
+        err << "pel-cli render: " << error << '\n';
         return kExitBadUsage;
     }
 
@@ -276,12 +290,16 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "pel-cli render: " << *problem << '\n';
         return kExitBadUsage;
     }
+    KeepShare(plan, *options);
     const Interruption interruption;
     MakeFolders(plan);
     const std::vector<RenderJob>& jobs = plan.jobs;
     std::optional<std::thread> preparing = PrepareFirstPicture(jobs.size() == 1 ? platform::WorkThreads() - 1 : 0);
     const AnalysisSettings start = options->settings ? ReadSettingsFile().settings : AnalysisSettings{};
-    ProgressLine progress(err, jobs.size(), progressOnTerminal);
+    // What is already there takes no time: the progress counts the rest.
+    const auto toDo = static_cast<std::size_t>(
+        std::count_if(jobs.begin(), jobs.end(), [](const RenderJob& job) { return !job.complete; }));
+    ProgressLine progress(err, toDo, progressOnTerminal);
     const platform::Bitmap icon = host::MakeApplicationIcon();
     const std::vector<Outcome> outcomes =
         RenderAll(jobs, *options, start, {&icon, DeviceInputRange()}, progress);
@@ -296,7 +314,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             ++untried;
         else if (outcomes[i].ok)
             out << jobs[i].record << " -> " << jobs[i].output << (jobs[i].csv.empty() ? "" : ", ")
-                << jobs[i].csv << '\n';
+                << jobs[i].csv << (jobs[i].complete ? " (already there)" : "") << '\n';
         else
             status = kExitFailed;
         for (const std::string& message : outcomes[i].messages)

@@ -7,10 +7,12 @@
 #include <cmath>
 
 const char kRenderUsage[] =
-    "usage: pel-cli render RECORD.tsp|AUDIO... [-o OUT] [--format png] [--csv OUT]\n"
-    "                      [--range LOW,HIGH | --fit] [--colour N|MAP] [--channel N]\n"
+    "usage: pel-cli render [RECORD.tsp|AUDIO...] [--from LIST] [-o OUT]\n"
+    "                      [--format png] [--csv OUT] [--range LOW,HIGH | --fit]\n"
+    "                      [--colour N|MAP] [--channel N]\n"
     "                      [--start SECONDS | --pages | --overview [mean|max]]\n"
-    "                      [--time-panel] [--size WxH] [--settings]\n"
+    "                      [--window NAME] [--time-panel] [--legend] [--no-cursor]\n"
+    "                      [--size WxH] [--settings] [--shard K/N [--force]]\n"
     "Loads each record or audio file (.wav, .flac, .ogg, .aiff, ...) and writes its\n"
     "picture as a .bmp file: the export picture of \"存位图\" (1280 x 900), or with\n"
     "--size the window's picture at that size. An audio file loads as a record of\n"
@@ -18,6 +20,10 @@ const char kRenderUsage[] =
     "--pages and --overview read all of it, a piece at a time.\n"
     "Several inputs are worked through side by side on the machine's cores, with a\n"
     "progress line on a terminal.\n"
+    "  --from LIST       more inputs, named in the file LIST one a line (- reads\n"
+    "                    them from standard input); they go where --from stands\n"
+    "                    among the inputs. A line is the name as it stands, spaces\n"
+    "                    too; a line's ending CR is dropped, empty lines are skipped\n"
     "  -o OUT            the file for one input, NAME.bmp or NAME.png (a PNG\n"
     "                    picture), the folder for several (made if missing);\n"
     "                    default: beside each input, NAME.bmp. No output may be\n"
@@ -26,7 +32,9 @@ const char kRenderUsage[] =
     "  --csv OUT         also the spectrogram's numbers as CSV: a header of the 407\n"
     "                    frequencies in Hz, a row per column with its time in s and\n"
     "                    its levels in dB; the file for one input, the folder for several\n"
-    "  --range LOW,HIGH  display range in dB (an equal HIGH becomes LOW + 60)\n"
+    "  --range LOW,HIGH  display range in dB (an equal HIGH becomes LOW + 60); without\n"
+    "                    it an audio file's range is fitted as F9 fits it, and a\n"
+    "                    record keeps the range of the settings (20,80 by default)\n"
     "  --fit             fit the display range to the record, as F9 does\n"
     "  --colour N|MAP    colour mode 0..6, or a perceptual map for the picture alone:\n"
     "                    viridis, magma, inferno, cividis (dark to bright)\n"
@@ -48,9 +56,23 @@ const char kRenderUsage[] =
     "                    the whole file, --csv the summed columns. --size\n"
     "                    stretches the 500 columns as it does any picture's.\n"
     "                    A record, never longer, is its own overview\n"
+    "  --window NAME     the window an audio file's frames are weighted with: rect\n"
+    "                    (the default, none), hann, hamming or blackman; levels are\n"
+    "                    corrected so that a tone on a line reads the same with each.\n"
+    "                    Records are never weighted\n"
     "  --time-panel      show the time-domain panel\n"
+    "  --legend          a colour bar of the display range with its levels in dB: in\n"
+    "                    the export picture right of the date line; under the\n"
+    "                    picture of --size, which grows by 36 rows for it\n"
+    "  --no-cursor       leave out the cursor: its crosshair and readout, and the\n"
+    "                    profile strip and time trace of its column\n"
     "  --settings        start from the settings in pel.dat of the current directory\n"
     "                    (without it, the defaults); pel.dat is never written\n"
+    "  --shard K/N       only the K-th of N equal shares of the inputs, by their\n"
+    "                    order, K counted from 0 (0/4 to 3/4); the N shards together\n"
+    "                    write what one run of all the inputs writes. A shard leaves\n"
+    "                    an input whose picture (and CSV) are already there as it is\n"
+    "  --force           with --shard, write pictures that are already there again\n"
     "A record that fails prints its message and the others go on; the exit status\n"
     "is 1 if any failed, 2 for a bad command line. SIGINT or SIGTERM ends the batch\n"
     "once the pictures under way are written, with the status 128 + the signal.\n";
@@ -70,6 +92,25 @@ std::optional<double> ParseFinite(std::string_view text)
 bool IsSummaryWord(const std::string& arg)
 {
     return !arg.empty() && arg[0] != '-' && !platform::IsAudioFileName(arg) && !RecordIdFromPath(arg);
+}
+
+// K/N with 0 <= K < N.
+std::optional<RenderShard> ParseShard(std::string_view text, std::string* error)
+{
+    const std::size_t slash = text.find('/');
+    const std::optional<int> index = platform::ParseInt(text.substr(0, slash));
+    const std::optional<int> count =
+        slash == std::string_view::npos ? std::nullopt : platform::ParseInt(text.substr(slash + 1));
+    if (!index || !count)
+        *error = "--shard: expected K/N, share K of N counted from 0, e.g. 0/4: ";
+    else if (*count < 1)
+        *error = "--shard: N, the number of shares, must be 1 or more: ";
+    else if (*index < 0 || *index >= *count)
+        *error = "--shard: K counts from 0 and must be below N: ";
+    else
+        return RenderShard{static_cast<std::size_t>(*index), static_cast<std::size_t>(*count)};
+    *error += text;
+    return std::nullopt;
 }
 
 } // namespace
@@ -111,12 +152,25 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             }
             continue;
         }
+        if (arg == "--force") {
+            options.force = true;
+            continue;
+        }
+        if (arg == "--legend") {
+            options.legend = true;
+            continue;
+        }
+        if (arg == "--no-cursor") {
+            options.cursor = false;
+            continue;
+        }
         if (arg.empty() || arg[0] != '-') {
             options.records.push_back(arg);
             continue;
         }
         if (arg != "-o" && arg != "--range" && arg != "--colour" && arg != "--size" && arg != "--csv"
-            && arg != "--format" && arg != "--channel" && arg != "--start")
+            && arg != "--format" && arg != "--channel" && arg != "--start" && arg != "--from"
+            && arg != "--shard" && arg != "--window")
             return fail("unknown option: " + arg);
         if (i + 1 == args.size())
             return fail(arg + ": a value is missing");
@@ -161,11 +215,27 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 return fail("--start: expected seconds from the file's start, 0 or more: " + value);
             options.startSeconds = *seconds;
             startGiven = true;
+        } else if (arg == "--from") {
+            if (!options.list.empty())
+                return fail("--from: one list only: " + options.list + " and " + value);
+            if (value.empty())
+                return fail("--from: expected a file, or - for standard input");
+            options.list = value;
+            options.listAt = options.records.size();
+        } else if (arg == "--shard") {
+            options.shard = ParseShard(value, error);
+            if (!options.shard)
+                return std::nullopt;
+        } else if (arg == "--window") {
+            const std::optional<analysis::WindowFunction> window = analysis::WindowFunctionNamed(value);
+            if (!window)
+                return fail("--window: expected rect, hann, hamming or blackman: " + value);
+            options.window = *window;
         } else if (!platform::ParseSize(value, &options.width, &options.height)) {
             return fail("--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value);
         }
     }
-    if (options.records.empty())
+    if (options.records.empty() && options.list.empty())
         return fail("no record given");
     if (options.fit && options.dbLow)
         return fail("--range and --fit exclude each other");

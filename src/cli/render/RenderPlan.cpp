@@ -19,6 +19,13 @@ bool IsDirectory(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A picture or CSV file made before: writes replace a file whole, so one that is there is complete.
+bool IsFileThere(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // NAME#POINT.tsp becomes NAME#POINT.bmp, take.wav take.bmp.
 std::string WithExtension(const std::string& path, const std::string& extension)
 {
@@ -134,6 +141,22 @@ std::optional<std::string> PlanProblem(const RenderOptions& options, const Rende
     if (namedPicture && !EndsIn(options.output, ".bmp") && !EndsIn(options.output, ".png"))
         return "-o: a picture file's name ends in .bmp or .png (or -o names a folder): " + options.output;
     return std::nullopt;
+}
+
+void KeepShare(RenderPlan& plan, const RenderOptions& options)
+{
+    if (!options.shard)
+        return;
+    const RenderShard& shard = *options.shard;
+    const std::size_t jobs = plan.jobs.size();
+    const std::size_t begin = shard.index * jobs / shard.count;
+    const std::size_t end = (shard.index + 1) * jobs / shard.count;
+    plan.jobs.erase(plan.jobs.begin() + static_cast<std::ptrdiff_t>(end), plan.jobs.end());
+    plan.jobs.erase(plan.jobs.begin(), plan.jobs.begin() + static_cast<std::ptrdiff_t>(begin));
+    if (options.force)
+        return;
+    for (RenderJob& job : plan.jobs)
+        job.complete = job.refusal.empty() && IsFileThere(job.output) && (job.csv.empty() || IsFileThere(job.csv));
 }
 
 void MakeFolders(RenderPlan& plan)

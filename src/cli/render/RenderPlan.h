@@ -14,6 +14,7 @@ struct RenderJob {
     std::string output;
     std::string csv;       // empty: no CSV
     std::string refusal;   // not empty: the job fails before it starts
+    bool complete = false; // its picture (and CSV) are there already and are left as they are
     double startSeconds = 0.0;   // where an audio file's stretch starts
 };
 
@@ -33,6 +34,13 @@ RenderPlan PlanRender(const RenderOptions& options);
 // record's two files, an audio file), however either is named. Nothing
 // when it may run.
 std::optional<std::string> PlanProblem(const RenderOptions& options, const RenderPlan& plan);
+
+// With --shard K/N, keeps the K-th of N runs of consecutive jobs, whose
+// lengths differ by one at most, and drops the others: planned whole first,
+// the shards together do what the whole plan does, refusals of an output
+// that an earlier input takes included. Without --force a kept job whose
+// outputs are all there is marked complete, so that a shard may run again.
+void KeepShare(RenderPlan& plan, const RenderOptions& options);
 
 // Makes the plan's folders; a job whose folder cannot be made is refused.
 void MakeFolders(RenderPlan& plan);

@@ -2,6 +2,7 @@
 
 #include "display/DrawTools.h"
 #include "display/Labels.h"
+#include "display/Legend.h"
 #include "display/Picture.h"
 #include "display/RangeFit.h"
 #include "export/ExportPicture.h"
@@ -50,6 +51,7 @@ display::PictureInput InputOf(const LoadedSignal& signal, const AnalysisSettings
         .liveColumn = kColumns,
         .cursorColumn = kStartCursorColumn,
         .cursorLine = kStartCursorLine,
+        .cursorShown = options.cursor,
         .timeDomain = settings.m_bShowTimeDomain != 0,
         .traceRangeMv = surroundings.traceRangeMv,
         .hop = signal.samples.m_nHop,
@@ -59,12 +61,14 @@ display::PictureInput InputOf(const LoadedSignal& signal, const AnalysisSettings
         .identification = identification,
         .localTime = fixedLayout ? display::CurrentLocalTime() : std::tm{},
         .icon = fixedLayout ? surroundings.icon : nullptr,
+        .legend = options.legend,
     };
 }
 
 } // namespace
 
-AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& options, const LoadedSignal& signal)
+AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& options, const LoadedSignal& signal,
+                                 bool audio)
 {
     AnalysisSettings settings = std::move(start);
     settings.m_dDbLow = options.dbLow.value_or(settings.m_dDbLow);
@@ -73,7 +77,7 @@ AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& op
     settings.m_nColorMode = options.colorMode.value_or(settings.m_nColorMode);
     if (options.timePanel)
         settings.m_bShowTimeDomain = 1;
-    if (options.fit) {
+    if (options.fit || (audio && !options.dbLow)) {
         const display::DbRange fitted = display::FitRange(signal.spectrogram);
         settings.m_dDbLow = fitted.low;
         settings.m_dDbHigh = fitted.high;
@@ -94,12 +98,14 @@ platform::Bitmap DrawSignalPicture(const LoadedSignal& signal, const AnalysisSet
                                  std::move(canvas));
     }
 
-    platform::Bitmap picture(options.width, options.height);
+    // The legend takes a band of its own under the window's picture.
+    const display::Layout layout =
+        display::ComputeLayout({0, 0, options.width, options.height}, false, timeDomain);
+    const int height = options.legend ? display::LegendBox(layout, false).bottom : options.height;
+    platform::Bitmap picture(options.width, height);
     platform::DrawContext memory;
     memory.AttachDevice();
     platform::Bitmap* previous = memory.SelectBitmap(&picture);
-    const display::Layout layout =
-        display::ComputeLayout({0, 0, options.width, options.height}, false, timeDomain);
     display::DrawPicture(memory, InputOf(signal, settings, options, surroundings, layout, false,
                                          display::ScreenFontHeight(memory.LogPixelsY()), identification));
     memory.SelectBitmap(previous);

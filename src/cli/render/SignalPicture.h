@@ -16,12 +16,15 @@ struct PictureSurroundings {
 };
 
 // The settings the picture is drawn with: the display options applied to
-// start as the parameter dialog and F9 apply them.
-AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& options, const LoadedSignal& signal);
+// start as the parameter dialog and F9 apply them. An audio file's range is
+// fitted as F9 fits it unless the options give one; a record keeps the
+// range of the settings.
+AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& options, const LoadedSignal& signal,
+                                 bool audio);
 
 // Drawn in the export picture into canvas (MakeExportCanvas), or, when the
 // options give a size, in the screen layout and colours of a window of
-// that size.
+// that size, with the legend's band under it when the legend is asked for.
 platform::Bitmap DrawSignalPicture(const LoadedSignal& signal, const AnalysisSettings& settings,
                                    const RenderOptions& options, const PictureSurroundings& surroundings,
                                    platform::Bitmap canvas);

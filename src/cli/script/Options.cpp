@@ -5,8 +5,9 @@
 
 const std::string kCliUsage =
     host::UsageLines("pel-cli", {}, {"[--size WxH]", "[--module FILE]", "[--clipboard-out FILE]", "[SCRIPT]"})
-    + "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n"
-    "       pel-cli render RECORD.tsp... [options]: pictures of records (pel-cli render --help)\n";
+    + "       pel-cli render RECORD.tsp|AUDIO... [options]: pictures (pel-cli render --help)\n"
+    "       pel-cli --help | --version\n"
+    "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n";
 
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error)
 {
@@ -20,6 +21,10 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
             }
             options.script = arg;
             break;
+        }
+        if (arg == "--help" || arg == "--version") {
+            (arg == "--help" ? options.help : options.version) = true;
+            continue;
         }
         const bool hostFlag = host::IsHostFlag(arg);
         if (!hostFlag && arg != "--host" && arg != "--module" && arg != "--clipboard-out"

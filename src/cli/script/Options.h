@@ -13,6 +13,8 @@ struct CliOptions {
     std::string modulePath;          // --module FILE; empty: libpel.so beside the program
     std::string clipboardFile;       // --clipboard-out FILE: where copies to the clipboard go
     std::string script;              // last argument; empty: standard input
+    bool help = false;               // --help
+    bool version = false;            // --version
 };
 
 // Parses argv; nullopt with *error set for a bad command line.
