@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -61,6 +62,7 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildAccelerators(docTemplate.ResourceId());
     BuildControlBar();
     BuildHostItems();
+    BuildWindowChoice();
     BuildPagingItems();
     BuildStatusBar();
     ShowPages();
@@ -228,6 +230,7 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->Client().addAction(m_previousPage);
     window->Client().addAction(m_nextPage);
     window->SetDropsAccepted(m_closeEnabled);
+    window->SetAudioWindow(AudioWindowName());
     window->SetPagesListener([this] { ShowPages(); });
     connect(window, &QObject::destroyed, this, [this] {
         QTimer::singleShot(0, this, [this] {
@@ -302,6 +305,7 @@ void MainWindow::SetCloseEnabled(bool enable)
     m_closeEnabled = enable;
     m_openAudio->setEnabled(enable);
     m_copySpectrum->setEnabled(enable);
+    m_windowChoice->setEnabled(enable);
     ShowPages();
     for (AnalysisWindow* window : AnalysisWindows())
         window->SetDropsAccepted(enable);
