@@ -152,6 +152,10 @@ void MainWindow::BuildHostItems()
     m_copySpectrum->setToolTip(m_texts.copySpectrumTip);
     connect(m_copySpectrum, &QAction::triggered, this, [this] { CopySpectrum(); });
 
+    // A row of its own under the control bar: at the window's first size
+    // the two do not fit in one, and the paging would hide behind the
+    // bar's extension button. A user who moves it keeps its place.
+    addToolBarBreak();
     m_hostBar = addToolBar(m_texts.hostToolbarTitle);
     m_hostBar->setObjectName("hostBar");
     m_hostBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
