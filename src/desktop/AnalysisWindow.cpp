@@ -3,6 +3,7 @@
 #include "desktop/HostTexts.h"
 #include "desktop/Images.h"
 
+#include "host/CommandIds.h"
 #include "platform/Resources.h"
 
 #include <QAction>
@@ -115,19 +116,32 @@ bool AnalysisWindow::Command(int id)
 {
     bool handled = false;
     RunHandler([&] { handled = View().OnCommand(id); });
+    // "调入" puts a record's picture in the stretch's place (a run is seen
+    // by the lock it takes).
+    if (handled && id == cmd::kLoadRecord)
+        m_audioShown = false;
     return handled;
 }
 
-bool AnalysisWindow::OpenAudioFile(const std::string& path, const platform::AudioStretch& stretch)
+bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double startSeconds)
 {
     std::optional<platform::AudioPlace> place;
-    RunHandler([&] { place = View().OnOpenAudioFile(path, stretch); });
+    RunHandler([&] { place = View().OnOpenAudioFile(path, {channel, startSeconds, m_audioWindow}); });
     if (!place)
         return false;
-    m_pages.emplace(path, stretch.channel, *place);
+    m_pages.emplace(path, channel, *place);
+    m_audioShown = true;
     if (m_pagesListener)
         m_pagesListener();
     return true;
+}
+
+bool AnalysisWindow::ReloadAudio()
+{
+    if (!ShowsAudio())
+        return false;
+    const AudioPages shown = *m_pages;
+    return OpenAudioFile(shown.Path(), shown.Channel(), shown.StartSeconds());
 }
 
 bool AnalysisWindow::OpenFile(const std::string& path)
@@ -137,6 +151,8 @@ bool AnalysisWindow::OpenFile(const std::string& path)
         return OpenAudioFile(path);
     bool taken = false;
     RunHandler([&] { taken = View().OnDropFiles({path}); });
+    if (taken)
+        m_audioShown = false;
     return taken;
 }
 
@@ -215,6 +231,9 @@ void AnalysisWindow::Activate(int)
 void AnalysisWindow::SetCloseEnabled(bool enable)
 {
     m_closeEnabled = enable;
+    // Only a run locks the window, and it draws a picture of its own.
+    if (!enable)
+        m_audioShown = false;
     if (QMenu* menu = systemMenu()) {
         for (QAction* action : menu->actions())
             if (action->shortcuts().contains(QKeySequence(QKeySequence::Close)))

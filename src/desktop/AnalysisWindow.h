@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QMdiArea;
@@ -46,17 +47,28 @@ public:
     // Has the view paint the invalid region and shows the surface, which the
     // view may also have drawn on outside of paint.
     void Present();
-    // Loads a stretch of an audio file into the view: a file dropped on the
-    // window or opened for it from its start, and each page. The window then
-    // pages through that file, also after a record or a run has replaced
-    // its picture; false, and the pages stay, when the view did not take it.
-    bool OpenAudioFile(const std::string& path, const platform::AudioStretch& stretch = {});
+    // Loads a stretch of an audio file into the view, analysed with the
+    // window's audio window function: a file dropped on the window or opened
+    // for it from its start, and each page. The window then pages through
+    // that file, also after a record or a run has replaced its picture;
+    // false, and the pages stay, when the view did not take it.
+    bool OpenAudioFile(const std::string& path, int channel = 0, double startSeconds = 0.0);
     // A file dropped on the window or named on the desktop's command line:
     // a record's parameter file (*.tsp) loads as "调入" would, through the
     // view's drop; any other file opens as an audio file.
     bool OpenFile(const std::string& path);
     // The audio file the window pages through; null before one was loaded.
     const AudioPages* Pages() const { return m_pages ? &*m_pages : nullptr; }
+    // The window function audio files load with from now on, by the name
+    // the module knows it by ("rect" until one is set).
+    void SetAudioWindow(std::string name) { m_audioWindow = std::move(name); }
+    // Whether the picture is the stretch of the pages, and not a record's or
+    // a run's that came after it.
+    bool ShowsAudio() const { return m_pages && m_audioShown; }
+    // The stretch shown, loaded again (the same file, channel and start)
+    // with the audio window function; false when no stretch is shown or the
+    // view did not take it.
+    bool ReloadAudio();
     // Called whenever another stretch has been loaded.
     void SetPagesListener(std::function<void()> listener) { m_pagesListener = std::move(listener); }
     // The close command: while it is greyed (a run holds the window) every
@@ -108,6 +120,8 @@ private:
     bool m_closeEnabled = true;
     bool m_dropsAccepted = true;
     std::optional<AudioPages> m_pages;
+    bool m_audioShown = false;
+    std::string m_audioWindow = "rect";
     std::function<void()> m_pagesListener;
 };
 

@@ -13,6 +13,7 @@ constexpr char kApplication[] = "desktop";
 constexpr char kGeometry[] = "mainWindow/geometry";
 constexpr char kState[] = "mainWindow/state";
 constexpr char kFolders[] = "fileDialogs/";
+constexpr char kAudioWindow[] = "audioFiles/window";
 
 } // namespace
 
@@ -49,6 +50,16 @@ QString RememberedFolder(const QString& dialog)
 void RememberFolder(const QString& dialog, const QString& folder)
 {
     DesktopSettings()->setValue(kFolders + dialog, folder);
+}
+
+QString RememberedAudioWindow()
+{
+    return DesktopSettings()->value(kAudioWindow).toString();
+}
+
+void RememberAudioWindow(const QString& name)
+{
+    DesktopSettings()->setValue(kAudioWindow, name);
 }
 
 } // namespace desktop

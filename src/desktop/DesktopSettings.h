@@ -10,9 +10,10 @@ class QSettings;
 namespace desktop {
 
 // The desktop's own settings, apart from the module's pel.dat: the main
-// window's place, size, bars and docks, and the folder each file dialog
-// last opened in. They live in pel/desktop.conf of the user's configuration
-// folder ($XDG_CONFIG_HOME, else ~/.config), beside the default host
+// window's place, size, bars and docks, the folder each file dialog last
+// opened in, and the window function audio files are analysed with. They
+// live in pel/desktop.conf of the user's configuration folder
+// ($XDG_CONFIG_HOME, else ~/.config), beside the default host
 // configuration.
 std::unique_ptr<QSettings> DesktopSettings();
 
@@ -24,5 +25,10 @@ bool RestoreWindowLayout(QMainWindow& window);
 // when it is gone.
 QString RememberedFolder(const QString& dialog);
 void RememberFolder(const QString& dialog, const QString& folder);
+
+// The window function chosen for audio files, by the name the module knows
+// it by; empty when none was chosen yet.
+QString RememberedAudioWindow();
+void RememberAudioWindow(const QString& name);
 
 } // namespace desktop

@@ -85,7 +85,7 @@ void MainWindow::TurnPage(bool forward)
     if (!pages || !(forward ? pages->HasNext() : pages->HasPrevious()))
         return;
     const AudioPages turned = *pages;
-    window->OpenAudioFile(turned.Path(), {turned.Channel(), forward ? turned.NextStart() : turned.PreviousStart()});
+    window->OpenAudioFile(turned.Path(), turned.Channel(), forward ? turned.NextStart() : turned.PreviousStart());
 }
 
 void MainWindow::ShowPagesFrom(double seconds)
@@ -96,7 +96,7 @@ void MainWindow::ShowPagesFrom(double seconds)
         return;
     const AudioPages shown = *pages;
     // The box shows what was loaded, or what stays when nothing was.
-    if (!window->OpenAudioFile(shown.Path(), {shown.Channel(), seconds}))
+    if (!window->OpenAudioFile(shown.Path(), shown.Channel(), seconds))
         ShowPages();
     // The view's keys go to the view again.
     window->Client().setFocus();

@@ -45,6 +45,12 @@ HostTexts ChineseTexts()
     t.copySpectrum = "复制频谱数据";
     t.copySpectrumTip = "把光标所在列的频谱作为文本（频率和电平，制表符分隔）复制到剪贴板";
     t.noSpectrum = "还没有语图，没有频谱可复制。";
+    t.windowFunction = "窗函数";
+    t.windowFunctionTip = "音频文件每帧分析前所加的窗函数；换一个，当前分析窗口里的这一段音频就用它重新分析";
+    t.windowRect = "矩形窗";
+    t.windowHann = "汉宁窗";
+    t.windowHamming = "海明窗";
+    t.windowBlackman = "布莱克曼窗";
     t.previousPage = "上一页";
     t.previousPageTip = "显示音频文件的上一页：当前一段之前的一个窗口长的样本";
     t.nextPage = "下一页";
@@ -91,6 +97,13 @@ HostTexts EnglishTexts()
     t.copySpectrum = "Copy spectrum data";
     t.copySpectrumTip = "Copy the cursor column's spectrum as text (frequency and level, tab-separated)";
     t.noSpectrum = "There is no spectrogram yet, so no spectrum to copy.";
+    t.windowFunction = "Window";
+    t.windowFunctionTip = "The window an audio file's frames are weighted with before they are analysed; "
+                          "another one analyses the stretch shown in the active window again with it";
+    t.windowRect = "Rectangular";
+    t.windowHann = "Hann";
+    t.windowHamming = "Hamming";
+    t.windowBlackman = "Blackman";
     t.previousPage = "Previous page";
     t.previousPageTip = "Show the audio file's previous page: a window's worth of samples before this one";
     t.nextPage = "Next page";

@@ -30,6 +30,12 @@ struct HostTexts {
     QString copySpectrum;      // the item for the cursor column's spectrum as text
     QString copySpectrumTip;
     QString noSpectrum;        // nothing to copy yet
+    QString windowFunction;    // the window audio files are analysed with: the box's label
+    QString windowFunctionTip;
+    QString windowRect;        // the windows the box offers
+    QString windowHann;
+    QString windowHamming;
+    QString windowBlackman;
     QString previousPage;      // paging through the audio file
     QString previousPageTip;
     QString nextPage;

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -61,6 +62,7 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildAccelerators(docTemplate.ResourceId());
     BuildControlBar();
     BuildHostItems();
+    BuildWindowChoice();
     BuildPagingItems();
     BuildStatusBar();
     ShowPages();
@@ -150,6 +152,10 @@ void MainWindow::BuildHostItems()
     m_copySpectrum->setToolTip(m_texts.copySpectrumTip);
     connect(m_copySpectrum, &QAction::triggered, this, [this] { CopySpectrum(); });
 
+    // A row of its own under the control bar: at the window's first size
+    // the two do not fit in one, and the paging would hide behind the
+    // bar's extension button. A user who moves it keeps its place.
+    addToolBarBreak();
     m_hostBar = addToolBar(m_texts.hostToolbarTitle);
     m_hostBar->setObjectName("hostBar");
     m_hostBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -228,6 +234,7 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->Client().addAction(m_previousPage);
     window->Client().addAction(m_nextPage);
     window->SetDropsAccepted(m_closeEnabled);
+    window->SetAudioWindow(AudioWindowName());
     window->SetPagesListener([this] { ShowPages(); });
     connect(window, &QObject::destroyed, this, [this] {
         QTimer::singleShot(0, this, [this] {
@@ -302,6 +309,7 @@ void MainWindow::SetCloseEnabled(bool enable)
     m_closeEnabled = enable;
     m_openAudio->setEnabled(enable);
     m_copySpectrum->setEnabled(enable);
+    m_windowChoice->setEnabled(enable);
     ShowPages();
     for (AnalysisWindow* window : AnalysisWindows())
         window->SetDropsAccepted(enable);

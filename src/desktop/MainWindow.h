@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QMdiArea;
@@ -103,6 +104,12 @@ public:
     QAction& NextPageAction() const { return *m_nextPage; }
     QDoubleSpinBox& PageStartBox() const { return *m_pageStart; }
     QString PagePaneText() const;
+    // The window function every audio load uses, chosen on the host's bar
+    // (greyed while a run goes) and kept for the next session; choosing
+    // another analyses the active window's stretch again with it.
+    QComboBox& WindowFunctionBox() const { return *m_windowBox; }
+    // The chosen one, by the name the module knows it by.
+    std::string AudioWindowName() const;
     const HostTexts& Texts() const { return m_texts; }
     platform::Ui& Ui() const;
     // The printer with the page set up through "打印设置", which printing
@@ -118,6 +125,7 @@ private:
     void BuildAcceleratorTable(const std::vector<platform::Accelerator>& table);
     void BuildControlBar();
     void BuildHostItems();
+    void BuildWindowChoice();
     void BuildPagingItems();
     void BuildStatusBar();
     void ListWindows(QMenu& popup);
@@ -143,6 +151,10 @@ private:
     void TurnPage(bool forward);
     void ShowPagesFrom(double seconds);
 
+    // The window function, in HostWindowFunction.cpp: kept, handed to
+    // every analysis window, and the active one's stretch analysed again.
+    void ChooseWindowFunction();
+
     host::HostApp& m_host;
     platform::DocTemplate& m_template;
     const HostTexts& m_texts;
@@ -155,6 +167,8 @@ private:
     QAction* m_previousPage = nullptr;
     QAction* m_nextPage = nullptr;
     QDoubleSpinBox* m_pageStart = nullptr;
+    QWidget* m_windowChoice = nullptr;   // the box and its name
+    QComboBox* m_windowBox = nullptr;
     QLabel* m_pagePane = nullptr;
     QLabel* m_panes[2] = {};
     QLabel* m_runPane = nullptr;

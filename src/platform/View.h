@@ -25,10 +25,14 @@ inline constexpr unsigned kLeftButton = 0x0001;
 inline constexpr unsigned kShiftHeld = 0x0004;
 inline constexpr unsigned kControlHeld = 0x0008;
 
-// A stretch of an audio file to load: one channel (0-based) from a time on.
+// A stretch of an audio file to load: one channel (0-based) from a time on,
+// its frames weighted with the window of that name before they are
+// analysed ("rect", which weights nothing, "hann", "hamming", "blackman":
+// the module knows the windows).
 struct AudioStretch {
     int channel = 0;
     double startSeconds = 0.0;
+    std::string window = "rect";
 };
 
 // Where the stretch a view loaded lies in its file: what a host needs to
@@ -66,9 +70,10 @@ public:
     // when the view takes none of them.
     virtual bool OnDropFiles(const std::vector<std::string>& paths) { (void)paths; return false; }
     // An audio file opened for the window through a host that pages through
-    // it: the stretch is loaded as a dropped file is from its start. Where
-    // the stretch lies, or nothing when the view did not take it (it has
-    // said why, or a run holds it).
+    // it: the stretch is loaded as a dropped file is from its start, with
+    // the stretch's window, and the display range is then fitted to it as
+    // F9 fits it. Where the stretch lies, or nothing when the view did not
+    // take it (it has said why, or a run holds it).
     virtual std::optional<AudioPlace> OnOpenAudioFile(const std::string& path, const AudioStretch& stretch)
     {
         (void)path;

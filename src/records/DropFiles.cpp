@@ -3,6 +3,8 @@
 // parameter file loads as "调入" loads the record its name names, any
 // other file as an audio record.
 
+#include "analysis/WindowFunction.h"
+#include "display/RangeFit.h"
 #include "records/AudioLoad.h"
 #include "records/RecordName.h"
 #include "platform/ModuleMessage.h"
@@ -29,12 +31,24 @@ std::optional<platform::AudioPlace> CPELView::OnOpenAudioFile(const std::string&
 {
     if (g_bRunning.load() != 0)
         return std::nullopt;
+    const std::optional<analysis::WindowFunction> window = analysis::WindowFunctionNamed(stretch.window);
+    if (!window) {
+        platform::ShowMessage(m_pHostApp->GetUi(), "没有这个窗函数：" + stretch.window
+                                                       + "（可用 rect、hann、hamming、blackman）");
+        return std::nullopt;
+    }
     AudioStretch taken;
-    const std::string message = LoadAudioRecord(*this, path, {stretch.channel, stretch.startSeconds}, &taken);
+    const std::string message =
+        LoadAudioRecord(*this, path, {stretch.channel, stretch.startSeconds, *window}, &taken);
     if (!message.empty()) {
         platform::ShowMessage(m_pHostApp->GetUi(), message);
         return std::nullopt;
     }
+    // A recording's levels are its own, not those the settings' range was
+    // chosen for: the picture shows something without tuning it first.
+    const display::DbRange fitted = display::FitRange(m_dSpectrogram);
+    m_settings.m_dDbLow = fitted.low;
+    m_settings.m_dDbHigh = fitted.high;
     return platform::AudioPlace{
         .sampleRate = taken.sampleRate,
         .channels = taken.channels,

@@ -318,3 +318,90 @@ TEST_F(OpenedStretch, WhileARunGoesIsLeftAlone)
 }
 
 } // namespace
+
+namespace {
+
+// What a host opens: the tone at -6 dBFS on line 32 (36.92 dB), and one
+// halfway between lines 300 and 301.
+class HostOpenedFile : public ::testing::Test, protected WindowedView {
+protected:
+    HostOpenedFile()
+    {
+        Open();
+        WriteAudioFile("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, 1, kToneRate,
+                       Tone(1000.0, -6.0, kToneRate));
+        WriteAudioFile("half.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, 1, 2 * kToneRate,
+                       Tone(300.5 * kToneRate / 1024.0, -6.0, kToneRate));
+    }
+
+    std::pair<double, double> Range() const { return {view->m_settings.m_dDbLow, view->m_settings.m_dDbHigh}; }
+};
+
+// 36.92 dB at its line: 3 dB over it, in whole dB, and 65 dB below that.
+TEST_F(HostOpenedFile, FitsTheDisplayRangeAsF9Does)
+{
+    ASSERT_TRUE(view->OnOpenAudioFile("tone.wav", {}));
+    EXPECT_EQ(Range(), std::pair(-26.0, 39.0));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A drop, as scripts give one, and a record keep the settings' range.
+TEST_F(HostOpenedFile, ADroppedFileKeepsTheSettingsRange)
+{
+    const std::pair<double, double> settings = Range();
+    ASSERT_NE(settings, std::pair(-26.0, 39.0));
+
+    EXPECT_TRUE(view->OnDropFiles({"tone.wav"}));
+
+    EXPECT_EQ(view->m_nDataState, DATA_READY);
+    EXPECT_EQ(Range(), settings);
+}
+
+} // namespace
+
+namespace {
+
+// A tone halfway between lines 300 and 301 loses the window's scalloping
+// loss; each window is named as the host names it.
+TEST_F(HostOpenedFile, WeightsTheFramesWithTheWindowNamed)
+{
+    struct Case {
+        const char* window;
+        double lossDb;
+    };
+    const Case cases[] = {{"rect", 3.92}, {"hann", 1.42}, {"hamming", 1.75}, {"blackman", 1.10}};
+    const auto loss = [&](int column) {
+        return kToneDb - std::max(view->m_dSpectrogram.At(column, 300), view->m_dSpectrogram.At(column, 301));
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(view->OnOpenAudioFile("half.wav", {0, 0.0, c.window})) << c.window;
+        EXPECT_NEAR(loss(0), c.lossDb, 0.02) << c.window;
+        EXPECT_NEAR(loss(499), c.lossDb, 0.02) << c.window;
+    }
+    ASSERT_TRUE(view->OnOpenAudioFile("half.wav", {}));
+    EXPECT_NEAR(loss(250), 3.92, 0.02) << "the default";
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A name the module does not know says so; the picture and the range stay.
+TEST_F(HostOpenedFile, AnUnknownWindowIsRefusedAndChangesNothing)
+{
+    ASSERT_TRUE(view->OnOpenAudioFile("tone.wav", {0, 0.0, "hann"}));
+    const std::vector<double> matrix(MatrixCells(view->m_dSpectrogram).begin(),
+                                     MatrixCells(view->m_dSpectrogram).end());
+    const std::pair<double, double> range = Range();
+    view->m_settings.m_dDbLow = 10.0;
+
+    for (const char* name : {"kaiser", "Hann", ""}) {
+        EXPECT_FALSE(view->OnOpenAudioFile("half.wav", {0, 0.0, name})) << name;
+        ASSERT_FALSE(ui.Messages().empty()) << name;
+        EXPECT_EQ(ui.Messages().back().text,
+                  "没有这个窗函数：" + std::string(name) + "（可用 rect、hann、hamming、blackman）");
+    }
+
+    EXPECT_EQ(ui.Messages().size(), 3u);
+    EXPECT_TRUE(std::ranges::equal(MatrixCells(view->m_dSpectrogram), matrix));
+    EXPECT_EQ(Range(), std::pair(10.0, range.second));
+}
+
+} // namespace
