@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace analysis {
 
@@ -18,21 +19,65 @@ void LoadFrame(const SampleBuffer& samples, int available, int start, double* re
     std::fill_n(imag, kFrame, 0.0);
 }
 
+// The one way from frames to levels: Lanes frames side by side (sample t
+// of frame b at [t * Lanes + b]; one frame is the plain layout), weighted
+// by the window, their magnitudes left in re, the levels and the power of
+// frame b where levels[b] and power[b] point (power may be null for none
+// at all).
+template <int Lanes>
+void FramesToLevels(double* re, double* imag, double ref, WindowFunction window, double* const* levels,
+                    double* const* power)
+{
+    // A rectangular frame has no weights: its samples go to the transform untouched.
+    const std::span<const double> weights = WindowWeights(window);
+    for (std::size_t t = 0; t < weights.size(); ++t)
+        for (int b = 0; b < Lanes; ++b)
+            re[t * Lanes + b] *= weights[t];
+    if constexpr (Lanes == 1)
+        FFT(re, imag, kFrame, -1);
+    else
+        FFTFrames(re, imag, kFrame, -1);
+    for (int b = 0; b < Lanes; ++b) {
+        double* const level = levels[b];
+        double* const linePower = power ? power[b] : nullptr;
+        for (int j = 0; j < kLines; ++j) {
+            const int at = j * Lanes + b;
+            const double magnitude = std::sqrt(re[at] * re[at] + imag[at] * imag[at]);
+            re[at] = magnitude;
+            if (level)
+                level[j] = magnitude == 0.0 ? kNoSignalDb : 20.0 * std::log10(magnitude / ref);
+            if (linePower)
+                linePower[j] = (magnitude / ref) * (magnitude / ref);
+        }
+    }
+}
+
 } // namespace
 
 void ColumnLevels(double* re, double* imag, double ref, WindowFunction window,
                   SpectrogramMatrix::ColumnSpan levels)
 {
-    // A rectangular frame has no weights: its samples go to the transform untouched.
-    const std::span<const double> weights = WindowWeights(window);
-    for (std::size_t t = 0; t < weights.size(); ++t)
-        re[t] *= weights[t];
-    FFT(re, imag, kFrame, -1);
-    for (int j = 0; j < kLines; ++j) {
-        const double magnitude = std::sqrt(re[j] * re[j] + imag[j] * imag[j]);
-        re[j] = magnitude;
-        levels[j] = magnitude == 0.0 ? kNoSignalDb : 20.0 * std::log10(magnitude / ref);
+    double* const out = levels.data();
+    FramesToLevels<1>(re, imag, ref, window, &out, nullptr);
+}
+
+void FrameBatch::Load(int b, const double* samples, double scale)
+{
+    for (int t = 0; t < kFrame; ++t) {
+        m_re[t * kFrames + b] = samples[t] * scale;
+        m_imag[t * kFrames + b] = 0.0;
     }
+}
+
+void FrameBatch::Compute(int count, double ref, WindowFunction window, bool withLevels)
+{
+    double* levels[kFrames] = {};
+    double* power[kFrames] = {};
+    for (int b = 0; b < count; ++b) {
+        levels[b] = withLevels ? m_levels[b] : nullptr;
+        power[b] = m_power[b];
+    }
+    FramesToLevels<kFrames>(m_re, m_imag, ref, window, levels, power);
 }
 
 int SpreadHop(int available)
@@ -46,12 +91,24 @@ void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, Wind
     available = std::clamp(available, 0, kSampleCapacity);
     const int hop = SpreadHop(available);
     samples.m_nHop = hop;
-    platform::ForEachPart(kColumns - 1, platform::WorkThreads(), [&](int begin, int end) {
-        double re[kFrame];
+    // The columns go in batches side by side, a part of the work taking whole batches.
+    constexpr int kBatch = FrameBatch::kFrames;
+    constexpr int kBatches = (kColumns - 1 + kBatch - 1) / kBatch;
+    platform::ForEachPart(kBatches, platform::WorkThreads(), [&](int begin, int end) {
+        const auto batch = std::make_unique<FrameBatch>();
+        double frame[kFrame];
         double imag[kFrame];
-        for (int k = begin; k < end; ++k) {
-            LoadFrame(samples, available, k * hop, re, imag);
-            ColumnLevels(re, imag, ref, window, out.Column(k));
+        for (int first = begin * kBatch; first < std::min(end * kBatch, kColumns - 1); first += kBatch) {
+            const int count = std::min(kBatch, kColumns - 1 - first);
+            for (int b = 0; b < count; ++b) {
+                LoadFrame(samples, available, (first + b) * hop, frame, imag);
+                batch->Load(b, frame, 1.0);
+            }
+            batch->Compute(count, ref, window, true);
+            for (int b = 0; b < count; ++b) {
+                const SpectrogramMatrix::ConstColumnSpan levels = batch->Levels(b);
+                std::copy(levels.begin(), levels.end(), out.Column(first + b).begin());
+            }
         }
     });
     LoadFrame(samples, available, (kColumns - 1) * hop, lastRe, lastImag);

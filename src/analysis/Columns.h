@@ -1,8 +1,11 @@
 #pragma once
 
+#include "analysis/FFT.h"
 #include "analysis/WindowFunction.h"
 #include "state/SampleBuffer.h"
 #include "state/SpectrogramMatrix.h"
+
+#include <span>
 
 // Spectrogram columns: 1024 samples in mV become 407 levels in dB.
 namespace analysis {
@@ -13,6 +16,35 @@ namespace analysis {
 void ColumnLevels(double* re, double* imag, double ref, WindowFunction window,
                   SpectrogramMatrix::ColumnSpan levels);
 
+// Up to kFrames frames on their way to their levels side by side, each
+// bit for bit as ColumnLevels takes it alone: their transforms share the
+// twiddle factors and run in vector lanes (FFTFrames), some three times as
+// quick per frame. About 400 KB: made once and used for many batches.
+class FrameBatch {
+public:
+    static constexpr int kFrames = kFftLanes;
+
+    // Frame b (b < kFrames) becomes kFrame samples times scale.
+    void Load(int b, const double* samples, double scale);
+
+    // The levels of frames 0 .. count - 1 against ref (when withLevels),
+    // each frame weighted by the window as ColumnLevels weights it, and each
+    // line's power relative to the reference's, (magnitude / ref)^2, the
+    // power whose dB its level is.
+    void Compute(int count, double ref, WindowFunction window, bool withLevels);
+    SpectrogramMatrix::ConstColumnSpan Levels(int b) const
+    {
+        return SpectrogramMatrix::ConstColumnSpan{m_levels[b], kLines};
+    }
+    std::span<const double, kLines> Power(int b) const { return std::span<const double, kLines>{m_power[b], kLines}; }
+
+private:
+    double m_re[kFrame * kFrames] = {};   // sample t of frame b at t * kFrames + b
+    double m_imag[kFrame * kFrames] = {};
+    double m_levels[kFrames][kLines] = {};
+    double m_power[kFrames][kLines] = {};
+};
+
 // The hop of 500 frames spread evenly over `available` samples, overlapping
 // when they are few; 0 for fewer than one frame, whose missing samples then
 // count as zeros.
@@ -20,9 +52,9 @@ int SpreadHop(int available);
 
 // All 500 columns of a loaded signal, the first `available` samples of the
 // buffer, whose hop it sets (SpreadHop), each frame weighted by the window.
-// The columns do not depend on each other and are shared out to threads;
-// the last is done in lastRe and lastImag (kFrame each), which then hold
-// what a pass in order leaves.
+// The columns do not depend on each other and are shared out to threads,
+// in batches side by side (FrameBatch); the last is done alone in lastRe
+// and lastImag (kFrame each), which then hold what a pass in order leaves.
 void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, WindowFunction window,
                           SpectrogramMatrix& out, double* lastRe, double* lastImag);
 

@@ -1,12 +1,15 @@
 #include "analysis/FFT.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 // Split-radix decimation in frequency in its classic three-loop form (L-shaped
 // butterflies, then the leftover length-2 ones), then bit reversal and
 // scaling. Twiddles are evaluated afresh per group, so there is neither a
 // table nor a recurrence whose rounding would grow along a stage.
+// FFTFrames runs the very same steps on frames in vector lanes.
 
 namespace {
 
@@ -22,45 +25,95 @@ int Log2OfLength(int n)
     return 0;
 }
 
+// The transforms run on `Lanes` frames side by side, element t of frame b
+// at [t * Lanes + b]: each step is done on a row of Lanes values, a few at a
+// time in a value of the compiler's vector extension (as wide as every
+// x86-64 processor's vector registers), whose operations are those of each
+// lane; and each group's twiddles serve all the lanes. A lane thus sees
+// exactly the operations, in the order, that a frame alone (Lanes = 1,
+// plain doubles in the plain layout) sees, and comes out bit for bit the
+// same.
+template <int Width>
+struct PieceOf {
+    // A typedef: GCC drops the attribute from an alias declaration.
+    typedef double Type __attribute__((vector_size(sizeof(double) * Width)));
+    static_assert(sizeof(Type) == sizeof(double) * Width);
+};
+template <>
+struct PieceOf<1> {
+    typedef double Type;
+};
+
+// The lanes of a row taken at once.
+template <int Lanes>
+inline constexpr int kPieceWidth = Lanes % 2 == 0 ? 2 : 1;
+
+template <typename Piece>
+inline Piece LoadPiece(const double* at)
+{
+    Piece piece;
+    std::memcpy(&piece, at, sizeof piece);
+    return piece;
+}
+
+template <typename Piece>
+inline void StorePiece(double* at, const Piece& piece)
+{
+    std::memcpy(at, &piece, sizeof piece);
+}
+
 // One L-shaped butterfly at i0. The direction fixes the sign of the rotation
 // by -j or +j that the two odd quarters receive.
-template <int Direction>
+template <int Direction, int Lanes>
 inline void LButterfly(double* x, double* y, int i0, int quarter, double cc1, double ss1,
                        double cc3, double ss3)
 {
-    const int i1 = i0 + quarter;
-    const int i2 = i1 + quarter;
-    const int i3 = i2 + quarter;
+    constexpr int kWidth = kPieceWidth<Lanes>;
+    using Piece = typename PieceOf<kWidth>::Type;
+    for (int c = 0; c < Lanes; c += kWidth) {
+        double* const x0 = x + i0 * Lanes + c;
+        double* const x1 = x0 + quarter * Lanes;
+        double* const x2 = x1 + quarter * Lanes;
+        double* const x3 = x2 + quarter * Lanes;
+        double* const y0 = y + i0 * Lanes + c;
+        double* const y1 = y0 + quarter * Lanes;
+        double* const y2 = y1 + quarter * Lanes;
+        double* const y3 = y2 + quarter * Lanes;
+        const Piece a0 = LoadPiece<Piece>(x0), a1 = LoadPiece<Piece>(x1);
+        const Piece a2 = LoadPiece<Piece>(x2), a3 = LoadPiece<Piece>(x3);
+        const Piece b0 = LoadPiece<Piece>(y0), b1 = LoadPiece<Piece>(y1);
+        const Piece b2 = LoadPiece<Piece>(y2), b3 = LoadPiece<Piece>(y3);
 
-    const double r1 = x[i0] - x[i2];
-    const double s1 = y[i0] - y[i2];
-    const double r2 = x[i1] - x[i3];
-    const double s2 = y[i1] - y[i3];
-    x[i0] += x[i2];
-    y[i0] += y[i2];
-    x[i1] += x[i3];
-    y[i1] += y[i3];
+        const Piece r1 = a0 - a2;
+        const Piece s1 = b0 - b2;
+        const Piece r2 = a1 - a3;
+        const Piece s2 = b1 - b3;
+        StorePiece(x0, a0 + a2);
+        StorePiece(y0, b0 + b2);
+        StorePiece(x1, a1 + a3);
+        StorePiece(y1, b1 + b3);
 
-    double p, q, u, v;
-    if constexpr (Direction < 0) {
-        p = r1 + s2;
-        q = r2 - s1;
-        u = r1 - s2;
-        v = r2 + s1;
-    } else {
-        p = r1 - s2;
-        q = -r2 - s1;
-        u = r1 + s2;
-        v = s1 - r2;
+        Piece p, q, u, v;
+        if constexpr (Direction < 0) {
+            p = r1 + s2;
+            q = r2 - s1;
+            u = r1 - s2;
+            v = r2 + s1;
+        } else {
+            p = r1 - s2;
+            q = -r2 - s1;
+            u = r1 + s2;
+            v = s1 - r2;
+        }
+        StorePiece(x2, p * cc1 - q * ss1);
+        StorePiece(y2, -q * cc1 - p * ss1);
+        StorePiece(x3, u * cc3 + v * ss3);
+        StorePiece(y3, v * cc3 - u * ss3);
     }
-    x[i2] = p * cc1 - q * ss1;
-    y[i2] = -q * cc1 - p * ss1;
-    x[i3] = u * cc3 + v * ss3;
-    y[i3] = v * cc3 - u * ss3;
 }
 
 // The m - 1 L-shaped stages; each halves the span of the sub-transforms.
-template <int Direction>
+template <int Direction, int Lanes>
 void LStages(double* x, double* y, int n, int m)
 {
     const double e = -Direction * 8.0 * std::atan(1.0);
@@ -80,7 +133,7 @@ void LStages(double* x, double* y, int n, int m)
             int id = 2 * span;
             do {
                 for (int i0 = is; i0 < n; i0 += id)
-                    LButterfly<Direction>(x, y, i0, quarter, cc1, ss1, cc3, ss3);
+                    LButterfly<Direction, Lanes>(x, y, i0, quarter, cc1, ss1, cc3, ss3);
                 is = 2 * id - span + g;
                 id *= 4;
             } while (is < n - 1);
@@ -89,18 +142,25 @@ void LStages(double* x, double* y, int n, int m)
 }
 
 // Length-2 butterflies on exactly the pairs the L-stages leave over.
+template <int Lanes>
 void LastStage(double* x, double* y, int n)
 {
     int is = 0;
     int id = 4;
     do {
         for (int i0 = is; i0 < n; i0 += id) {
-            const double x0 = x[i0];
-            const double y0 = y[i0];
-            x[i0] = x0 + x[i0 + 1];
-            x[i0 + 1] = x0 - x[i0 + 1];
-            y[i0] = y0 + y[i0 + 1];
-            y[i0 + 1] = y0 - y[i0 + 1];
+            constexpr int kWidth = kPieceWidth<Lanes>;
+            using Piece = typename PieceOf<kWidth>::Type;
+            for (int c = 0; c < Lanes; c += kWidth) {
+                double* const xa = x + i0 * Lanes + c;
+                double* const ya = y + i0 * Lanes + c;
+                const Piece x0 = LoadPiece<Piece>(xa), x1 = LoadPiece<Piece>(xa + Lanes);
+                const Piece y0 = LoadPiece<Piece>(ya), y1 = LoadPiece<Piece>(ya + Lanes);
+                StorePiece(xa, x0 + x1);
+                StorePiece(xa + Lanes, x0 - x1);
+                StorePiece(ya, y0 + y1);
+                StorePiece(ya + Lanes, y0 - y1);
+            }
         }
         is = 2 * id - 2;
         id *= 4;
@@ -108,13 +168,14 @@ void LastStage(double* x, double* y, int n)
 }
 
 // The stages leave the bins in bit-reversed order; the counter jj runs from 1.
+template <int Lanes>
 void BitReverse(double* x, double* y, int n)
 {
     int jj = 1;
     for (int i = 1; i < n; ++i) {
         if (i < jj) {
-            std::swap(x[i - 1], x[jj - 1]);
-            std::swap(y[i - 1], y[jj - 1]);
+            std::swap_ranges(x + (i - 1) * Lanes, x + i * Lanes, x + (jj - 1) * Lanes);
+            std::swap_ranges(y + (i - 1) * Lanes, y + i * Lanes, y + (jj - 1) * Lanes);
         }
         int k = n / 2;
         while (k < jj) {
@@ -127,29 +188,42 @@ void BitReverse(double* x, double* y, int n)
 
 // 2/n makes a real sinusoid read its peak amplitude; the DC term then needs
 // the extra half to read the mean.
+template <int Lanes>
 void Scale(double* x, double* y, int n)
 {
     const double h = n / 2;
-    for (int t = 0; t < n; ++t) {
+    for (int t = 0; t < n * Lanes; ++t) {
         x[t] /= h;
         y[t] /= h;
     }
-    x[0] *= 0.5;
+    for (int b = 0; b < Lanes; ++b)
+        x[b] *= 0.5;
 }
 
-} // namespace
-
-void FFT(double* re, double* im, int n, int direction)
+template <int Lanes>
+void Transform(double* re, double* im, int n, int direction)
 {
     const int m = Log2OfLength(n);
     if (m == 0)
         return;
 
     if (direction < 0)
-        LStages<-1>(re, im, n, m);
+        LStages<-1, Lanes>(re, im, n, m);
     else
-        LStages<+1>(re, im, n, m);
-    LastStage(re, im, n);
-    BitReverse(re, im, n);
-    Scale(re, im, n);
+        LStages<+1, Lanes>(re, im, n, m);
+    LastStage<Lanes>(re, im, n);
+    BitReverse<Lanes>(re, im, n);
+    Scale<Lanes>(re, im, n);
+}
+
+} // namespace
+
+void FFT(double* re, double* im, int n, int direction)
+{
+    Transform<1>(re, im, n, direction);
+}
+
+void FFTFrames(double* re, double* im, int n, int direction)
+{
+    Transform<kFftLanes>(re, im, n, direction);
 }

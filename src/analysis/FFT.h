@@ -8,3 +8,14 @@
 // and re[0] the mean. Any other n leaves both arrays untouched.
 // direction is -1 (forward) or +1; no tables, no allocation.
 void FFT(double* re, double* im, int n, int direction);
+
+// The frames FFTFrames transforms side by side.
+inline constexpr int kFftLanes = 16;
+
+// FFT of kFftLanes frames of length n at once, laid out side by side:
+// element t of frame b at re[t * kFftLanes + b] (and im alike). Each frame
+// comes out bit for bit as FFT leaves it, for it sees the same operations
+// in the same order; but a group's twiddles, about two thirds of the time of
+// a lone 1024-point transform, are evaluated once for all of them, and the
+// butterflies run on rows of frames in the processor's vector registers.
+void FFTFrames(double* re, double* im, int n, int direction);

@@ -71,7 +71,8 @@ double TraceScaleSeconds(int i, double fs) { return (i * 102.4) / fs; }
 std::string ReadoutText(int k, int j, int hop, double fs, double db, std::string_view unitGbk,
                         double startSeconds)
 {
-    const double t = startSeconds + static_cast<double>(hop * k) / fs;
+    // In samples a long file's overview counts beyond an int.
+    const double t = startSeconds + static_cast<double>(hop) * k / fs;
     const double f = j * fs * 0.0009765625;
     if (unitGbk == kUnitMicroPascal)
         return Format("第%d条谱线      t =%.3fs      f =%.2fHz    A =%.2fdB", k + 1, t, f, db);

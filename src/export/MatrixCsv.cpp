@@ -25,7 +25,8 @@ std::string SpectrogramCsv(const SpectrogramMatrix& spectrogram, int hop, double
     csv += kLineEnd;
 
     for (int k = 0; k < kColumns; ++k) {
-        AppendNumber(csv, startSeconds + static_cast<double>(hop * k) / sampleRate);
+        // In samples a long file's overview counts beyond an int.
+        AppendNumber(csv, startSeconds + static_cast<double>(hop) * k / sampleRate);
         const SpectrogramMatrix::ConstColumnSpan levels = spectrogram.Column(k);
         for (int j = 0; j < kLines; ++j) {
             csv += ',';

@@ -42,6 +42,12 @@ public:
     SoundFile(const SoundFile&) = delete;
     SoundFile& operator=(const SoundFile&) = delete;
     SNDFILE* Get() const { return m_file; }
+    void Reset(SNDFILE* file)
+    {
+        if (m_file)
+            m_sf.sf_close(m_file);
+        m_file = file;
+    }
 
 private:
     const SoundFileFunctions& m_sf;
@@ -111,76 +117,143 @@ bool IsAudioFileName(std::string_view path)
         != std::end(kAudioFileExtensions);
 }
 
-AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request)
-{
-    std::string error;
-    const Descriptor fd(OpenRegular(path, &error));
-    if (fd.Get() < 0)
-        return Refused(error);
+struct AudioChannelReader::Handle {
+    std::string path;
+    Descriptor fd;
+    const SoundFileFunctions& sf;
+    SF_INFO info{};
+    SoundFile file;
+    int channel = 0;
+    sf_count_t position = 0;     // the frame the library reads next; -1 after a failure
+    std::vector<double> chunk;   // interleaved frames of a file of several channels
 
+    Handle(std::string name, int descriptor, const SoundFileFunctions& functions)
+        : path(std::move(name)), fd(descriptor), sf(functions), file(functions, nullptr)
+    {
+    }
+
+    std::string Fill(sf_count_t first, double* out, sf_count_t count);
+};
+
+std::unique_ptr<AudioChannelReader> AudioChannelReader::Open(const std::string& path, int channel,
+                                                             std::string* error)
+{
+    const int fd = OpenRegular(path, error);
+    if (fd < 0)
+        return nullptr;
     std::string reason;
     const SoundFileFunctions* library = LoadSoundFile(&reason);
-    if (!library)
-        return Refused("音频文件不能读：" + path + "\r\n" + reason);
-    const SoundFileFunctions& sf = *library;
-    SF_INFO info{};
-    const SoundFile file(sf, OpenSound(sf, fd.Get(), &info, &reason));
-    if (!file.Get())
-        return Refused("音频文件不能读：" + path + "\r\n" + reason);
-
-    if (IsRiffWave(info)) {
-        if (const std::optional<WaveData> data = FindWaveData(fd.Get()); data && data->IsCutShort())
-            return Refused("音频文件不完整：头部说明样本数据有 " + std::to_string(data->declaredBytes)
-                           + " 字节，文件中只有 " + std::to_string(data->presentBytes) + " 字节：" + path);
+    if (!library) {
+        close(fd);
+        *error = "音频文件不能读：" + path + "\r\n" + reason;
+        return nullptr;
     }
-    if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0)
-        return Refused("音频文件中没有样本：" + path);
-    if (request.channel < 0 || request.channel >= info.channels)
-        return Refused("音频文件只有 " + std::to_string(info.channels) + " 个声道，没有第 "
-                       + std::to_string(request.channel + 1) + " 声道：" + path);
+    auto handle = std::make_unique<Handle>(path, fd, *library);
+    handle->file.Reset(OpenSound(handle->sf, fd, &handle->info, &reason));
+    if (!handle->file.Get()) {
+        *error = "音频文件不能读：" + path + "\r\n" + reason;
+        return nullptr;
+    }
 
-    const double rate = info.samplerate;
-    const double fileSeconds = static_cast<double>(info.frames) / rate;
-    if (!std::isfinite(request.startSeconds) || request.startSeconds < 0.0
-        || request.startSeconds * rate >= static_cast<double>(info.frames))
-        return Refused("起始时间 " + Seconds(request.startSeconds) + " 秒不在音频文件的长度（"
-                       + Seconds(fileSeconds) + " 秒）之内：" + path);
-    const auto first = static_cast<sf_count_t>(std::llround(request.startSeconds * rate));
-    if (first > 0 && sf.sf_seek(file.Get(), first, SEEK_SET) != first)
-        return Refused("音频文件不能定位到 " + Seconds(request.startSeconds) + " 秒：" + path + "\r\n"
-                       + sf.sf_strerror(file.Get()));
+    const SF_INFO& info = handle->info;
+    if (IsRiffWave(info)) {
+        if (const std::optional<WaveData> data = FindWaveData(fd); data && data->IsCutShort()) {
+            *error = "音频文件不完整：头部说明样本数据有 " + std::to_string(data->declaredBytes)
+                + " 字节，文件中只有 " + std::to_string(data->presentBytes) + " 字节：" + path;
+            return nullptr;
+        }
+    }
+    if (info.frames <= 0 || info.channels <= 0 || info.samplerate <= 0) {
+        *error = "音频文件中没有样本：" + path;
+        return nullptr;
+    }
+    if (channel < 0 || channel >= info.channels) {
+        *error = "音频文件只有 " + std::to_string(info.channels) + " 个声道，没有第 " + std::to_string(channel + 1)
+            + " 声道：" + path;
+        return nullptr;
+    }
+    handle->channel = channel;
+    if (info.channels > 1)
+        handle->chunk.resize(static_cast<std::size_t>(kChunkFrames * info.channels));
+    return std::unique_ptr<AudioChannelReader>(new AudioChannelReader(std::move(handle)));
+}
 
-    const sf_count_t wanted =
-        std::min(static_cast<sf_count_t>(request.maxFrames), info.frames - first);
-    AudioChannel audio;
-    audio.sampleRate = rate;
-    audio.channels = info.channels;
-    audio.firstFrame = first;
-    audio.totalFrames = info.frames;
-    audio.samples.reserve(static_cast<std::size_t>(wanted));
+AudioChannelReader::AudioChannelReader(std::unique_ptr<Handle> handle) : m_handle(std::move(handle)) {}
 
-    std::vector<double> chunk(static_cast<std::size_t>(kChunkFrames * info.channels));
-    while (static_cast<sf_count_t>(audio.samples.size()) < wanted) {
-        const sf_count_t asked =
-            std::min(kChunkFrames, wanted - static_cast<sf_count_t>(audio.samples.size()));
-        const sf_count_t got = sf.sf_readf_double(file.Get(), chunk.data(), asked);
+AudioChannelReader::~AudioChannelReader() = default;
+
+double AudioChannelReader::SampleRate() const { return m_handle->info.samplerate; }
+
+int AudioChannelReader::Channels() const { return m_handle->info.channels; }
+
+std::int64_t AudioChannelReader::Frames() const { return m_handle->info.frames; }
+
+std::string AudioChannelReader::Read(std::int64_t first, std::span<double> out)
+{
+    const auto wanted = static_cast<sf_count_t>(out.size());
+    const sf_count_t inFile = std::clamp<sf_count_t>(m_handle->info.frames - first, 0, wanted);
+    std::fill(out.begin() + inFile, out.end(), 0.0);
+    if (inFile == 0)
+        return {};
+    std::string error = m_handle->Fill(first, out.data(), inFile);
+    m_handle->position = error.empty() ? first + inFile : -1;
+    return error;
+}
+
+// Frames [first, first + count) of the channel into out, from the
+// position the library stands at when it is first already.
+std::string AudioChannelReader::Handle::Fill(sf_count_t first, double* out, sf_count_t count)
+{
+    if (position != first && sf.sf_seek(file.Get(), first, SEEK_SET) != first)
+        return "音频文件不能定位到 " + Seconds(static_cast<double>(first) / info.samplerate) + " 秒：" + path
+            + "\r\n" + sf.sf_strerror(file.Get());
+    for (sf_count_t done = 0; done < count;) {
+        const sf_count_t asked = info.channels == 1 ? count - done : std::min(kChunkFrames, count - done);
+        double* const read = info.channels == 1 ? out + done : chunk.data();
+        const sf_count_t got = sf.sf_readf_double(file.Get(), read, asked);
         for (sf_count_t i = 0; i < got; ++i) {
-            const double x = chunk[static_cast<std::size_t>(i * info.channels + request.channel)];
+            const double x = read[i * info.channels + channel];
             if (!std::isfinite(x))
-                return Refused("音频文件第 " + std::to_string(first + audio.samples.size() + 1)
-                               + " 帧的样本不是有限的数：" + path);
+                return "音频文件第 " + std::to_string(first + done + i + 1) + " 帧的样本不是有限的数：" + path;
             // Beyond full scale a converter clips; so does this reading, and
             // no sample then overflows the spectrum.
-            audio.samples.push_back(std::clamp(x, -1.0, 1.0));
+            out[done + i] = std::clamp(x, -1.0, 1.0);
         }
+        done += got;
         if (got < asked) {
             const char* why = sf.sf_error(file.Get()) != SF_ERR_NO_ERROR ? sf.sf_strerror(file.Get())
                                                                         : "文件提前结束";
-            return Refused("音频文件读到第 " + std::to_string(first + audio.samples.size())
-                           + " 帧就断了（应有 " + std::to_string(info.frames) + " 帧）：" + path
-                           + "\r\n" + why);
+            return "音频文件读到第 " + std::to_string(first + done) + " 帧就断了（应有 " + std::to_string(info.frames)
+                + " 帧）：" + path + "\r\n" + why;
         }
     }
+    return {};
+}
+
+AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request)
+{
+    std::string error;
+    const std::unique_ptr<AudioChannelReader> reader = AudioChannelReader::Open(path, request.channel, &error);
+    if (!reader)
+        return Refused(error);
+
+    const double rate = reader->SampleRate();
+    const auto frames = reader->Frames();
+    if (!std::isfinite(request.startSeconds) || request.startSeconds < 0.0
+        || request.startSeconds * rate >= static_cast<double>(frames))
+        return Refused("起始时间 " + Seconds(request.startSeconds) + " 秒不在音频文件的长度（"
+                       + Seconds(static_cast<double>(frames) / rate) + " 秒）之内：" + path);
+    const auto first = static_cast<std::int64_t>(std::llround(request.startSeconds * rate));
+
+    AudioChannel audio;
+    audio.sampleRate = rate;
+    audio.channels = reader->Channels();
+    audio.firstFrame = first;
+    audio.totalFrames = frames;
+    audio.samples.resize(static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(request.maxFrames), frames - first)));
+    if (std::string failure = reader->Read(first, audio.samples); !failure.empty())
+        return Refused(std::move(failure));
     return {std::move(audio), {}};
 }
 

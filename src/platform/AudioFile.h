@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,5 +54,35 @@ struct AudioRead {
 // data ends before its header says, a read that ends early, and samples
 // that are not finite numbers.
 AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request);
+
+// One channel of an audio file read a stretch at a time, so that a file of
+// any length is read with the memory of one stretch. Each reader has a
+// handle of its own: readers on several threads may read one file side by
+// side, while one reader serves one thread at a time.
+class AudioChannelReader {
+public:
+    // The file opened for reading the channel (0-based); null with *error
+    // set when ReadAudioChannel would refuse the file or the channel.
+    static std::unique_ptr<AudioChannelReader> Open(const std::string& path, int channel, std::string* error);
+    ~AudioChannelReader();
+    AudioChannelReader(const AudioChannelReader&) = delete;
+    AudioChannelReader& operator=(const AudioChannelReader&) = delete;
+
+    double SampleRate() const;
+    int Channels() const;
+    std::int64_t Frames() const;   // as the header gives it
+
+    // The samples of frames first, first + 1, ... into out, in the scale and
+    // with the clipping of ReadAudioChannel; those past the end of the file
+    // (first + out.size() beyond Frames()) are zeros. Returns why it could
+    // not read them (a seek refused, a file that ends early, a sample that
+    // is not a finite number); empty when it did.
+    std::string Read(std::int64_t first, std::span<double> out);
+
+private:
+    struct Handle;
+    explicit AudioChannelReader(std::unique_ptr<Handle> handle);
+    std::unique_ptr<Handle> m_handle;
+};
 
 } // namespace platform

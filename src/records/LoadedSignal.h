@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Overview.h"
 #include "drivers/CardDriver.h"
 #include "platform/LargeMemory.h"
 #include "records/AudioRecord.h"
@@ -32,3 +33,14 @@ std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver
 // The stretch of the audio file, its frames weighted by the choice's
 // window. Returns why it cannot be taken; empty when it loaded.
 std::string LoadAudioSignal(const std::string& path, const AudioChoice& choice, LoadedSignal& signal);
+
+// The overview of the whole of the choice's channel of the audio file
+// (OverviewFrames, ColumnSummary), the frames weighted by its window (its
+// start is not looked at): the columns' hop is their stretch, the time
+// scales start at 0, the levels are those of a stretch's picture; the
+// samples stay empty. The file is read in pieces, a few frames at a time, by the threads
+// the caller may use, each with a reader of its own, so that the memory
+// does not grow with the file. Returns why it cannot be made; empty when it
+// was.
+std::string LoadAudioOverview(const std::string& path, const AudioChoice& choice, analysis::Summary summary,
+                              LoadedSignal& signal);

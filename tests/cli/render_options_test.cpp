@@ -75,6 +75,27 @@ TEST(RenderOptions, AListAloneIsACommandLine)
     EXPECT_FALSE(options->force);
 }
 
+// The word after --overview is its summary unless it names an input.
+TEST(RenderOptions, OverviewTakesAWordAfterItButNoInput)
+{
+    std::string error;
+    const auto bare = ParseRenderOptions({"--overview", "take.wav", "X1#1.tsp"}, &error);
+    ASSERT_TRUE(bare) << error;
+    EXPECT_EQ(bare->overview, analysis::Summary::Mean);
+    EXPECT_EQ(bare->records, (std::vector<std::string>{"take.wav", "X1#1.tsp"}));
+    EXPECT_FALSE(bare->pages);
+
+    const auto max = ParseRenderOptions({"take.wav", "--overview", "max"}, &error);
+    ASSERT_TRUE(max) << error;
+    EXPECT_EQ(max->overview, analysis::Summary::Max);
+    EXPECT_EQ(max->records, (std::vector<std::string>{"take.wav"}));
+
+    const auto pages = ParseRenderOptions({"take.wav", "--pages"}, &error);
+    ASSERT_TRUE(pages) << error;
+    EXPECT_TRUE(pages->pages);
+    EXPECT_FALSE(pages->overview);
+}
+
 struct BadCase {
     const char* name;
     std::vector<std::string> args;

@@ -49,6 +49,16 @@ TEST(TimeLabels, ScaleOfAStretchFromLaterInAFileStartsAtItsStart)
               "第101条谱线      t =14.500s      f =0.00Hz    A =1.00dB");
 }
 
+// The overview of a day at 48 kHz: 4147200000 samples, a column's stretch
+// 8294400 of them. The readout's last column lies beyond what an int
+// counts in samples.
+TEST(TimeLabels, AnOverviewOfADayReadsItsTimes)
+{
+    EXPECT_EQ(display::ReadoutText(499, 0, 8294400, 48000, 1.0, "\xA6\xCC" "Pa", 0.0),
+              "第500条谱线      t =86227.200s      f =0.00Hz    A =1.00dB");
+    EXPECT_EQ(display::SecondsLabel(display::ColumnScaleSeconds(8294400, 10, 48000)), "86400.000S");
+}
+
 TEST(TimeLabels, TraceScaleIsOneTenthOf1024Samples)
 {
     EXPECT_EQ(display::SecondsLabel(display::TraceScaleSeconds(1, 51200)), "0.002S");

@@ -104,6 +104,17 @@ TEST_F(SpectrogramCsvTest, TimesOfAStretchCountFromItsStart)
     EXPECT_EQ(rows[2][0], "2.5102");   // 2.5 + 510 / 50000
 }
 
+// An overview of a day at 48 kHz: a column stands for 8294400 samples.
+TEST_F(SpectrogramCsvTest, TimesOfADayLongOverviewRunToItsEnd)
+{
+    view->m_dSampleRate = 48000.0;
+    view->m_nHop = 8294400;
+    const Rows rows = Parse(Csv());
+    ASSERT_EQ(rows.size(), 501u);
+    EXPECT_EQ(rows[2][0], "172.8");
+    EXPECT_EQ(rows[500][0], "86227.2");   // 499 x 172.8 s
+}
+
 // A decimal comma in the program's locale changes nothing.
 struct CommaDecimals : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }

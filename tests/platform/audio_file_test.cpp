@@ -12,6 +12,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -266,6 +268,75 @@ TEST(AudioStreamedWave, WithAnOpenDataSizeReadsWhatIsThere)
     const AudioRead read = ReadAudioChannel("stream.wav", {1, 0.0, kAll});
     ASSERT_TRUE(read.audio) << read.error;
     EXPECT_EQ(read.audio->samples.size(), 8000u);
+}
+
+// A reader gives any stretch of the channel, in any order, as the whole
+// reading holds it, and zeros past the end of the file.
+TEST(AudioChannelReaderStretches, AreThoseOfTheWholeReading)
+{
+    TempCurrentDir dir;
+    constexpr long kFrames = 40000;   // more than a read's chunk of a file of several channels
+    WriteAudioFile("three.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 3, kFrames, Wave);
+    const AudioRead whole = ReadAudioChannel("three.flac", {2, 0.0, kAll});
+    ASSERT_TRUE(whole.audio) << whole.error;
+
+    std::string error;
+    const std::unique_ptr<AudioChannelReader> reader = AudioChannelReader::Open("three.flac", 2, &error);
+    ASSERT_TRUE(reader) << error;
+    EXPECT_EQ(reader->Frames(), kFrames);
+    EXPECT_EQ(reader->SampleRate(), 8000.0);
+    EXPECT_EQ(reader->Channels(), 3);
+    for (const std::int64_t first : {std::int64_t{30000}, std::int64_t{0}, std::int64_t{17}, std::int64_t{17}}) {
+        std::vector<double> stretch(20000);
+        ASSERT_EQ(reader->Read(first, stretch), "");
+        for (std::size_t i = 0; i < stretch.size(); ++i) {
+            const auto frame = static_cast<std::size_t>(first) + i;
+            ASSERT_EQ(stretch[i], frame < kFrames ? whole.audio->samples[frame] : 0.0) << "from " << first << ", " << i;
+        }
+    }
+}
+
+// Readers of one file on several threads at once read what one reader reads.
+TEST(AudioChannelReaderStretches, ReadersSideBySideReadTheSame)
+{
+    TempCurrentDir dir;
+    WriteAudioFile("mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 80000, Wave);
+    const AudioRead whole = ReadAudioChannel("mono.wav", {0, 0.0, kAll});
+    ASSERT_TRUE(whole.audio) << whole.error;
+
+    constexpr int kThreads = 4;
+    std::vector<std::vector<double>> read(kThreads, std::vector<double>(20000));
+    std::vector<std::string> errors(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            const std::unique_ptr<AudioChannelReader> reader = AudioChannelReader::Open("mono.wav", 0, &errors[t]);
+            for (std::size_t at = 0; reader && at < read[t].size(); at += 1000)
+                errors[t] += reader->Read(t * 20000 + static_cast<std::int64_t>(at), {read[t].data() + at, 1000});
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(errors[t], "") << t;
+        const auto from = whole.audio->samples.begin() + t * 20000;
+        EXPECT_TRUE(std::equal(read[t].begin(), read[t].end(), from)) << "thread " << t;
+    }
+}
+
+// (The library cannot even seek there: its reason comes with the message.)
+TEST(AudioChannelReaderStretches, AStretchBeyondWhereTheFileIsCutFailsNamingTheFile)
+{
+    TempCurrentDir dir;
+    WriteAudioFile("cut.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, 80000, Wave);
+    fs::resize_file("cut.flac", fs::file_size("cut.flac") / 2);
+    std::string error;
+    const std::unique_ptr<AudioChannelReader> reader = AudioChannelReader::Open("cut.flac", 0, &error);
+    ASSERT_TRUE(reader) << error;   // the header still promises all the frames
+    std::vector<double> start(1000);
+    EXPECT_EQ(reader->Read(0, start), "");
+    std::vector<double> end(1000);
+    const std::string failure = reader->Read(79000, end);
+    EXPECT_NE(failure.find("音频文件不能定位到 9.875 秒：cut.flac"), std::string::npos) << failure;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "cli/render/InputList.h"
 #include "cli/render/Interruption.h"
+#include "cli/render/Pages.h"
 #include "cli/render/ProgressLine.h"
 #include "cli/render/RenderOptions.h"
 #include "cli/render/RenderPlan.h"
@@ -70,7 +71,8 @@ std::string NotCreated(const std::string& path, const std::string& reason)
 }
 
 // The signal of a job into signal, and the settings that name it in the
-// picture: a record by its identification, an audio file by its name.
+// picture: a record by its identification, an audio file by its name. A
+// record is its own overview: its picture shows it whole.
 std::string LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings,
                     LoadedSignal& signal)
 {
@@ -78,7 +80,10 @@ std::string LoadJob(const RenderJob& job, const RenderOptions& options, Analysis
         settings.m_strTestName = platform::NamePart(job.record);
         settings.m_strTestNo.clear();
         settings.m_strPointNo.clear();
-        return LoadAudioSignal(job.record, {options.channel, options.startSeconds, options.window}, signal);
+        const AudioChoice choice{options.channel, job.startSeconds, options.window};
+        if (options.overview)
+            return LoadAudioOverview(job.record, choice, *options.overview, signal);
+        return LoadAudioSignal(job.record, choice, signal);
     }
     const TestRecordId id = *RecordIdFromPath(job.record);
     SetRecordId(settings, id);
@@ -279,6 +284,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 
     RenderPlan plan = PlanRender(*options);
+    if (options->pages)
+        PlanPages(plan, *options);
     if (const std::optional<std::string> problem = PlanProblem(*options, plan)) {
         err << "pel-cli render: " << *problem << '\n';
         return kExitBadUsage;

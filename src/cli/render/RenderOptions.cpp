@@ -1,19 +1,23 @@
 #include "cli/render/RenderOptions.h"
 
+#include "platform/AudioFile.h"
 #include "platform/NumberText.h"
+#include "records/RecordName.h"
 
 #include <cmath>
 
 const char kRenderUsage[] =
     "usage: pel-cli render [RECORD.tsp|AUDIO...] [--from LIST] [-o OUT]\n"
     "                      [--format png] [--csv OUT] [--range LOW,HIGH | --fit]\n"
-    "                      [--colour N|MAP] [--channel N] [--start SECONDS]\n"
+    "                      [--colour N|MAP] [--channel N]\n"
+    "                      [--start SECONDS | --pages | --overview [mean|max]]\n"
     "                      [--window NAME] [--time-panel] [--legend] [--no-cursor]\n"
     "                      [--size WxH] [--settings] [--shard K/N [--force]]\n"
     "Loads each record or audio file (.wav, .flac, .ogg, .aiff, ...) and writes its\n"
     "picture as a .bmp file: the export picture of \"存位图\" (1280 x 900), or with\n"
     "--size the window's picture at that size. An audio file loads as a record of\n"
-    "its channel: up to 512000 samples, full scale 140 mV, levels in dB re 1 mV.\n"
+    "its channel: up to 512000 samples, full scale 140 mV, levels in dB re 1 mV;\n"
+    "--pages and --overview read all of it, a piece at a time.\n"
     "Several inputs are worked through side by side on the machine's cores, with a\n"
     "progress line on a terminal.\n"
     "  --from LIST       more inputs, named in the file LIST one a line (- reads\n"
@@ -36,6 +40,22 @@ const char kRenderUsage[] =
     "                    viridis, magma, inferno, cividis (dark to bright)\n"
     "  --channel N       an audio file's channel, 1 for the first (the default)\n"
     "  --start SECONDS   where an audio file's stretch starts; the time scale too\n"
+    "  --pages           an audio file in pages of 512000 samples, a picture each:\n"
+    "                    page N is the picture --start at sample (N - 1) x 512000\n"
+    "                    gives, the last one what is left; named NAME-0001.bmp,\n"
+    "                    NAME-0002.bmp, ... (at least four digits), and so the\n"
+    "                    CSV tables. -o and --csv give the pages' name when they\n"
+    "                    end in .bmp or .png, .csv (OUT-0001.png), else their\n"
+    "                    folder. A record, never longer, is one page\n"
+    "  --overview [mean|max]\n"
+    "                    one picture of an audio file whole: each of its 500\n"
+    "                    columns sums up the spectra (1024 samples each) of its\n"
+    "                    500th of the file by their mean power, a long-term\n"
+    "                    spectral average (mean, the default), or their maximum\n"
+    "                    (max); 407 lines, the time scale and the readout over\n"
+    "                    the whole file, --csv the summed columns. --size\n"
+    "                    stretches the 500 columns as it does any picture's.\n"
+    "                    A record, never longer, is its own overview\n"
     "  --window NAME     the window an audio file's frames are weighted with: rect\n"
     "                    (the default, none), hann, hamming or blackman; levels are\n"
     "                    corrected so that a tone on a line reads the same with each.\n"
@@ -68,6 +88,12 @@ std::optional<double> ParseFinite(std::string_view text)
     return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
+// A word that is neither an option nor the name of a record or an audio file.
+bool IsSummaryWord(const std::string& arg)
+{
+    return !arg.empty() && arg[0] != '-' && !platform::IsAudioFileName(arg) && !RecordIdFromPath(arg);
+}
+
 // K/N with 0 <= K < N.
 std::optional<RenderShard> ParseShard(std::string_view text, std::string* error)
 {
@@ -92,6 +118,7 @@ std::optional<RenderShard> ParseShard(std::string_view text, std::string* error)
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args, std::string* error)
 {
     RenderOptions options;
+    bool startGiven = false;
     const auto fail = [&](const std::string& message) {
         *error = message;
         return std::nullopt;
@@ -108,6 +135,21 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         }
         if (arg == "--settings") {
             options.settings = true;
+            continue;
+        }
+        if (arg == "--pages") {
+            options.pages = true;
+            continue;
+        }
+        if (arg == "--overview") {
+            options.overview = analysis::Summary::Mean;
+            // The word after it is its summary unless it names an input.
+            if (i + 1 < args.size() && IsSummaryWord(args[i + 1])) {
+                const std::string& word = args[++i];
+                if (word != "mean" && word != "max")
+                    return fail("--overview: expected mean or max: " + word);
+                options.overview = word == "max" ? analysis::Summary::Max : analysis::Summary::Mean;
+            }
             continue;
         }
         if (arg == "--force") {
@@ -172,6 +214,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!seconds || *seconds < 0.0)
                 return fail("--start: expected seconds from the file's start, 0 or more: " + value);
             options.startSeconds = *seconds;
+            startGiven = true;
         } else if (arg == "--from") {
             if (!options.list.empty())
                 return fail("--from: one list only: " + options.list + " and " + value);
@@ -196,5 +239,14 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         return fail("no record given");
     if (options.fit && options.dbLow)
         return fail("--range and --fit exclude each other");
+    if (options.pages && options.overview)
+        return fail("--pages and --overview exclude each other");
+    if (options.pages && startGiven)
+        return fail("--pages and --start exclude each other: the pages start at 0, each where the one before ends");
+    if (options.overview && startGiven)
+        return fail("--overview and --start exclude each other: the overview is of the whole file");
+    if (options.overview && options.timePanel)
+        return fail("--overview and --time-panel exclude each other: the time panel shows one frame's samples, "
+                    "and an overview column stands for many frames");
     return options;
 }

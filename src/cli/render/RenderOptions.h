@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Overview.h"
 #include "analysis/WindowFunction.h"
 #include "display/PerceptualMaps.h"
 
@@ -38,6 +39,8 @@ struct RenderOptions {
     int width = 0;                      // --size WxH: the window's picture; 0: the export picture
     int height = 0;
     bool settings = false;              // --settings: start from pel.dat
+    bool pages = false;                 // --pages: an audio file's every 512000 samples, a picture each
+    std::optional<analysis::Summary> overview;   // --overview [mean|max]: an audio file whole
 };
 
 // The arguments after "render"; nullopt with *error set for a bad command line.

@@ -40,9 +40,9 @@ bool EndsIn(const std::string& path, const char* ending)
 
 class OutputPlan {
 public:
-    OutputPlan(const std::string& target, std::size_t inputs, std::string extension)
+    OutputPlan(const std::string& target, bool severalFiles, std::string extension)
         : m_target(target), m_extension(std::move(extension)),
-          m_intoFolder(!target.empty() && (inputs > 1 || IsDirectory(target)))
+          m_intoFolder(!target.empty() && (severalFiles || IsDirectory(target)))
     {
     }
     bool IntoFolder() const { return m_intoFolder; }
@@ -91,8 +91,10 @@ std::vector<std::string> InputsOf(const RenderJob& job)
 
 RenderPlan PlanRender(const RenderOptions& options)
 {
-    const OutputPlan pictures(options.output, options.records.size(), options.png ? ".png" : ".bmp");
-    const OutputPlan tables(options.csv, options.records.size(), ".csv");
+    const bool severalInputs = options.records.size() > 1;
+    const bool pagedPictures = options.pages && !EndsIn(options.output, ".bmp") && !EndsIn(options.output, ".png");
+    const OutputPlan pictures(options.output, severalInputs || pagedPictures, options.png ? ".png" : ".bmp");
+    const OutputPlan tables(options.csv, severalInputs || (options.pages && !EndsIn(options.csv, ".csv")), ".csv");
 
     RenderPlan plan;
     for (const OutputPlan* outputs : {&pictures, &tables})
@@ -104,6 +106,7 @@ RenderPlan PlanRender(const RenderOptions& options)
         RenderJob job{record, platform::IsAudioFileName(record), pictures.For(record), {}, {}};
         if (!options.csv.empty())
             job.csv = tables.For(record);
+        job.startSeconds = options.startSeconds;
         if (!job.audio && !RecordIdFromPath(record))
             job.refusal = "不是记录参数文件的名字（应为 名称#测点号.tsp），也不是音频文件（.wav、.flac 等）";
         for (const std::string* file : {&job.output, &job.csv})

@@ -15,11 +15,13 @@ struct RenderJob {
     std::string csv;       // empty: no CSV
     std::string refusal;   // not empty: the job fails before it starts
     bool complete = false; // its picture (and CSV) are there already and are left as they are
+    double startSeconds = 0.0;   // where an audio file's stretch starts
 };
 
 // Where the files of each input go: -o and --csv name a file for one input
 // and a folder for several (or an existing folder); without -o the picture
-// goes beside its input.
+// goes beside its input. With --pages one input gives several files, so a
+// name without the ending of its files (.bmp or .png, .csv) is a folder.
 struct RenderPlan {
     std::vector<RenderJob> jobs;
     std::vector<std::string> folders;   // to be made, one level, before the jobs run

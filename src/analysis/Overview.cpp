@@ -1,0 +1,77 @@
+#include "analysis/Overview.h"
+
+#include "analysis/Columns.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace analysis {
+
+namespace {
+
+constexpr std::int64_t kTiledSamples = std::int64_t{kColumns} * kFrame;
+
+} // namespace
+
+OverviewFrames::OverviewFrames(std::int64_t total)
+    : m_total(total),
+      m_hop(total >= kTiledSamples ? static_cast<int>(total / kColumns) : SpreadHop(static_cast<int>(total))),
+      m_oneFramePerColumn(total < kTiledSamples)
+{
+}
+
+std::int64_t OverviewFrames::Length(int column) const
+{
+    return column == kColumns - 1 ? m_total - std::int64_t{m_hop} * (kColumns - 1) : m_hop;
+}
+
+int OverviewFrames::FrameCount(int column) const
+{
+    if (m_oneFramePerColumn)
+        return 1;
+    return static_cast<int>((Length(column) + kFrame - 1) / kFrame);
+}
+
+std::int64_t OverviewFrames::FrameStart(int column, int frame) const
+{
+    const std::int64_t first = std::int64_t{m_hop} * column;
+    const int count = FrameCount(column);
+    if (count == 1)
+        return first;
+    return first + frame * (Length(column) - kFrame) / (count - 1);
+}
+
+ColumnSummary::ColumnSummary(Summary summary) : m_summary(summary)
+{
+    std::fill_n(m_first, kLines, kNoSignalDb);
+    std::fill_n(m_power, kLines, 0.0);
+}
+
+void ColumnSummary::Add(SpectrogramMatrix::ConstColumnSpan levels, Powers power)
+{
+    if (m_frames == 0)
+        std::copy(levels.begin(), levels.end(), m_first);
+    if (m_summary == Summary::Max) {
+        for (int j = 0; j < kLines; ++j)
+            m_power[j] = std::max(m_power[j], power[j]);
+    } else {
+        for (int j = 0; j < kLines; ++j)
+            m_power[j] += power[j];
+    }
+    ++m_frames;
+}
+
+void ColumnSummary::Finish(SpectrogramMatrix::ColumnSpan out) const
+{
+    if (m_frames <= 1) {
+        std::copy(m_first, m_first + kLines, out.begin());
+        return;
+    }
+    const double frames = m_summary == Summary::Max ? 1.0 : m_frames;
+    for (int j = 0; j < kLines; ++j) {
+        const double power = m_power[j] / frames;
+        out[j] = power == 0.0 ? kNoSignalDb : 10.0 * std::log10(power);
+    }
+}
+
+} // namespace analysis

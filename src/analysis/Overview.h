@@ -1,0 +1,65 @@
+#pragma once
+
+#include "state/SpectrogramMatrix.h"
+
+#include <cstdint>
+#include <span>
+
+// The overview of a long signal: 500 columns, each summarising the spectra
+// of the frames of its stretch of the signal.
+namespace analysis {
+
+// How a column's frames are summarised, line by line: the mean power (a
+// long-term spectral average) or the maximum.
+enum class Summary { Mean, Max };
+
+// Where the frames of the 500 columns lie in a signal of `total` samples.
+// A signal of 500 frames or more is cut into 500 stretches of `Hop()`
+// samples (the last one takes the few left over), each covered by as few
+// frames of 1024 as reach over all of it, spread evenly from its first
+// sample to its last, so that no frame reaches into the next stretch. A
+// shorter signal has one frame per column, as a loaded record's columns
+// lie (SpreadHop): its overview is its picture.
+class OverviewFrames {
+public:
+    explicit OverviewFrames(std::int64_t total);
+
+    // Samples from one column's stretch to the next'.
+    int Hop() const { return m_hop; }
+    int FrameCount(int column) const;
+    // First sample of frame i (0 <= i < FrameCount) of the column.
+    std::int64_t FrameStart(int column, int frame) const;
+
+private:
+    std::int64_t Length(int column) const;
+
+    std::int64_t m_total;
+    int m_hop;
+    bool m_oneFramePerColumn;
+};
+
+// The summary of one column's frames, added a frame at a time with its
+// lines' power relative to the reference's (what FrameBatch gives). The
+// mean averages the power, the maximum takes the largest, and either is
+// then given in dB: so a short loud burst shows at its level in the
+// maximum, and in the mean by its share of the time only. A line without
+// power in every frame stays at the "no signal" level (-100 dB), as do all
+// lines of no frame at all. One frame is its own summary: its levels, as
+// they are.
+class ColumnSummary {
+public:
+    using Powers = std::span<const double, kLines>;
+
+    explicit ColumnSummary(Summary summary);
+    // levels are read for the first frame only.
+    void Add(SpectrogramMatrix::ConstColumnSpan levels, Powers power);
+    void Finish(SpectrogramMatrix::ColumnSpan out) const;
+
+private:
+    Summary m_summary;
+    int m_frames = 0;
+    double m_first[kLines];   // the first frame's levels
+    double m_power[kLines];   // the sums or the maxima of the power
+};
+
+} // namespace analysis
