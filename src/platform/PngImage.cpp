@@ -2,40 +2,40 @@
 
 #include "platform/Bitmap.h"
 
-#include <png.h>
+#include <libdeflate.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+
+// The file is written here chunk by chunk (signature, IHDR, sRGB, PLTE for
+// an indexed image, one IDAT, IEND), its image data compressed in one call
+// of libdeflate at its fastest level. Through libpng's simplified writer,
+// zlib at level 3 (its fast setting), the export picture of a recording of
+// tones over noise (1280 x 900, 248 colours) took 12-13 ms to compress into
+// 298 KB; here 5.4 ms into 305 KB. The header, the colour table and the
+// pixels are those libpng wrote.
 
 namespace platform {
 
 namespace {
 
 constexpr std::size_t kPaletteSize = 256;
+constexpr int kCompressionLevel = 1;
 
-// Red, green, blue per pixel: the bitmap's 0x00RRGGBB has a fourth byte the
-// image library would take for alpha.
-std::vector<unsigned char> RgbRows(const Bitmap& bitmap)
-{
-    std::vector<unsigned char> rgb;
-    rgb.reserve(static_cast<std::size_t>(bitmap.Width()) * bitmap.Height() * 3);
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const Pixel* row = bitmap.Row(y);
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            rgb.push_back(static_cast<unsigned char>(row[x] >> 16));
-            rgb.push_back(static_cast<unsigned char>(row[x] >> 8));
-            rgb.push_back(static_cast<unsigned char>(row[x]));
-        }
-    }
-    return rgb;
-}
+// Header fields: colour types and the filter of each row (none); the
+// compression, filter and interlace methods are 0, the only ones there are.
+constexpr unsigned char kColourTypeRgb = 2;
+constexpr unsigned char kColourTypeIndexed = 3;
+constexpr unsigned char kFilterNone = 0;
+constexpr unsigned char kSrgbPerceptual = 0;   // the rendering intent of an sRGB chunk
 
 // The colours of a picture in the order they first appear, each found again
 // in a probe or two of an open-addressed table four times the palette's size.
 // A spectrogram changes colour at nearly every pixel: with a search through
-// the colours so far, the export picture of a recording of tones over noise
-// (1280 x 900, 248 colours) took 20 ms to encode instead of 13.5 ms.
+// the colours so far, the export picture above took 20 ms to encode
+// instead of 13.5 ms.
 class ColourTable {
 public:
     // The colour's index, entered if it is new; nullopt when the palette is
@@ -68,62 +68,198 @@ private:
     std::vector<Pixel> m_colours;
 };
 
-// A picture of at most 256 colours as indices into its colour table.
-struct IndexedPicture {
-    std::vector<unsigned char> indices;
-    std::vector<unsigned char> colormap;   // red, green, blue per entry
+// The image data as it goes to the compressor: each row a filter byte and
+// its pixels.
+struct ImageRows {
+    std::vector<unsigned char> bytes;
+    std::vector<Pixel> palette;   // empty for RGB rows
+    unsigned char bitDepth = 8;   // bits per index or per colour channel
 };
 
-// The analysis picture has a few hundred colours at most; as an indexed
-// image it is a third of the data to compress. Nullopt past 256 colours.
-// Equal neighbours are the rule, so the last colour is tried first.
-std::optional<IndexedPicture> Indexed(const Bitmap& bitmap)
+// The fewest bits of the four an index may have that hold every entry of
+// a colour table of that many colours.
+unsigned char IndexBits(std::size_t colours)
 {
-    IndexedPicture picture;
-    picture.indices.resize(static_cast<std::size_t>(bitmap.Width()) * bitmap.Height());
-    unsigned char* index = picture.indices.data();
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
+// Rows of one byte per index packed to `bits` per index, the first in the
+// high bits of a byte, each row from a byte boundary.
+void PackIndices(ImageRows& rows, int width, int height, int bits)
+{
+    const std::size_t from = static_cast<std::size_t>(width) + 1;
+    const std::size_t to = (static_cast<std::size_t>(width) * bits + 7) / 8 + 1;
+    const int perByte = 8 / bits;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = rows.bytes.data() + y * from;
+        unsigned char* out = rows.bytes.data() + y * to;
+        *out++ = in[0];
+        for (int x = 0; x < width; x += perByte) {
+            unsigned char byte = 0;
+            for (int i = 0; i < perByte; ++i)
+                byte = static_cast<unsigned char>(byte << bits | (x + i < width ? in[1 + x + i] : 0));
+            *out++ = byte;
+        }
+    }
+    rows.bytes.resize(to * height);
+    rows.bitDepth = static_cast<unsigned char>(bits);
+}
+
+// A picture of at most 256 colours as indices into its colour table; as an
+// indexed image it is a third of the data to compress. False past 256
+// colours. Equal neighbours are the rule, so the last colour is tried first.
+bool IndexedRows(const Bitmap& bitmap, ImageRows& rows)
+{
+    rows.bytes.resize(static_cast<std::size_t>(bitmap.Width() + 1) * bitmap.Height());
+    unsigned char* out = rows.bytes.data();
     ColourTable table;
     Pixel last = bitmap.At(0, 0);
     unsigned char lastIndex = *table.IndexOf(last);
     for (int y = 0; y < bitmap.Height(); ++y) {
         const Pixel* row = bitmap.Row(y);
+        *out++ = kFilterNone;
         for (int x = 0; x < bitmap.Width(); ++x) {
             if (row[x] != last) {
                 last = row[x];
                 const std::optional<unsigned char> found = table.IndexOf(last);
                 if (!found)
-                    return std::nullopt;
+                    return false;
                 lastIndex = *found;
             }
-            *index++ = lastIndex;
+            *out++ = lastIndex;
         }
     }
-    for (const Pixel colour : table.Colours()) {
-        picture.colormap.push_back(static_cast<unsigned char>(colour >> 16));
-        picture.colormap.push_back(static_cast<unsigned char>(colour >> 8));
-        picture.colormap.push_back(static_cast<unsigned char>(colour));
-    }
-    return picture;
+    rows.palette = table.Colours();
+    rows.bitDepth = 8;
+    if (const int bits = IndexBits(rows.palette.size()); bits < 8)
+        PackIndices(rows, bitmap.Width(), bitmap.Height(), bits);
+    return true;
 }
 
-// The PNG file of the image, compressed once. The library's own way to size
-// the output (png_image_write_get_memory_size) compresses the whole image
-// only to count its bytes and then again to write them; writing straight
-// into a buffer of the bound PNG_IMAGE_PNG_SIZE_MAX gives the same bytes and
-// saves 13 ms of the 33 ms that the export picture above took to encode.
-// The buffer is left uninitialised, so that only the pages the file fills
-// are touched. Nothing here hides memory from the sanitizers.
-std::optional<std::vector<unsigned char>> WriteInOnePass(png_image& image, const void* pixels,
-                                                         const void* colormap, std::string* error)
+// Red, green, blue per pixel from the bitmap's 0x00RRGGBB.
+void RgbRows(const Bitmap& bitmap, ImageRows& rows)
 {
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[size]);
-    if (!png_image_write_to_memory(&image, buffer.get(), &size, 0, pixels, 0, colormap)) {
-        *error = image.message;
-        png_image_free(&image);
+    rows.bytes.resize(static_cast<std::size_t>(bitmap.Width() * 3 + 1) * bitmap.Height());
+    rows.palette.clear();
+    rows.bitDepth = 8;
+    unsigned char* out = rows.bytes.data();
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const Pixel* row = bitmap.Row(y);
+        *out++ = kFilterNone;
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            *out++ = static_cast<unsigned char>(row[x] >> 16);
+            *out++ = static_cast<unsigned char>(row[x] >> 8);
+            *out++ = static_cast<unsigned char>(row[x]);
+        }
+    }
+}
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
+
+// Bytes put one after the other into storage that is left uninitialised,
+// so that only the pages the file fills are touched.
+class ByteWriter {
+public:
+    explicit ByteWriter(std::size_t capacity) : m_bytes(new unsigned char[capacity]), m_capacity(capacity) {}
+
+    unsigned char* End() { return m_bytes.get() + m_size; }
+    std::size_t Room() const { return m_capacity - m_size; }
+    std::size_t Size() const { return m_size; }
+    void Skip(std::size_t count) { m_size += count; }
+    void Put(const unsigned char* data, std::size_t count)
+    {
+        if (count > 0)
+            std::memcpy(End(), data, count);
+        m_size += count;
+    }
+    void PutBigEndian(std::uint32_t value)
+    {
+        SetBigEndian(m_size, value);
+        m_size += 4;
+    }
+    void SetBigEndian(std::size_t at, std::uint32_t value)
+    {
+        for (const int shift : {24, 16, 8, 0})
+            m_bytes[at++] = static_cast<unsigned char>(value >> shift);
+    }
+    // The CRC of the chunk's type and data, which began at `typeAt`.
+    void EndChunk(std::size_t typeAt)
+    {
+        PutBigEndian(libdeflate_crc32(0, m_bytes.get() + typeAt, m_size - typeAt));
+    }
+    std::vector<unsigned char> Bytes() const { return {m_bytes.get(), m_bytes.get() + m_size}; }
+
+private:
+    std::unique_ptr<unsigned char[]> m_bytes;
+    std::size_t m_capacity;
+    std::size_t m_size = 0;
+};
+
+constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t kChunkFrame = 12;   // length, type, CRC
+constexpr std::size_t kHeaderSize = 13;
+
+// A chunk whose data are at hand: its length, type, data and CRC.
+void PutChunk(ByteWriter& out, const char (&type)[5], const unsigned char* data, std::size_t size)
+{
+    out.PutBigEndian(static_cast<std::uint32_t>(size));
+    const std::size_t typeAt = out.Size();
+    out.Put(reinterpret_cast<const unsigned char*>(type), 4);
+    out.Put(data, size);
+    out.EndChunk(typeAt);
+}
+
+// The whole file, the image data compressed straight into its IDAT chunk.
+std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, const ImageRows& rows, std::string* error)
+{
+    const Compressor compressor(libdeflate_alloc_compressor(kCompressionLevel));
+    if (!compressor) {
+        *error = "no memory for the compressor";
         return std::nullopt;
     }
-    return std::vector<unsigned char>(buffer.get(), buffer.get() + size);
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows.bytes.size());
+    ByteWriter out(sizeof kSignature + 5 * kChunkFrame + kHeaderSize + 1 + 3 * rows.palette.size() + bound);
+    out.Put(kSignature, sizeof kSignature);
+
+    ByteWriter header(kHeaderSize);
+    header.PutBigEndian(static_cast<std::uint32_t>(bitmap.Width()));
+    header.PutBigEndian(static_cast<std::uint32_t>(bitmap.Height()));
+    const bool indexed = !rows.palette.empty();
+    const unsigned char format[] = {rows.bitDepth, indexed ? kColourTypeIndexed : kColourTypeRgb, 0, 0, 0};
+    header.Put(format, sizeof format);
+    PutChunk(out, "IHDR", header.End() - kHeaderSize, kHeaderSize);
+    // The bitmap's colours are the screen's, sRGB.
+    PutChunk(out, "sRGB", &kSrgbPerceptual, 1);
+
+    if (indexed) {
+        std::vector<unsigned char> palette;
+        for (const Pixel colour : rows.palette)
+            palette.insert(palette.end(), {static_cast<unsigned char>(colour >> 16),
+                                           static_cast<unsigned char>(colour >> 8),
+                                           static_cast<unsigned char>(colour)});
+        PutChunk(out, "PLTE", palette.data(), palette.size());
+    }
+
+    // The stream's length goes before it once it is known.
+    const std::size_t lengthAt = out.Size();
+    out.Skip(4);
+    const std::size_t typeAt = out.Size();
+    out.Put(reinterpret_cast<const unsigned char*>("IDAT"), 4);
+    const std::size_t streamSize = libdeflate_zlib_compress(compressor.get(), rows.bytes.data(), rows.bytes.size(),
+                                                            out.End(), out.Room() - 2 * kChunkFrame);
+    if (streamSize == 0) {
+        *error = "the image data overran the compressor's bound";
+        return std::nullopt;
+    }
+    out.Skip(streamSize);
+    out.SetBigEndian(lengthAt, static_cast<std::uint32_t>(streamSize));
+    out.EndChunk(typeAt);
+
+    PutChunk(out, "IEND", nullptr, 0);
+    return out.Bytes();
 }
 
 } // namespace
@@ -134,22 +270,10 @@ std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::s
         *error = "empty picture";
         return std::nullopt;
     }
-    const std::optional<IndexedPicture> indexed = Indexed(bitmap);
-    const std::vector<unsigned char> rgb = indexed ? std::vector<unsigned char>() : RgbRows(bitmap);
-
-    // The library's simplified interface reports failures in the image
-    // structure instead of jumping out of this function.
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(bitmap.Width());
-    image.height = static_cast<png_uint_32>(bitmap.Height());
-    image.format = indexed ? PNG_FORMAT_RGB_COLORMAP : PNG_FORMAT_RGB;
-    image.flags = PNG_IMAGE_FLAG_FAST;   // batch pictures: speed before the last percent of size
-    const void* pixels = indexed ? indexed->indices.data() : rgb.data();
-    const void* colormap = indexed ? indexed->colormap.data() : nullptr;
-    if (indexed)
-        image.colormap_entries = static_cast<png_uint_32>(indexed->colormap.size() / 3);
-    return WriteInOnePass(image, pixels, colormap, error);
+    ImageRows rows;
+    if (!IndexedRows(bitmap, rows))
+        RgbRows(bitmap, rows);
+    return PngFile(bitmap, rows, error);
 }
 
 } // namespace platform

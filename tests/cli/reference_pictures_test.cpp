@@ -13,6 +13,11 @@
 // The export and the printed page carry the date and time of drawing, taken
 // from the system clock, on a text line of their own; those pixel rows (and
 // only those) are blanked before the hash.
+//
+// A PNG picture is pinned by what it shows, not by its compressed bytes,
+// which another compressor or level makes differently: its image header
+// (width, height, bit depth, colour type), its colour table in order and
+// its pixels as an independent decoder reads them.
 
 #include "support/AudioFiles.h"
 #include "support/Shell.h"
@@ -27,6 +32,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,20 +113,50 @@ std::string BlankBmpRows(const std::string& bmp, const RowBand& band)
     return copy;
 }
 
-// The PNG's pixels as a PPM file (netpbm's pngtopnm) with the band's rows
-// set to zero; empty if it is not a picture of the band's size.
-std::string BlankPngRows(const fs::path& png, const RowBand& band)
+std::uint32_t Be32(const std::string& b, std::size_t at)
 {
-    const std::string ppm = RunCommand("pngtopnm '" + png.string() + "' 2>/dev/null").out;
-    const std::string header = "P6\n" + std::to_string(band.width) + " " + std::to_string(band.height) + "\n255\n";
-    const std::size_t stride = static_cast<std::size_t>(band.width) * 3;
-    if (ppm.compare(0, header.size(), header) != 0 || ppm.size() != header.size() + stride * band.height)
-        return {};
-    std::string copy = ppm;
-    std::memset(copy.data() + header.size() + stride * band.first, 0,
-                stride * (band.last - band.first + 1));
-    return copy;
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
 }
+
+// The data of the file's first chunk of that type; nullopt without one.
+std::optional<std::string> PngChunk(const std::string& png, const char* type)
+{
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = Be32(png, at);
+        if (png.compare(at + 4, 4, type) == 0)
+            return png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    return std::nullopt;
+}
+
+// What a PNG shows: the image header's fields and the colour table as the
+// file holds them, then the pixels as a PPM file (netpbm's pngtopnm) with
+// the band's rows, if any, set to zero; empty if the file has no header or
+// is not a picture of the band's size.
+std::string PngPicture(const fs::path& png, const RowBand* band)
+{
+    const std::string file = ReadText(png);
+    const std::optional<std::string> header = PngChunk(file, "IHDR");
+    if (!header || header->size() != 13)
+        return {};
+    std::string ppm = RunCommand("pngtopnm '" + png.string() + "' 2>/dev/null").out;
+    if (band) {
+        const std::string ppmHeader =
+            "P6\n" + std::to_string(band->width) + " " + std::to_string(band->height) + "\n255\n";
+        const std::size_t stride = static_cast<std::size_t>(band->width) * 3;
+        if (ppm.compare(0, ppmHeader.size(), ppmHeader) != 0 || ppm.size() != ppmHeader.size() + stride * band->height)
+            return {};
+        std::memset(ppm.data() + ppmHeader.size() + stride * band->first, 0,
+                    stride * (band->last - band->first + 1));
+    }
+    return "IHDR" + *header + "PLTE" + PngChunk(file, "PLTE").value_or("") + ppm;
+}
+
+bool IsPng(const fs::path& file) { return file.extension() == ".png"; }
 
 // The hash of an output as the table holds it.
 std::string OutputHash(const OutputCase& c)
@@ -128,17 +164,21 @@ std::string OutputHash(const OutputCase& c)
     const fs::path file = c.file;
     if (!fs::is_regular_file(file))
         return "(no file " + file.string() + ")";
-    std::string blanked;
+    std::string shown;
     switch (c.blank) {
-    case Blank::None: return Sha256(file);
-    case Blank::ExportBmp: blanked = BlankBmpRows(ReadText(file), kExportDateRows); break;
-    case Blank::PrintBmp: blanked = BlankBmpRows(ReadText(file), kPrintDateRows); break;
-    case Blank::ExportPng: blanked = BlankPngRows(file, kExportDateRows); break;
+    case Blank::None:
+        if (!IsPng(file))
+            return Sha256(file);
+        shown = PngPicture(file, nullptr);
+        break;
+    case Blank::ExportBmp: shown = BlankBmpRows(ReadText(file), kExportDateRows); break;
+    case Blank::PrintBmp: shown = BlankBmpRows(ReadText(file), kPrintDateRows); break;
+    case Blank::ExportPng: shown = PngPicture(file, &kExportDateRows); break;
     }
-    if (blanked.empty())
+    if (shown.empty())
         return "(not a picture of the expected size: " + file.string() + ")";
-    const fs::path copy = file.string() + ".blanked";
-    WriteBytes(copy, blanked);
+    const fs::path copy = file.string() + ".shown";
+    WriteBytes(copy, shown);
     return Sha256(copy);
 }
 

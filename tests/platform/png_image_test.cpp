@@ -6,10 +6,13 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -51,6 +54,53 @@ TEST(PngImage, DecodesToTheSamePixelsAsTheBitmapFileOfThePicture)
     ASSERT_TRUE(fromBmp);
     EXPECT_TRUE(*fromPng == *fromBmp);
     EXPECT_TRUE(*fromPng == picture);
+}
+
+// The PNG read by libpng's own reader as 8-bit RGB, into a bitmap; nullopt
+// where the reader refuses the file (a bad CRC, a stream that does not
+// inflate, rows of the wrong length).
+std::optional<Bitmap> DecodeWithLibpng(const std::vector<unsigned char>& png)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+        return std::nullopt;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+        return std::nullopt;
+    Bitmap bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
+    const unsigned char* p = rgb.data();
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x, p += 3)
+            bitmap.Set(x, y, static_cast<Pixel>(p[0] << 16 | p[1] << 8 | p[2]));
+    return bitmap;
+}
+
+// Every colour count the header's bit depth steps at, in a width that
+// leaves part of the last byte of a packed row over, and RGB past 256.
+TEST(PngImage, DecodesWithLibpngToExactlyTheBitmapAtEachBitDepth)
+{
+    const struct {
+        int colours;
+        int bitDepth;
+        int colourType;
+    } cases[] = {{1, 1, 3}, {2, 1, 3}, {3, 2, 3}, {4, 2, 3}, {5, 4, 3}, {16, 4, 3},
+                 {17, 8, 3}, {256, 8, 3}, {257, 8, 2}, {1000, 8, 2}};
+    for (const auto& c : cases) {
+        Bitmap picture(301, 7);
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                picture.Set(x, y, static_cast<Pixel>(0x800000 + 0x0101 * ((x * 5 + y * 11) % c.colours)));
+        std::string error;
+        const std::optional<std::vector<unsigned char>> png = EncodePng(picture, &error);
+        ASSERT_TRUE(png) << error;
+        EXPECT_EQ((*png)[24], c.bitDepth) << c.colours << " colours";
+        EXPECT_EQ((*png)[25], c.colourType) << c.colours << " colours";
+        const std::optional<Bitmap> decoded = DecodeWithLibpng(*png);
+        ASSERT_TRUE(decoded) << c.colours << " colours";
+        EXPECT_TRUE(*decoded == picture) << c.colours << " colours";
+    }
 }
 
 // A picture of `colours` colours in vertical stripes.
@@ -133,6 +183,18 @@ TEST(PngImage, StartsWithThePngSignature)
     const std::vector<unsigned char> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     ASSERT_GE(png->size(), signature.size());
     EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png->begin()));
+}
+
+// The colours are the screen's: the file says they are sRGB, in a chunk
+// between the header and the colour table.
+TEST(PngImage, SaysItsColoursAreSrgb)
+{
+    std::string error;
+    const std::optional<std::vector<unsigned char>> png = EncodePng(Bitmap(3, 3, 0x336699), &error);
+    ASSERT_TRUE(png) << error;
+    EXPECT_EQ(Chunk(*png, "sRGB"), std::vector<unsigned char>{0});
+    const std::vector<unsigned char> order(png->begin() + 37, png->begin() + 41);
+    EXPECT_EQ(std::string(order.begin(), order.end()), "sRGB");
 }
 
 TEST(PngImage, RefusesANullPicture)
