@@ -45,6 +45,11 @@ constexpr int kExitFailed = 1;
 constexpr int kExitBadUsage = 2;
 constexpr int kExitSignalled = 128;   // plus the signal, as the shells report a signal's end
 constexpr int kScreenDpi = 96;   // the export picture's text is the screen font
+// A picture's own work (its 500 transforms, the raster of its 500 columns)
+// is shared out to no more threads than this: beyond, each thread costs
+// more to start and to wake than it takes off the picture. One WAV to PNG
+// on 15 cores took as long as on 8 and 4.5 ms more CPU.
+constexpr int kMostThreadsPerPicture = 8;
 
 struct Outcome {
     bool ok = false;
@@ -181,6 +186,13 @@ Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const 
     }
 }
 
+// The threads that each of `workers` pictures made side by side may share
+// its work out to.
+int ThreadsPerPicture(int cores, int workers)
+{
+    return std::clamp(cores / workers, 1, kMostThreadsPerPicture);
+}
+
 // Records are worked through side by side, one thread each at a time, and
 // each thread's recompute gets its share of the cores the caller may use.
 // An interruption lets each thread finish its record and take no other.
@@ -208,14 +220,14 @@ std::vector<Outcome> RenderAll(const std::vector<RenderJob>& jobs, const RenderO
     for (int i = 1; i < workers; ++i) {
         try {
             threads.emplace_back([&] {
-                platform::SetWorkThreads(std::max(1, cores / workers));
+                platform::SetWorkThreads(ThreadsPerPicture(cores, workers));
                 work();
             });
         } catch (const std::system_error&) {
             break;   // the threads there are do the rest
         }
     }
-    platform::SetWorkThreads(std::max(1, cores / workers));
+    platform::SetWorkThreads(ThreadsPerPicture(cores, workers));
     work();
     platform::SetWorkThreads(cores);
     for (auto& thread : threads)
@@ -294,7 +306,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const Interruption interruption;
     MakeFolders(plan);
     const std::vector<RenderJob>& jobs = plan.jobs;
-    std::optional<std::thread> preparing = PrepareFirstPicture(jobs.size() == 1 ? platform::WorkThreads() - 1 : 0);
+    std::optional<std::thread> preparing =
+        PrepareFirstPicture(jobs.size() == 1 ? ThreadsPerPicture(platform::WorkThreads(), 1) - 1 : 0);
     const AnalysisSettings start = options->settings ? ReadSettingsFile().settings : AnalysisSettings{};
     // What is already there takes no time: the progress counts the rest.
     const auto toDo = static_cast<std::size_t>(
