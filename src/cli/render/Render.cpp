@@ -20,6 +20,7 @@
 #include "platform/ParallelParts.h"
 #include "platform/PathParts.h"
 #include "platform/PngImage.h"
+#include "platform/SoundFileLibrary.h"
 #include "records/LoadedSignal.h"
 #include "records/RecordName.h"
 #include "state/SettingsFile.h"
@@ -236,14 +237,21 @@ std::vector<Outcome> RenderAll(const std::vector<RenderJob>& jobs, const RenderO
 }
 
 // Besides its record the first picture needs its font (finding the face,
-// opening it, rendering the glyphs) and, for a record worked through alone,
-// the helper threads of its recompute. They are made on a thread of their
+// opening it, rendering the glyphs), for a record worked through alone the
+// helper threads of its recompute, and for an audio file the sound-file
+// library (loading it and its codecs takes 1.5-2 ms, most of which the
+// reading of the file would otherwise wait for: one WAV to PNG on 15 cores
+// took 0.7 ms longer). They are made on a thread of their
 // own while the record loads, and kept. Without a thread to spare the
 // picture makes them itself.
-std::optional<std::thread> PrepareFirstPicture(int helpers)
+std::optional<std::thread> PrepareFirstPicture(int helpers, bool audio)
 {
     try {
-        return std::thread([helpers] {
+        return std::thread([helpers, audio] {
+            if (audio) {
+                std::string ignored;   // a failure is the reading's to report
+                platform::LoadSoundFile(&ignored);
+            }
             platform::KeptThreads::Instance().Prepare(helpers);
             const auto font = display::MakePictureFont(display::ScreenFontHeight(kScreenDpi));
             if (font)
@@ -307,7 +315,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     MakeFolders(plan);
     const std::vector<RenderJob>& jobs = plan.jobs;
     std::optional<std::thread> preparing =
-        PrepareFirstPicture(jobs.size() == 1 ? ThreadsPerPicture(platform::WorkThreads(), 1) - 1 : 0);
+        PrepareFirstPicture(jobs.size() == 1 ? ThreadsPerPicture(platform::WorkThreads(), 1) - 1 : 0,
+                            !jobs.empty() && jobs.front().audio);
     const AnalysisSettings start = options->settings ? ReadSettingsFile().settings : AnalysisSettings{};
     // What is already there takes no time: the progress counts the rest.
     const auto toDo = static_cast<std::size_t>(
