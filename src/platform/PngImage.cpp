@@ -1,6 +1,7 @@
 #include "platform/PngImage.h"
 
 #include "platform/Bitmap.h"
+#include "platform/Sanitizers.h"
 
 #include <libdeflate.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 // The file is written here chunk by chunk (signature, IHDR, sRGB, PLTE for
 // an indexed image, one IDAT, IEND), its image data compressed in one call
@@ -163,7 +165,19 @@ using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 // so that only the pages the file fills are touched.
 class ByteWriter {
 public:
-    explicit ByteWriter(std::size_t capacity) : m_bytes(new unsigned char[capacity]), m_capacity(capacity) {}
+    ByteWriter() = default;
+    explicit ByteWriter(std::size_t capacity) { Restart(capacity); }
+
+    // Empty again, with room for `capacity` bytes; storage that has the room
+    // already is kept.
+    void Restart(std::size_t capacity)
+    {
+        if (capacity > m_capacity) {
+            m_bytes.reset(new unsigned char[capacity]);
+            m_capacity = capacity;
+        }
+        m_size = 0;
+    }
 
     unsigned char* End() { return m_bytes.get() + m_size; }
     std::size_t Room() const { return m_capacity - m_size; }
@@ -194,7 +208,7 @@ public:
 
 private:
     std::unique_ptr<unsigned char[]> m_bytes;
-    std::size_t m_capacity;
+    std::size_t m_capacity = 0;
     std::size_t m_size = 0;
 };
 
@@ -212,16 +226,43 @@ void PutChunk(ByteWriter& out, const char (&type)[5], const unsigned char* data,
     out.EndChunk(typeAt);
 }
 
-// The whole file, the image data compressed straight into its IDAT chunk.
-std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, const ImageRows& rows, std::string* error)
+// What encoding a picture needs besides the picture: the rows, the
+// compressor and the file as it is put together.
+struct Scratch {
+    ImageRows rows;
+    Compressor compressor;
+    ByteWriter file;
+};
+
+// A thread keeps its scratch from one picture to the next. Made afresh for
+// each, the compressor and some 2.5 MB of buffers cost a batch of export
+// pictures 460 page faults and about 1 ms a picture. Under the
+// sanitizers every picture has a scratch of its own, so that they see each
+// buffer's bounds and lifetime.
+Scratch& ScratchOfThisPicture(std::optional<Scratch>& own)
 {
-    const Compressor compressor(libdeflate_alloc_compressor(kCompressionLevel));
+    if constexpr (kUnderSanitizer) {
+        return own.emplace();
+    } else {
+        thread_local Scratch kept;
+        return kept;
+    }
+}
+
+// The whole file, the image data compressed straight into its IDAT chunk.
+std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch& scratch, std::string* error)
+{
+    const ImageRows& rows = scratch.rows;
+    if (!scratch.compressor)
+        scratch.compressor.reset(libdeflate_alloc_compressor(kCompressionLevel));
+    libdeflate_compressor* const compressor = scratch.compressor.get();
     if (!compressor) {
         *error = "no memory for the compressor";
         return std::nullopt;
     }
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rows.bytes.size());
-    ByteWriter out(sizeof kSignature + 5 * kChunkFrame + kHeaderSize + 1 + 3 * rows.palette.size() + bound);
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, rows.bytes.size());
+    ByteWriter& out = scratch.file;
+    out.Restart(sizeof kSignature + 5 * kChunkFrame + kHeaderSize + 1 + 3 * rows.palette.size() + bound);
     out.Put(kSignature, sizeof kSignature);
 
     ByteWriter header(kHeaderSize);
@@ -248,7 +289,7 @@ std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, const Im
     out.Skip(4);
     const std::size_t typeAt = out.Size();
     out.Put(reinterpret_cast<const unsigned char*>("IDAT"), 4);
-    const std::size_t streamSize = libdeflate_zlib_compress(compressor.get(), rows.bytes.data(), rows.bytes.size(),
+    const std::size_t streamSize = libdeflate_zlib_compress(compressor, rows.bytes.data(), rows.bytes.size(),
                                                             out.End(), out.Room() - 2 * kChunkFrame);
     if (streamSize == 0) {
         *error = "the image data overran the compressor's bound";
@@ -270,10 +311,11 @@ std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::s
         *error = "empty picture";
         return std::nullopt;
     }
-    ImageRows rows;
-    if (!IndexedRows(bitmap, rows))
-        RgbRows(bitmap, rows);
-    return PngFile(bitmap, rows, error);
+    std::optional<Scratch> own;
+    Scratch& scratch = ScratchOfThisPicture(own);
+    if (!IndexedRows(bitmap, scratch.rows))
+        RgbRows(bitmap, scratch.rows);
+    return PngFile(bitmap, scratch, error);
 }
 
 } // namespace platform

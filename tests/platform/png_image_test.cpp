@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -100,6 +101,38 @@ TEST(PngImage, DecodesWithLibpngToExactlyTheBitmapAtEachBitDepth)
         const std::optional<Bitmap> decoded = DecodeWithLibpng(*png);
         ASSERT_TRUE(decoded) << c.colours << " colours";
         EXPECT_TRUE(*decoded == picture) << c.colours << " colours";
+    }
+}
+
+// What one thread encodes one picture after another, large and small,
+// indexed at each depth and RGB, is each time the file that a thread
+// encoding nothing else makes of that picture.
+TEST(PngImage, PicturesInTurnOnOneThreadEachGetTheirOwnFile)
+{
+    const auto picture = [](int width, int height, int colours) {
+        Bitmap bitmap(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                bitmap.Set(x, y, static_cast<Pixel>(0x400000 + 0x0103 * ((x + 3 * y) % colours)));
+        return bitmap;
+    };
+    const Bitmap pictures[] = {picture(1280, 900, 240), picture(7, 3, 2), picture(301, 20, 300),
+                               picture(64, 64, 16), picture(1280, 900, 3)};
+    std::vector<std::vector<unsigned char>> alone;
+    for (const Bitmap& p : pictures) {
+        std::thread([&] {
+            std::string error;
+            alone.push_back(EncodePng(p, &error).value_or(std::vector<unsigned char>{}));
+        }).join();
+    }
+    for (std::size_t i = 0; i < std::size(pictures); ++i) {
+        std::string error;
+        const std::optional<std::vector<unsigned char>> png = EncodePng(pictures[i], &error);
+        ASSERT_TRUE(png) << error;
+        EXPECT_EQ(*png, alone[i]) << "picture " << i;
+        const std::optional<Bitmap> decoded = DecodeWithLibpng(*png);
+        ASSERT_TRUE(decoded) << "picture " << i;
+        EXPECT_TRUE(*decoded == pictures[i]) << "picture " << i;
     }
 }
 
