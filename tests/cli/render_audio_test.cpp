@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -178,6 +179,38 @@ TEST_F(RenderAudio, ABatchGoesIntoTheFolderAndIsSilentOffATerminal)
     EXPECT_EQ(run.err, "");
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(DecodePngWithImageTool("pictures/take" + std::to_string(i) + ".png")) << i;
+}
+
+// One worker (one core) draws a batch's export pictures one after the
+// other in the same buffers: a long file, one shorter than a frame (whose
+// time panel shows the zeros after its samples), a stereo file and a quiet
+// one each come out as they do alone. Only the rows of the date and time
+// (804 to 821) may differ.
+TEST_F(RenderAudio, ABatchOnOneCoreDrawsEachFileAsItAloneWouldBe)
+{
+    WriteAudioFile("a-long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 12 * 48000, Tone(3000.0, -3.0, 48000));
+    WriteAudioFile("b-short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 500, Tone(1000.0, -20.0, 8000));
+    WriteAudioFile("c-stereo.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 2, 3 * 22050,
+                   [](int c, long f) { return (c + 1) * 0.2 * std::sin(0.05 * static_cast<double>(f)); });
+    WriteAudioFile("d-quiet.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 2 * 48000, Tone(200.0, -70.0, 48000));
+    const Outcome batch = RunCommandApart("taskset -c 0 " + std::string(PEL_CLI_PATH)
+                                          + " render a-long.wav b-short.wav c-stereo.flac d-quiet.wav --time-panel --format png -o batch");
+    ASSERT_EQ(batch.status, 0) << batch.err;
+
+    for (const char* name : {"a-long", "b-short", "c-stereo", "d-quiet"}) {
+        const Outcome alone = Render(std::string(name) + (name[0] == 'c' ? ".flac" : ".wav") + " --time-panel -o alone.png");
+        ASSERT_EQ(alone.status, 0) << alone.err;
+        const std::optional<platform::Bitmap> expected = DecodePngWithImageTool("alone.png");
+        const std::optional<platform::Bitmap> got = DecodePngWithImageTool("batch/" + std::string(name) + ".png");
+        ASSERT_TRUE(expected && got) << name;
+        ASSERT_EQ(got->Width(), expected->Width()) << name;
+        ASSERT_EQ(got->Height(), expected->Height()) << name;
+        int differing = 0;
+        for (int y = 0; y < got->Height(); ++y)
+            for (int x = 0; x < got->Width(); ++x)
+                differing += (y < 804 || y > 821) && got->At(x, y) != expected->At(x, y);
+        EXPECT_EQ(differing, 0) << name;
+    }
 }
 
 TEST_F(RenderAudio, ABatchOnATerminalShowsItsProgress)

@@ -20,6 +20,7 @@
 #include "platform/ParallelParts.h"
 #include "platform/PathParts.h"
 #include "platform/PngImage.h"
+#include "platform/Sanitizers.h"
 #include "platform/SoundFileLibrary.h"
 #include "records/LoadedSignal.h"
 #include "records/RecordName.h"
@@ -39,6 +40,7 @@
 #include <ostream>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -151,26 +153,45 @@ std::future<platform::Bitmap> MakeCanvasAside()
     }
 }
 
+// What a worker keeps from one record to the next: the loaded signal and
+// the export picture's canvas, which a load and a drawing overwrite whole.
+// Made afresh for each record, their 10 MB were cleared by the system (or
+// taken from the kept buffers) and then by their constructors: a batch of
+// export pictures took about 1 ms more CPU a picture. Under the sanitizers
+// each record has its own, so that they see each one's lifetime.
+struct WorkerBuffers {
+    std::unique_ptr<LoadedSignal> signal;
+    platform::Bitmap canvas;
+};
+
 Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start,
-                     const PictureSurroundings& surroundings)
+                     const PictureSurroundings& surroundings, WorkerBuffers& kept)
 {
     if (!job.refusal.empty())
         return {false, {job.refusal}};
 
-    std::future<platform::Bitmap> canvas = options.width > 0 ? std::future<platform::Bitmap>() : MakeCanvasAside();
+    const bool exported = options.width <= 0;
+    std::future<platform::Bitmap> canvas =
+        exported && kept.canvas.IsNull() ? MakeCanvasAside() : std::future<platform::Bitmap>();
     AnalysisSettings named = start;
-    const auto signal = std::make_unique<LoadedSignal>();
-    if (std::string failure = LoadJob(job, options, named, *signal); !failure.empty())
+    if (!kept.signal)
+        kept.signal = std::make_unique<LoadedSignal>();
+    LoadedSignal& signal = *kept.signal;
+    if (std::string failure = LoadJob(job, options, named, signal); !failure.empty())
         return {false, {std::move(failure)}};
-    const AnalysisSettings settings = PictureSettings(std::move(named), options, *signal, job.audio);
+    const AnalysisSettings settings = PictureSettings(std::move(named), options, signal, job.audio);
 
-    const platform::Bitmap picture = DrawSignalPicture(*signal, settings, options, surroundings,
-                                                       options.width > 0 ? platform::Bitmap() : canvas.get());
-    if (std::string failure = WritePicture(job.output, picture, FlushFor(options)); !failure.empty())
-        return {false, {std::move(failure)}};
+    platform::Bitmap picture = DrawSignalPicture(
+        signal, settings, options, surroundings,
+        !exported ? platform::Bitmap() : canvas.valid() ? canvas.get() : std::exchange(kept.canvas, {}));
+    std::string pictureFailure = WritePicture(job.output, picture, FlushFor(options));
+    if (exported)
+        kept.canvas = std::move(picture);
+    if (!pictureFailure.empty())
+        return {false, {std::move(pictureFailure)}};
     if (!job.csv.empty()) {
         const std::string csv =
-            SpectrogramCsv(signal->spectrogram, signal->samples.m_nHop, signal->sampleRate, signal->startSeconds);
+            SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds);
         if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options)); !failure.empty())
             return {false, {std::move(failure)}};
     }
@@ -178,10 +199,13 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
 }
 
 Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start,
-                      const PictureSurroundings& surroundings)
+                      const PictureSurroundings& surroundings, WorkerBuffers& kept)
 {
     try {
-        return RenderRecord(job, options, start, surroundings);
+        Outcome outcome = RenderRecord(job, options, start, surroundings, kept);
+        if constexpr (platform::kUnderSanitizer)
+            kept = {};
+        return outcome;
     } catch (const std::exception& e) {
         return {false, {std::string("未完成：") + e.what()}};
     }
@@ -206,12 +230,13 @@ std::vector<Outcome> RenderAll(const std::vector<RenderJob>& jobs, const RenderO
     const int workers = std::clamp(static_cast<int>(jobs.size()), 1, cores);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
+        WorkerBuffers kept;
         for (std::size_t i = next++; i < jobs.size() && !Interruption::Signal(); i = next++) {
             if (jobs[i].complete) {
                 outcomes[i] = {true, {}, true};
                 continue;
             }
-            outcomes[i] = RenderGuarded(jobs[i], options, start, surroundings);
+            outcomes[i] = RenderGuarded(jobs[i], options, start, surroundings, kept);
             outcomes[i].tried = true;
             progress.ItemDone();
         }
