@@ -3,7 +3,9 @@
 #include "display/ColorMap.h"
 #include "state/PictureShape.h"
 
+#include <array>
 #include <optional>
+#include <span>
 
 namespace display {
 
@@ -57,15 +59,21 @@ void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,
     const SpectrogramMatrix::ConstColumnSpan values = matrix.Column(c);
     const int left = layout.ColumnX(c);
     const int right = layout.ColumnX(c + 1);
+    if (right <= left)
+        return;
+    std::array<platform::Rect, kLines> cells;
+    std::array<platform::ColorRef, kLines> colours;
+    std::size_t count = 0;
     int bottom = layout.LineY(0);
     for (int r = 0; r < kLines; ++r) {
         const int top = layout.LineY(r + 1);   // exclusive
-        if (bottom > top && right > left) {
-            const platform::ColorRef colour = CellColor(values[r], range);
-            dc.FillRect({left, top + 1, right, bottom + 1}, platform::Brush::Solid(colour));
+        if (bottom > top) {
+            cells[count] = {left, top + 1, right, bottom + 1};
+            colours[count++] = CellColor(values[r], range);
         }
         bottom = top;
     }
+    dc.FillSolidRects(std::span(cells).first(count), std::span(colours).first(count));
 }
 
 void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout,

@@ -408,6 +408,34 @@ void DrawContext::FillRect(const Rect& r, const Brush& brush)
     FillDevice(MapRect(r.left, r.top, r.right, r.bottom), PixelFromColor(brush.color));
 }
 
+void DrawContext::FillSolidRects(std::span<const Rect> rects, std::span<const ColorRef> colours)
+{
+    if (!m_target)
+        return;
+    if (m_mapMode != MapMode::Text || m_clip) {
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const Rect& r = rects[i];
+            if (!r.IsEmpty())
+                FillDevice(MapRect(r.left, r.top, r.right, r.bottom), PixelFromColor(colours[i]));
+        }
+        return;
+    }
+    // Logical pixels are the device's and nothing clips but the bitmap: the
+    // rows are filled here, with no call per rectangle.
+    const Rect bounds = m_target->Bounds();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const Rect inside = rects[i].Intersected(bounds);
+        if (inside.IsEmpty())
+            continue;
+        const Pixel p = PixelFromColor(colours[i]);
+        for (int y = inside.top; y < inside.bottom; ++y) {
+            Pixel* const row = m_target->Row(y);
+            for (int x = inside.left; x < inside.right; ++x)
+                row[x] = p;
+        }
+    }
+}
+
 void DrawContext::SetPixel(int x, int y, ColorRef c)
 {
     if (!m_target)

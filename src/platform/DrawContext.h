@@ -7,6 +7,7 @@
 #include "platform/Region.h"
 
 #include <memory>
+#include <span>
 #include <optional>
 #include <string_view>
 
@@ -63,7 +64,7 @@ enum class MapMode { Text, Anisotropic };
 //
 // Several threads may paint into one context at once, as the parts of
 // ForEachPart (platform/ParallelParts.h) do, on these terms: each paints
-// pixels no other touches, with FillRect and SetPixel only, and meanwhile
+// pixels no other touches, with FillRect, FillSolidRects and SetPixel only, and meanwhile
 // nothing selects, maps or clips; the context is the caller's alone again
 // once ForEachPart returns.
 class DrawContext {
@@ -103,6 +104,10 @@ public:
     // Outline in the pen, inside in the brush; right and bottom exclusive.
     void Rectangle(int left, int top, int right, int bottom);
     void FillRect(const Rect& r, const Brush& brush);   // an empty r fills nothing
+    // Each rectangle filled in its colour, in order, as FillRect with that
+    // solid brush would: one call for many small ones (the cells of a raster
+    // column), which one call each spend more on the call than on pixels.
+    void FillSolidRects(std::span<const Rect> rects, std::span<const ColorRef> colours);
     void SetPixel(int x, int y, ColorRef c);
     // kInvalidColor outside the bitmap or the clip region.
     ColorRef GetPixel(int x, int y) const;

@@ -264,6 +264,49 @@ TEST_F(DrawTest, EverythingIsClippedToTheRegion)
     EXPECT_EQ(dc.GetPixel(15, 15), DrawContext::kInvalidColor);
 }
 
+// Many rectangles in one call fill what FillRect of each in its colour, in
+// order, fills: in the text mode with no clip, under a clip region and under
+// a mapping; overlapping, partly outside the bitmap, empty and inverted.
+TEST(DrawSolidRectsTest, FillWhatFillRectOfEachInTurnFills)
+{
+    const std::vector<Rect> rects = {{2, 3, 9, 5},   {7, 4, 12, 20}, {-5, -5, 3, 2}, {35, 25, 60, 40},
+                                     {10, 10, 10, 15}, {20, 8, 15, 12}, {0, 29, 40, 30}};
+    const std::vector<ColorRef> colours = {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(10, 11, 12),
+                                           Rgb(13, 14, 15), Rgb(16, 17, 18), Rgb(19, 20, 21)};
+    const struct {
+        const char* name;
+        void (*setUp)(DrawContext&);
+    } cases[] = {
+        {"text mode", [](DrawContext&) {}},
+        {"clip region",
+         [](DrawContext& dc) {
+             Region clip(Rect{0, 0, 8, 30});
+             clip.Add({10, 3, 40, 12});
+             dc.SetClipRegion(clip);
+         }},
+        {"anisotropic mapping",
+         [](DrawContext& dc) {
+             dc.SetMapMode(MapMode::Anisotropic);
+             dc.SetWindowExt(10, 10);
+             dc.SetViewportExt(17, 13);
+         }},
+    };
+    for (const auto& c : cases) {
+        Bitmap one{40, 30, PixelFromColor(kPaper)};
+        DrawContext oneDc{&one};
+        c.setUp(oneDc);
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            oneDc.FillRect(rects[i], Brush::Solid(colours[i]));
+
+        Bitmap all{40, 30, PixelFromColor(kPaper)};
+        DrawContext allDc{&all};
+        c.setUp(allDc);
+        allDc.FillSolidRects(rects, colours);
+        EXPECT_TRUE(all == one) << c.name;
+        EXPECT_FALSE(all == (Bitmap{40, 30, PixelFromColor(kPaper)})) << c.name;
+    }
+}
+
 TEST_F(DrawTest, AnEmptyClipRegionShowsNothingAndClearingItShowsAll)
 {
     dc.SetClipRegion(Region());
