@@ -15,14 +15,19 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 bool IsLarge(std::size_t bytes) { return kLargeBuffersFromSystem && bytes >= kHugePage; }
 
-// Whole small pages. The system gives huge pages to the whole 2 MiB
+// Whole small pages, and a whole huge page for a last stretch that fills
+// at least half of one. The system gives huge pages to whole 2 MiB
 // stretches and small pages to the rest, so that a buffer just over a huge
-// page (the analysis state is 3.07) does not have a mostly unused one
-// cleared for it.
+// page (the analysis state is 3.07 MB) does not have a mostly unused one
+// cleared for it; a stretch mostly used costs fewer as one huge page than
+// as hundreds of small ones (a loaded signal's last 1.9 MB: 477 faults,
+// which made one WAV to PNG take 2 ms more CPU).
 std::size_t MappedLength(std::size_t bytes)
 {
     static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return (bytes + page - 1) / page * page;
+    const std::size_t pages = (bytes + page - 1) / page * page;
+    const std::size_t tail = pages % kHugePage;
+    return tail >= kHugePage / 2 ? pages - tail + kHugePage : pages;
 }
 
 // Buffers given back, kept for the next request of their length: a batch

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LargeMemoryTest,
                                            SizeCase{"JustBelowAHugePage", kHugePage - 1, false},
                                            SizeCase{"OneHugePage", kHugePage, true},
                                            SizeCase{"AnalysisStateSized", 6'400'000, true},
+                                           // its last huge page mostly used, and mapped whole
+                                           SizeCase{"LoadedSignalSized", 6'144'056, true},
                                            SizeCase{"ExportPictureSized", 1280 * 900 * 4, true}),
                          [](const ::testing::TestParamInfo<SizeCase>& size) { return std::string(size.param.name); });
 
