@@ -6,6 +6,7 @@
 #include "platform/Color.h"
 #include "support/AudioFiles.h"
 #include "support/PngTool.h"
+#include "RenderRun.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 
@@ -23,30 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using Outcome = CommandOutcome;
-
-Outcome Render(const std::string& args)
-{
-    return RunCommandApart(std::string(PEL_CLI_PATH) + " render " + args);
-}
-
-// The rows of a CSV file, each split at its commas.
-std::vector<std::vector<std::string>> CsvRows(const std::string& path)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(ReadText(path));
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        for (std::string field; std::getline(cells, field, ',');)
-            fields.push_back(field);
-        rows.push_back(std::move(fields));
-    }
-    return rows;
-}
 
 constexpr int kRate = 32000;   // 1000 Hz is line 32 exactly
 constexpr int kToneLine = 32;

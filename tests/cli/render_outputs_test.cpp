@@ -2,6 +2,7 @@
 // interrupted or its output is lost, as a user meets it.
 
 #include "support/AudioFiles.h"
+#include "RenderRun.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 
@@ -26,13 +27,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-using Outcome = CommandOutcome;
-
-Outcome Render(const std::string& args)
-{
-    return RunCommandApart(std::string(PEL_CLI_PATH) + " render " + args);
-}
 
 constexpr int kRate = 32000;   // 1000 Hz is line 32
 

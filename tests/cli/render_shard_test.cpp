@@ -4,6 +4,7 @@
 
 #include "cli/render/Render.h"
 #include "support/AudioFiles.h"
+#include "RenderRun.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 
@@ -20,13 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using Outcome = CommandOutcome;
-
-Outcome Render(const std::string& args)
-{
-    return RunCommandApart(std::string(PEL_CLI_PATH) + " render " + args);
-}
 
 constexpr int kRate = 8000;
 constexpr char kSmall[] = " --size 160x120";   // the window's picture, small and quick

@@ -4,6 +4,7 @@
 #include "display/ColorMap.h"
 #include "platform/Color.h"
 #include "support/ImageTool.h"
+#include "RenderRun.h"
 #include "support/Shell.h"
 #include "support/SmallTmpfs.h"
 #include "support/TempDir.h"
@@ -25,13 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using Outcome = CommandOutcome;
-
-Outcome Render(const std::string& args)
-{
-    return RunCommandApart(std::string(PEL_CLI_PATH) + " render " + args);
-}
 
 // A record of a tone on line `line` of `counts` amplitude (counts / 6.5536 mV).
 void ToneRecord(const std::string& name, int line, int counts)
