@@ -132,7 +132,7 @@ struct AudioChannelReader::Handle {
     {
     }
 
-    std::string Fill(sf_count_t first, double* out, sf_count_t count);
+    std::string Fill(sf_count_t first, double* out, sf_count_t count, double scale);
 };
 
 std::unique_ptr<AudioChannelReader> AudioChannelReader::Open(const std::string& path, int channel,
@@ -188,21 +188,21 @@ int AudioChannelReader::Channels() const { return m_handle->info.channels; }
 
 std::int64_t AudioChannelReader::Frames() const { return m_handle->info.frames; }
 
-std::string AudioChannelReader::Read(std::int64_t first, std::span<double> out)
+std::string AudioChannelReader::Read(std::int64_t first, std::span<double> out, double scale)
 {
     const auto wanted = static_cast<sf_count_t>(out.size());
     const sf_count_t inFile = std::clamp<sf_count_t>(m_handle->info.frames - first, 0, wanted);
     std::fill(out.begin() + inFile, out.end(), 0.0);
     if (inFile == 0)
         return {};
-    std::string error = m_handle->Fill(first, out.data(), inFile);
+    std::string error = m_handle->Fill(first, out.data(), inFile, scale);
     m_handle->position = error.empty() ? first + inFile : -1;
     return error;
 }
 
 // Frames [first, first + count) of the channel into out, from the
 // position the library stands at when it is first already.
-std::string AudioChannelReader::Handle::Fill(sf_count_t first, double* out, sf_count_t count)
+std::string AudioChannelReader::Handle::Fill(sf_count_t first, double* out, sf_count_t count, double scale)
 {
     if (position != first && sf.sf_seek(file.Get(), first, SEEK_SET) != first)
         return "音频文件不能定位到 " + Seconds(static_cast<double>(first) / info.samplerate) + " 秒：" + path
@@ -217,7 +217,7 @@ std::string AudioChannelReader::Handle::Fill(sf_count_t first, double* out, sf_c
                 return "音频文件第 " + std::to_string(first + done + i + 1) + " 帧的样本不是有限的数：" + path;
             // Beyond full scale a converter clips; so does this reading, and
             // no sample then overflows the spectrum.
-            out[done + i] = std::clamp(x, -1.0, 1.0);
+            out[done + i] = std::clamp(x, -1.0, 1.0) * scale;
         }
         done += got;
         if (got < asked) {
@@ -230,19 +230,30 @@ std::string AudioChannelReader::Handle::Fill(sf_count_t first, double* out, sf_c
     return {};
 }
 
-AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request)
+namespace {
+
+// The stretch a request names, opened: the reader, what the read will say
+// of the file (no samples yet) and how many frames it takes; the reader
+// null after a refusal.
+struct OpenedStretch {
+    std::unique_ptr<AudioChannelReader> reader;
+    AudioRead read;
+    std::size_t frames = 0;
+};
+
+OpenedStretch OpenStretch(const std::string& path, const AudioRequest& request)
 {
     std::string error;
-    const std::unique_ptr<AudioChannelReader> reader = AudioChannelReader::Open(path, request.channel, &error);
+    std::unique_ptr<AudioChannelReader> reader = AudioChannelReader::Open(path, request.channel, &error);
     if (!reader)
-        return Refused(error);
+        return {nullptr, Refused(error)};
 
     const double rate = reader->SampleRate();
     const auto frames = reader->Frames();
     if (!std::isfinite(request.startSeconds) || request.startSeconds < 0.0
         || request.startSeconds * rate >= static_cast<double>(frames))
-        return Refused("起始时间 " + Seconds(request.startSeconds) + " 秒不在音频文件的长度（"
-                       + Seconds(static_cast<double>(frames) / rate) + " 秒）之内：" + path);
+        return {nullptr, Refused("起始时间 " + Seconds(request.startSeconds) + " 秒不在音频文件的长度（"
+                                 + Seconds(static_cast<double>(frames) / rate) + " 秒）之内：" + path)};
     const auto first = static_cast<std::int64_t>(std::llround(request.startSeconds * rate));
 
     AudioChannel audio;
@@ -250,11 +261,38 @@ AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request)
     audio.channels = reader->Channels();
     audio.firstFrame = first;
     audio.totalFrames = frames;
-    audio.samples.resize(static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(request.maxFrames), frames - first)));
-    if (std::string failure = reader->Read(first, audio.samples); !failure.empty())
+    const auto taken = static_cast<std::size_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(request.maxFrames), frames - first));
+    return {std::move(reader), {std::move(audio), {}}, taken};
+}
+
+} // namespace
+
+AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request)
+{
+    OpenedStretch stretch = OpenStretch(path, request);
+    if (!stretch.reader)
+        return std::move(stretch.read);
+    AudioChannel& audio = *stretch.read.audio;
+    audio.samples.resize(stretch.frames);
+    if (std::string failure = stretch.reader->Read(audio.firstFrame, audio.samples); !failure.empty())
         return Refused(std::move(failure));
-    return {std::move(audio), {}};
+    return std::move(stretch.read);
+}
+
+AudioRead ReadAudioChannelInto(const std::string& path, const AudioRequest& request, std::span<double> into,
+                               double scale, std::size_t* taken)
+{
+    AudioRequest bounded = request;
+    bounded.maxFrames = std::min(request.maxFrames, into.size());
+    OpenedStretch stretch = OpenStretch(path, bounded);
+    if (!stretch.reader)
+        return std::move(stretch.read);
+    const std::int64_t first = stretch.read.audio->firstFrame;
+    if (std::string failure = stretch.reader->Read(first, into.first(stretch.frames), scale); !failure.empty())
+        return Refused(std::move(failure));
+    *taken = stretch.frames;
+    return std::move(stretch.read);
 }
 
 } // namespace platform

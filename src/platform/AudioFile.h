@@ -55,6 +55,15 @@ struct AudioRead {
 // that are not finite numbers.
 AudioRead ReadAudioChannel(const std::string& path, const AudioRequest& request);
 
+// Reads as ReadAudioChannel does, but into the front of `into`, at most its
+// size (and maxFrames) of samples, each times `scale` after the clip; the
+// returned samples stay empty and `taken` counts what went into `into`.
+// A picture's 480000 samples so go straight where they are analysed,
+// instead of through 3.8 MB of fresh memory first (2 ms of page faults on
+// the machines measured). After a refusal `into` may hold part of the file.
+AudioRead ReadAudioChannelInto(const std::string& path, const AudioRequest& request, std::span<double> into,
+                               double scale, std::size_t* taken);
+
 // One channel of an audio file read a stretch at a time, so that a file of
 // any length is read with the memory of one stretch. Each reader has a
 // handle of its own: readers on several threads may read one file side by
@@ -73,11 +82,11 @@ public:
     std::int64_t Frames() const;   // as the header gives it
 
     // The samples of frames first, first + 1, ... into out, in the scale and
-    // with the clipping of ReadAudioChannel; those past the end of the file
-    // (first + out.size() beyond Frames()) are zeros. Returns why it could
-    // not read them (a seek refused, a file that ends early, a sample that
-    // is not a finite number); empty when it did.
-    std::string Read(std::int64_t first, std::span<double> out);
+    // with the clipping of ReadAudioChannel, each then times `scale`; those
+    // past the end of the file (first + out.size() beyond Frames()) are
+    // zeros. Returns why it could not read them (a seek refused, a file that
+    // ends early, a sample that is not a finite number); empty when it did.
+    std::string Read(std::int64_t first, std::span<double> out, double scale = 1.0);
 
 private:
     struct Handle;

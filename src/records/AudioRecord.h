@@ -40,3 +40,8 @@ struct AudioStretch {
 // the buffer from sample 0 and zeros after them, the block index at 0.
 // When the file cannot be taken the buffer stays as it was.
 AudioStretch ReadAudioStretch(const std::string& path, const AudioChoice& choice, SampleBuffer& samples);
+
+// The same for a buffer with nothing to keep (a picture's own): the samples
+// are read straight into it, with no copy on the way, and when the file
+// cannot be taken what the buffer holds is not defined.
+AudioStretch ReadAudioStretchInPlace(const std::string& path, const AudioChoice& choice, SampleBuffer& samples);

@@ -31,7 +31,7 @@ std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver
 
 std::string LoadAudioSignal(const std::string& path, const AudioChoice& choice, LoadedSignal& signal)
 {
-    const AudioStretch stretch = ReadAudioStretch(path, choice, signal.samples);
+    const AudioStretch stretch = ReadAudioStretchInPlace(path, choice, signal.samples);
     if (!stretch.error.empty())
         return stretch.error;
 

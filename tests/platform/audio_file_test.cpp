@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -64,6 +66,31 @@ TEST_P(AudioFormats, ReadsTheChosenChannelInFullScaleUnits)
     }
 }
 
+// Into a buffer of its own the read gives the same samples, each times the
+// scale (one file per channel count goes through the other way of reading).
+TEST_P(AudioFormats, IntoABufferGivesTheSameSamplesScaled)
+{
+    const FormatCase& c = GetParam();
+    constexpr long kFrames = 3000;
+    constexpr double kScale = 140.0;
+    WriteAudioFile(c.file, c.format, c.rate, c.channels, kFrames, Wave);
+
+    for (int channel = 0; channel < c.channels; ++channel) {
+        const AudioRead whole = ReadAudioChannel(c.file, {channel, 0.0, kAll});
+        ASSERT_TRUE(whole.audio) << whole.error;
+        std::vector<double> into(kFrames + 10, -7.0);
+        std::size_t taken = 0;
+        const AudioRead read = ReadAudioChannelInto(c.file, {channel, 0.0, kAll}, into, kScale, &taken);
+        ASSERT_TRUE(read.audio) << read.error;
+        EXPECT_TRUE(read.audio->samples.empty());
+        EXPECT_EQ(read.audio->totalFrames, kFrames);
+        ASSERT_EQ(taken, static_cast<std::size_t>(kFrames));
+        for (long f = 0; f < kFrames; ++f)
+            ASSERT_EQ(into[f], whole.audio->samples[f] * kScale) << "channel " << channel << ", frame " << f;
+        EXPECT_EQ(into[kFrames], -7.0) << "past the samples";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, AudioFormats,
     ::testing::Values(
@@ -102,6 +129,12 @@ TEST(AudioFullScale, FloatSamplesBeyondItAreClippedThere)
     const AudioRead read = ReadAudioChannel("huge.wav", {0, 0.0, kAll});
     ASSERT_TRUE(read.audio) << read.error;
     EXPECT_EQ(read.audio->samples, (std::vector<double>{1.0, -1.0, 1.0, -0.25, 1.0, 0.999, -1.0}));
+
+    // Into a buffer the scale comes after the clip.
+    std::vector<double> into(written.size());
+    std::size_t taken = 0;
+    ASSERT_TRUE(ReadAudioChannelInto("huge.wav", {0, 0.0, kAll}, into, 140.0, &taken).audio);
+    EXPECT_EQ(into, (std::vector<double>{140.0, -140.0, 140.0, -35.0, 140.0, 0.999 * 140.0, -140.0}));
 }
 
 TEST(AudioStretch, StartsAtTheFrameOfTheStartTimeAndStopsAtTheLimit)
@@ -122,6 +155,27 @@ TEST(AudioStretch, StartsAtTheFrameOfTheStartTimeAndStopsAtTheLimit)
     ASSERT_TRUE(tail.audio) << tail.error;
     EXPECT_EQ(tail.audio->firstFrame, 7992);
     EXPECT_EQ(tail.audio->samples.size(), 8u);
+}
+
+// A buffer takes no more than it holds, nor more than the request allows.
+TEST(AudioStretch, IntoABufferStopsAtItsSizeOrTheLimit)
+{
+    TempCurrentDir dir;
+    WriteAudioFile("ramp.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 8000, 1, 8000,
+                   [](int, long f) { return static_cast<double>(f) / 8000.0; });
+    std::vector<double> buffer(51, -7.0);
+    std::size_t taken = 0;
+
+    ASSERT_TRUE(ReadAudioChannelInto("ramp.wav", {0, 0.25, kAll}, std::span(buffer).first(50), 1.0, &taken).audio);
+    EXPECT_EQ(taken, 50u);
+    EXPECT_EQ(buffer[0], 0.25);
+    EXPECT_EQ(buffer[49], 2049 / 8000.0);
+    EXPECT_EQ(buffer[50], -7.0);
+
+    ASSERT_TRUE(ReadAudioChannelInto("ramp.wav", {0, 0.0, 20}, buffer, 1.0, &taken).audio);
+    EXPECT_EQ(taken, 20u);
+    EXPECT_EQ(buffer[19], 19 / 8000.0);
+    EXPECT_EQ(buffer[20], 2020 / 8000.0);   // from the read before
 }
 
 // Cuts a file to size bytes.
@@ -165,6 +219,13 @@ TEST_P(AudioRefusals, GiveAMessageThatNamesTheFile)
     EXPECT_NE(read.error.find(path), std::string::npos) << read.error;
     for (const std::string& fragment : c.fragments)
         EXPECT_NE(read.error.find(fragment), std::string::npos) << read.error;
+
+    // Into a buffer the same file is refused with the same words.
+    std::vector<double> into(kAll);
+    std::size_t taken = 0;
+    const AudioRead intoRead = ReadAudioChannelInto(path, c.request, into, 1.0, &taken);
+    EXPECT_FALSE(intoRead.audio);
+    EXPECT_EQ(intoRead.error, read.error);
 }
 
 // 44 bytes of header, then 8000 frames of two 16-bit samples.

@@ -1,6 +1,8 @@
 #include "records/AudioLoad.h"
+#include "records/AudioRecord.h"
 
 #include "support/AudioFiles.h"
+#include "support/TempDir.h"
 #include "support/MatrixCells.h"
 #include "support/WindowedView.h"
 
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -167,6 +170,40 @@ TEST_F(AudioRecord, FileShorterThanAFrameCountsTheMissingSamplesAsZeros)
     EXPECT_EQ(view->m_nHop, 0);
     EXPECT_EQ(view->m_nDataState, DATA_READY);
     EXPECT_EQ(view->m_dSamples.All()[500], 0.0);
+}
+
+// A picture's buffer from an earlier file holds its samples still; read in
+// place, the stretch leaves it exactly as a read through a copy does: the
+// samples, zeros after them, the block index at 0.
+TEST(AudioStretchInPlace, LeavesWhatAReadThroughACopyLeaves)
+{
+    TempCurrentDir dir;
+    WriteAudioFile("mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 30000, Tone(700.0, -3.0, 8000));
+    WriteAudioFile("stereo.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 8000, 2, 20000,
+                   [](int c, long f) { return 0.4 * std::sin(0.01 * static_cast<double>(f) * (c + 1)); });
+    const struct {
+        const char* name;
+        const char* file;
+        AudioChoice choice;
+    } cases[] = {{"mono from 0.5 s", "mono.wav", {0, 0.5}}, {"second channel", "stereo.flac", {1, 0.0}}};
+    const auto copied = std::make_unique<SampleBuffer>();
+    const auto inPlace = std::make_unique<SampleBuffer>();
+    for (const auto& c : cases) {
+        std::fill(inPlace->All().begin(), inPlace->All().end(), 9.0);
+        inPlace->m_nBlockIndex = 17;
+
+        const AudioStretch expected = ReadAudioStretch(c.file, c.choice, *copied);
+        const AudioStretch got = ReadAudioStretchInPlace(c.file, c.choice, *inPlace);
+
+        ASSERT_EQ(got.error, "") << c.name;
+        EXPECT_EQ(got.sampleCount, expected.sampleCount) << c.name;
+        EXPECT_EQ(got.startSeconds, expected.startSeconds) << c.name;
+        EXPECT_EQ(got.firstFrame, expected.firstFrame) << c.name;
+        EXPECT_EQ(got.channels, expected.channels) << c.name;
+        EXPECT_EQ(inPlace->m_nBlockIndex, 0) << c.name;
+        EXPECT_TRUE(std::equal(inPlace->All().begin(), inPlace->All().end(), copied->All().begin())) << c.name;
+        EXPECT_EQ(inPlace->All()[expected.sampleCount], 0.0) << c.name;
+    }
 }
 
 } // namespace
