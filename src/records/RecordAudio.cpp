@@ -8,6 +8,7 @@
 #include "records/AudioRecord.h"
 #include "records/ParameterFile.h"
 #include "records/ParameterTag.h"
+#include "records/ProtectedFile.h"
 #include "records/RecordPair.h"
 #include "records/RecordReader.h"
 #include "records/SampleFile.h"
@@ -111,6 +112,9 @@ std::string SaveRecordFiles(const TestRecordId& id, const std::function<std::str
     if (!CompleteInterruptedSave(id, &reason))
         return "记录上次没有存完，现在也补不上（" + reason + "）：" + id.SamplePath();
 
+    for (const std::string& path : {id.SamplePath(), id.ParameterPath()})
+        if (IsProtectedFile(path))
+            return "记录文件是只读的，不替换：" + path;
     platform::AtomicFile samples(id.SamplePath());
     if (!samples.Open())
         return "不能建立文件 " + id.SamplePath() + "（" + samples.Error() + "）";

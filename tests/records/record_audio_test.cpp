@@ -262,6 +262,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   "采样频率不能写进音频文件"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// As a save keeps them, so does a conversion.
+TEST(AudioAsRecord, KeepsARecordFileMarkedReadOnly)
+{
+    const TempCurrentDir dir;
+    WriteAudioFile("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 2048, Tone(1000.0, -6.0, 8000));
+    Write(Record("records"), {kExampleLine, "old"});
+    fs::permissions(Record("records").ParameterPath(), fs::perms::owner_read);
+    const std::string failure = WriteAudioAsRecord("tone.wav", 0, Record("records"), SaveDefaults{123, 1.0, 0.05});
+    EXPECT_EQ(failure, "记录文件是只读的，不替换：records/Fan7#1.tsp");
+    EXPECT_EQ(ReadBytes(Record("records").SamplePath()), "old");
+}
+
 // A record's comment on a file that cannot hold that record's samples.
 TEST(AudioAsRecord, RefusesARecordsCommentOnOtherSamples)
 {
