@@ -164,6 +164,13 @@ int MostThreadsWhileRunning(const std::string& command)
     return most;
 }
 
+// ThreadSanitizer runs a thread of its own in every process.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kToolThreads = 1;
+#else
+constexpr int kToolThreads = 0;
+#endif
+
 // --threads 1 works the batch on the main thread, with at most the two
 // helpers that prepare the first picture and its canvas beside it; the
 // pictures are those of a run on every CPU.
@@ -177,7 +184,7 @@ TEST_F(RenderDate, ThreadsOverrideTheCpusOfTheProcess)
     const int most = MostThreadsWhileRunning(std::string(PEL_CLI_PATH) + " render" + inputs
                                              + " -o one --format png --date '" + kDate + "' --threads 1");
     EXPECT_GE(most, 1);
-    EXPECT_LE(most, 3);
+    EXPECT_LE(most, 3 + kToolThreads);
     const Outcome all = Render(inputs + " -o all --format png --date '" + kDate + "'");
     ASSERT_EQ(all.status, 0) << all.err;
     EXPECT_TRUE(Contents("one") == Contents("all"));
