@@ -2,8 +2,10 @@
 // does, opens one analysis window in the current directory and runs a
 // script of commands against it, printing every message box it meets. See
 // ScriptRunner for the commands. "pel-cli render" instead makes pictures of
-// records (Render.h).
+// records (Render.h), "pel-cli convert" records of audio files and back
+// (Convert.h).
 
+#include "cli/convert/Convert.h"
 #include "cli/headless/HeadlessUi.h"
 #include "cli/headless/HeadlessWindow.h"
 #include "cli/script/Options.h"
@@ -35,6 +37,12 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string_view(argv[1]) == "render") {
         const int status = RunRender(std::vector<std::string>(argv + 2, argv + argc), std::cout,
                                      std::cerr, IsTerminal(STDERR_FILENO));
+        std::cout.flush();
+        platform::ExitQuickly(std::cout ? status : kExitFailure);
+    }
+
+    if (argc > 1 && std::string_view(argv[1]) == "convert") {
+        const int status = RunConvert(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
         std::cout.flush();
         platform::ExitQuickly(std::cout ? status : kExitFailure);
     }

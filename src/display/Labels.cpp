@@ -1,12 +1,14 @@
 #include "display/Labels.h"
 
 #include "display/Layout.h"
+#include "display/PictureDate.h"
 #include "platform/Text.h"
 #include "state/PictureShape.h"
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace display {
 
@@ -33,8 +35,12 @@ std::string Strftime(const char* format, const std::tm& time)
     return std::string(buffer, length);
 }
 
+// SOURCE_DATE_EPOCH, when it holds a time, stands for the clock; a value
+// that holds none is the front end's to report (render refuses it).
 std::tm SystemLocalTime()
 {
+    if (const std::optional<std::tm> fixed = SourceDateOf(std::getenv(kSourceDateEpoch)).time)
+        return *fixed;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

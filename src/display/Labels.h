@@ -34,8 +34,9 @@ std::string MinMaxText(double minimum, double maximum);
 std::string FullScaleLabel(int mv);
 std::string NegativeFullScaleLabel(int mv);
 
-// The local time that printed and exported pictures carry. Tests install a
-// fixed clock; null puts the system clock back.
+// The local time that printed and exported pictures carry, or the time
+// SOURCE_DATE_EPOCH gives (PictureDate.h). Tests install a fixed clock;
+// null puts the system clock back.
 using LocalClock = std::tm (*)();
 void SetLocalClock(LocalClock clock);
 std::tm CurrentLocalTime();

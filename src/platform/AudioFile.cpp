@@ -200,6 +200,55 @@ std::string AudioChannelReader::Read(std::int64_t first, std::span<double> out, 
     return error;
 }
 
+AudioChannelReader::Stored AudioChannelReader::StoredAs() const
+{
+    switch (m_handle->info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_16:
+        return Stored::Pcm16;
+    case SF_FORMAT_FLOAT:
+        return Stored::Float32;
+    default:
+        return Stored::Other;
+    }
+}
+
+std::string AudioChannelReader::Comment() const
+{
+    const char* comment = m_handle->sf.sf_get_string(m_handle->file.Get(), SF_STR_COMMENT);
+    return comment ? comment : "";
+}
+
+namespace {
+
+template <typename Sample, typename ReadFunction>
+std::string ReadAsStored(const SoundFileFunctions& sf, SNDFILE* file, const std::string& path, std::span<Sample> out,
+                         ReadFunction read)
+{
+    if (sf.sf_seek(file, 0, SEEK_SET) != 0)
+        return "音频文件不能定位到开头：" + path + "\r\n" + sf.sf_strerror(file);
+    const auto wanted = static_cast<sf_count_t>(out.size());
+    const sf_count_t got = (sf.*read)(file, out.data(), wanted);
+    if (got == wanted)
+        return {};
+    const char* why = sf.sf_error(file) != SF_ERR_NO_ERROR ? sf.sf_strerror(file) : "文件提前结束";
+    return "音频文件读到第 " + std::to_string(got) + " 帧就断了（应有 " + std::to_string(wanted) + " 帧）：" + path
+        + "\r\n" + why;
+}
+
+} // namespace
+
+std::string AudioChannelReader::ReadStored(std::span<std::int16_t> out)
+{
+    m_handle->position = -1;
+    return ReadAsStored(m_handle->sf, m_handle->file.Get(), m_handle->path, out, &SoundFileFunctions::sf_read_short);
+}
+
+std::string AudioChannelReader::ReadStored(std::span<float> out)
+{
+    m_handle->position = -1;
+    return ReadAsStored(m_handle->sf, m_handle->file.Get(), m_handle->path, out, &SoundFileFunctions::sf_read_float);
+}
+
 // Frames [first, first + count) of the channel into out, from the
 // position the library stands at when it is first already.
 std::string AudioChannelReader::Handle::Fill(sf_count_t first, double* out, sf_count_t count, double scale)

@@ -88,6 +88,18 @@ public:
     // ends early, a sample that is not a finite number); empty when it did.
     std::string Read(std::int64_t first, std::span<double> out, double scale = 1.0);
 
+    // How the file stores its samples, for a reader that takes them as they are.
+    enum class Stored { Pcm16, Float32, Other };
+    Stored StoredAs() const;
+    // The comment the file carries (a WAV's ICMT, a FLAC file's COMMENT);
+    // empty without one.
+    std::string Comment() const;
+    // The first out.size() frames of a file of one channel, as the file
+    // stores them (16-bit values, or 32-bit floats unscaled). Returns why it
+    // could not read them all; empty when it did.
+    std::string ReadStored(std::span<std::int16_t> out);
+    std::string ReadStored(std::span<float> out);
+
 private:
     struct Handle;
     explicit AudioChannelReader(std::unique_ptr<Handle> handle);

@@ -1,11 +1,13 @@
 #include "platform/ParallelParts.h"
 
+#include "platform/CpuQuota.h"
 #include "platform/KeptThreads.h"
 
 #include <sched.h>
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -14,19 +16,20 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxThreads = 16;
 constexpr int kPiecesPerThread = 4;
 
-// The cores this process may run on (a task set may allow fewer than the
-// machine has).
+// The CPUs this process may run on: a task set may allow fewer than the
+// machine has, and a container's quota fewer again. The quota is read
+// once: a process keeps its cgroup.
 int MachineThreads()
 {
+    static const std::optional<int> quota = ProcessCpuLimit();
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
         ? CPU_COUNT(&allowed)
         : static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, kMaxThreads);
+    return std::clamp(std::min(cores, quota.value_or(cores)), 1, kMostWorkThreads);
 }
 
 thread_local int t_workThreads = 0;   // 0: the machine's
@@ -35,7 +38,7 @@ thread_local int t_workThreads = 0;   // 0: the machine's
 
 void SetWorkThreads(int threads)
 {
-    t_workThreads = std::clamp(threads, 0, kMaxThreads);
+    t_workThreads = std::clamp(threads, 0, kMostWorkThreads);
 }
 
 int WorkThreads()

@@ -4,10 +4,14 @@
 
 namespace platform {
 
+// Beyond this many threads a piece of work gains nothing.
+inline constexpr int kMostWorkThreads = 16;
+
 // How many threads work that splits into parts (a recompute, the raster of a
 // whole picture) may use for the thread that asks for it: by default the
-// machine's cores (at most 16). Work that already runs several views side by
-// side gives each of its threads a share.
+// CPUs the process may use (at most kMostWorkThreads), the fewer of its CPU
+// affinity and its cgroup's CPU quota. Work that already runs several views
+// side by side gives each of its threads a share.
 void SetWorkThreads(int threads);
 int WorkThreads();
 

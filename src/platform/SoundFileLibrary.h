@@ -10,10 +10,17 @@ namespace platform {
 #define PEL_SOUND_FILE_FUNCTIONS(X) \
     X(sf_close)                     \
     X(sf_error)                     \
+    X(sf_get_string)                \
     X(sf_open_fd)                   \
+    X(sf_open_virtual)              \
+    X(sf_read_float)                \
+    X(sf_read_short)                \
     X(sf_readf_double)              \
     X(sf_seek)                      \
-    X(sf_strerror)
+    X(sf_set_string)                \
+    X(sf_strerror)                  \
+    X(sf_write_float)               \
+    X(sf_write_short)
 
 // Those functions as found in the loaded library, under their own names.
 struct SoundFileFunctions {

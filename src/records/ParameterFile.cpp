@@ -8,7 +8,6 @@
 namespace {
 
 constexpr std::string_view kSavedUnit = "\xA6\xCC" "Pa";   // μPa
-constexpr int kSavedBlocks = 1000;
 
 } // namespace
 
@@ -40,11 +39,11 @@ ParameterLine ReadParameterLine(std::string_view text)
     return {std::move(p), 0};
 }
 
-std::string FormatParameterLine(double sampleRate, int formatCode, double gain, double calibration)
+std::string FormatParameterLine(double sampleRate, int formatCode, double gain, double calibration, int blocks)
 {
     std::string line;
     platform::AppendFixed(line, sampleRate);
-    line += ',' + std::to_string(formatCode) + ',' + std::to_string(kSavedBlocks) + ",0,1,";
+    line += ',' + std::to_string(formatCode) + ',' + std::to_string(blocks) + ",0,1,";
     platform::AppendFixed(line, gain);
     line += ",1,";
     platform::AppendFixed(line, calibration);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@
 //   rate,format,blocks,0,1,gain,1,calibration,"unit"
 //
 // Fields 4, 5 and 7 mean nothing to this program; it writes them as shown.
+
+// A parameter line is short; a longer file is not a parameter file.
+inline constexpr std::size_t kMaxParameterFileBytes = 64 * 1024;
 
 // The fields a load uses, as the line gives them.
 struct RecordParameters {
@@ -31,5 +35,7 @@ struct ParameterLine {
 ParameterLine ReadParameterLine(std::string_view text);
 
 // The line a save writes: the rate, gain and calibration with six decimals,
-// 1000 blocks and the unit "μPa".
-std::string FormatParameterLine(double sampleRate, int formatCode, double gain, double calibration);
+// 1000 blocks (or as many as a converted audio file fills) and the unit "μPa".
+inline constexpr int kSavedBlocks = 1000;
+std::string FormatParameterLine(double sampleRate, int formatCode, double gain, double calibration,
+                                int blocks = kSavedBlocks);

@@ -14,8 +14,6 @@
 
 namespace {
 
-// A parameter line is short; a longer file is not a parameter file.
-constexpr std::size_t kMaxParameterFileBytes = 64 * 1024;
 constexpr std::string_view kMicroPascal = "\xA6\xCC" "Pa";   // μPa
 constexpr int kMinBlocks = 2;   // one frame of 1024 samples
 

@@ -34,6 +34,21 @@ TEST(RenderOptions, WindowLegendAndNoCursor)
     EXPECT_FALSE(options->cursor);
 }
 
+TEST(RenderOptions, DateAndThreads)
+{
+    std::string error;
+    const auto options = ParseRenderOptions({"a.wav", "--date", "2024-03-05 09:08:07", "--threads", "3"}, &error);
+    ASSERT_TRUE(options) << error;
+    ASSERT_TRUE(options->date);
+    EXPECT_EQ(options->date->tm_year, 124);
+    EXPECT_EQ(options->date->tm_mon, 2);
+    EXPECT_EQ(options->date->tm_mday, 5);
+    EXPECT_EQ(options->date->tm_hour, 9);
+    EXPECT_EQ(options->date->tm_min, 8);
+    EXPECT_EQ(options->date->tm_sec, 7);
+    EXPECT_EQ(options->threads, 3);
+}
+
 TEST(RenderOptions, WithoutOptionsTheExportPictureWithTheDefaults)
 {
     std::string error;
@@ -46,6 +61,8 @@ TEST(RenderOptions, WithoutOptionsTheExportPictureWithTheDefaults)
     EXPECT_EQ(options->window, analysis::WindowFunction::Rect);
     EXPECT_FALSE(options->legend);
     EXPECT_TRUE(options->cursor);
+    EXPECT_FALSE(options->date);
+    EXPECT_EQ(options->threads, 0);
 }
 
 TEST(RenderOptions, TheListGoesWhereFromStands)

@@ -1,5 +1,5 @@
 // The completion that bash loads for pel-cli offers every option that
-// pel-cli --help and pel-cli render --help list, so that an option added
+// pel-cli --help, pel-cli render --help and pel-cli convert --help list, so that an option added
 // later without its completion shows here.
 
 #include "Installed.h"
@@ -30,6 +30,7 @@ struct CompletionCase {
     const char* name;
     const char* command;   // before --help
     const char* words;     // the command line being completed
+    std::size_t fewestOptions;   // the help lists at least these: its options were found
 };
 
 void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.name; }
@@ -43,14 +44,15 @@ TEST_P(Completion, OffersEveryOptionTheHelpLists)
     ASSERT_EQ(help.status, 0) << help.out;
     const std::set<std::string> offered = Completions(c.words);
     const std::set<std::string> options = OptionsIn(help.out);
-    EXPECT_GE(options.size(), 5u) << help.out;
+    EXPECT_GE(options.size(), c.fewestOptions) << help.out;
     for (const std::string& option : options)
         EXPECT_TRUE(offered.contains(option)) << option;
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Completion,
-                         ::testing::Values(CompletionCase{"Render", "render", "pel-cli render tone.wav -"},
-                                           CompletionCase{"Script", "", "pel-cli -"}),
+                         ::testing::Values(CompletionCase{"Render", "render", "pel-cli render tone.wav -", 5},
+                                           CompletionCase{"Convert", "convert", "pel-cli convert a#1.tsp -", 3},
+                                           CompletionCase{"Script", "", "pel-cli -", 5}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Completion, OffersTheValuesOfAShortList)
@@ -59,6 +61,8 @@ TEST(Completion, OffersTheValuesOfAShortList)
     EXPECT_EQ(Completions("pel-cli render a.tsp --colour v"), (std::set<std::string>{"viridis"}));
     EXPECT_EQ(Completions("pel-cli --device 8"), (std::set<std::string>{"800"}));
     EXPECT_EQ(Completions("pel-cli re"), (std::set<std::string>{"render"}));
+    EXPECT_EQ(Completions("pel-cli con"), (std::set<std::string>{"convert"}));
+    EXPECT_EQ(Completions("pel-cli convert a#1.tsp a.wav --f"), (std::set<std::string>{"--float", "--force"}));
 }
 
 } // namespace

@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, Manual,
                          ::testing::Values(HelpCase{"pel", "pel", "", "pel"},
                                            HelpCase{"pel_cli", "pel-cli", "", "pel-cli"},
                                            HelpCase{"pel_cli_render", "pel-cli", "render", "pel-cli"},
+                                           HelpCase{"pel_cli_convert", "pel-cli", "convert", "pel-cli"},
                                            HelpCase{"pel_live", "pel-live", "", "pel-live"}),
                          [](const auto& p) { return std::string(p.param.name); });
 

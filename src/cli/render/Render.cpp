@@ -9,6 +9,7 @@
 #include "cli/render/SignalPicture.h"
 
 #include "display/DrawTools.h"
+#include "display/PictureDate.h"
 #include "drivers/SimulatedCard.h"
 #include "export/ExportPicture.h"
 #include "export/MatrixCsv.h"
@@ -33,6 +34,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <future>
 #include <memory>
@@ -300,6 +302,19 @@ int DeviceInputRange()
     return inputRangeMv;
 }
 
+// --threads for the calling thread while the render lasts; the CPUs the
+// process may use again after it.
+struct WorkThreadsOverride {
+    explicit WorkThreadsOverride(int threads)
+    {
+        if (threads > 0)
+            platform::SetWorkThreads(threads);
+    }
+    ~WorkThreadsOverride() { platform::SetWorkThreads(0); }
+    WorkThreadsOverride(const WorkThreadsOverride&) = delete;
+    WorkThreadsOverride& operator=(const WorkThreadsOverride&) = delete;
+};
+
 // A message box's text on one line.
 std::string OneLine(std::string text)
 {
@@ -328,6 +343,16 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kExitBadUsage;
     }
 
+    // A date given on the command line goes before one of the environment;
+    // a value there that gives none is refused, as a build refuses it.
+    const display::SourceDate sourceDate = display::SourceDateOf(std::getenv(display::kSourceDateEpoch));
+    if (!options->date && !sourceDate.error.empty()) {
+        err << "pel-cli render: " << sourceDate.error << '\n';
+        return kExitBadUsage;
+    }
+    const std::optional<std::tm> date = options->date ? options->date : sourceDate.time;
+    const WorkThreadsOverride threads(options->threads);
+
     RenderPlan plan = PlanRender(*options);
     if (options->pages)
         PlanPages(plan, *options);
@@ -349,7 +374,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     ProgressLine progress(err, toDo, progressOnTerminal);
     const platform::Bitmap icon = host::MakeApplicationIcon();
     const std::vector<Outcome> outcomes =
-        RenderAll(jobs, *options, start, {&icon, DeviceInputRange()}, progress);
+        RenderAll(jobs, *options, start, {&icon, DeviceInputRange(), date}, progress);
     progress.Finish();
     if (preparing)
         preparing->join();

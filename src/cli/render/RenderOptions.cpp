@@ -1,7 +1,9 @@
 #include "cli/render/RenderOptions.h"
 
 #include "platform/AudioFile.h"
+#include "display/PictureDate.h"
 #include "platform/NumberText.h"
+#include "platform/ParallelParts.h"
 #include "records/RecordName.h"
 
 #include <cmath>
@@ -13,6 +15,7 @@ const char kRenderUsage[] =
     "                      [--start SECONDS | --pages | --overview [mean|max]]\n"
     "                      [--window NAME] [--time-panel] [--legend] [--no-cursor]\n"
     "                      [--size WxH] [--settings] [--shard K/N [--force]]\n"
+    "                      [--date 'YYYY-MM-DD HH:MM:SS'] [--threads N]\n"
     "Loads each record or audio file (.wav, .flac, .ogg, .aiff, ...) and writes its\n"
     "picture as a .bmp file: the export picture of \"存位图\" (1280 x 900), or with\n"
     "--size the window's picture at that size. An audio file loads as a record of\n"
@@ -73,6 +76,13 @@ const char kRenderUsage[] =
     "                    write what one run of all the inputs writes. A shard leaves\n"
     "                    an input whose picture (and CSV) are already there as it is\n"
     "  --force           with --shard, write pictures that are already there again\n"
+    "  --date 'YYYY-MM-DD HH:MM:SS'\n"
+    "                    the date and time of every picture's date line, in place\n"
+    "                    of the clock's, so that runs and shards of the same inputs\n"
+    "                    write the same bytes; without it SOURCE_DATE_EPOCH (seconds\n"
+    "                    since 1970-01-01 00:00:00 UTC, shown in UTC) when it is set\n"
+    "  --threads N       work on N threads (1 to 16) in place of the CPUs the process\n"
+    "                    may use: its CPU affinity, and its cgroup's CPU quota\n"
     "A record that fails prints its message and the others go on; the exit status\n"
     "is 1 if any failed, 2 for a bad command line. SIGINT or SIGTERM ends the batch\n"
     "once the pictures under way are written, with the status 128 + the signal.\n";
@@ -170,7 +180,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         }
         if (arg != "-o" && arg != "--range" && arg != "--colour" && arg != "--size" && arg != "--csv"
             && arg != "--format" && arg != "--channel" && arg != "--start" && arg != "--from"
-            && arg != "--shard" && arg != "--window")
+            && arg != "--shard" && arg != "--window" && arg != "--date" && arg != "--threads")
             return fail("unknown option: " + arg);
         if (i + 1 == args.size())
             return fail(arg + ": a value is missing");
@@ -231,6 +241,17 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (!window)
                 return fail("--window: expected rect, hann, hamming or blackman: " + value);
             options.window = *window;
+        } else if (arg == "--date") {
+            options.date = display::ParsePictureDate(value);
+            if (!options.date)
+                return fail("--date: expected a date and time YYYY-MM-DD HH:MM:SS, e.g. '2024-03-05 09:08:07': "
+                            + value);
+        } else if (arg == "--threads") {
+            const int threads = platform::ParseInt(value).value_or(0);
+            if (threads < 1 || threads > platform::kMostWorkThreads)
+                return fail("--threads: expected a number of threads, 1 to "
+                            + std::to_string(platform::kMostWorkThreads) + ": " + value);
+            options.threads = threads;
         } else if (!platform::ParseSize(value, &options.width, &options.height)) {
             return fail("--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value);
         }

@@ -5,6 +5,7 @@
 #include "display/PerceptualMaps.h"
 
 #include <cstddef>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ struct RenderOptions {
     bool settings = false;              // --settings: start from pel.dat
     bool pages = false;                 // --pages: an audio file's every 512000 samples, a picture each
     std::optional<analysis::Summary> overview;   // --overview [mean|max]: an audio file whole
+    std::optional<std::tm> date;        // --date 'YYYY-MM-DD HH:MM:SS': the date line's, for every picture
+    int threads = 0;                    // --threads N; 0: the cores the process may use
 };
 
 // The arguments after "render"; nullopt with *error set for a bad command line.

@@ -59,7 +59,7 @@ display::PictureInput InputOf(const LoadedSignal& signal, const AnalysisSettings
         .startSeconds = signal.startSeconds,
         .unitGbk = signal.unitGbk,
         .identification = identification,
-        .localTime = fixedLayout ? display::CurrentLocalTime() : std::tm{},
+        .localTime = !fixedLayout ? std::tm{} : surroundings.date ? *surroundings.date : display::CurrentLocalTime(),
         .icon = fixedLayout ? surroundings.icon : nullptr,
         .legend = options.legend,
     };

@@ -5,14 +5,19 @@
 #include "records/LoadedSignal.h"
 #include "state/AnalysisSettings.h"
 
+#include <ctime>
+#include <optional>
+
 // The picture of one loaded signal as the analysis window shows it just
 // after the load: the cursor in the middle, nothing running.
 
 // What every picture of a render shares: the host's icon, which the export
-// picture carries, and the device's full scale, the time panel's.
+// picture carries, the device's full scale, the time panel's, and the date
+// line's time when it is fixed (else the clock's at each picture).
 struct PictureSurroundings {
     const platform::Bitmap* icon = nullptr;
     int traceRangeMv = 0;
+    std::optional<std::tm> date;
 };
 
 // The settings the picture is drawn with: the display options applied to

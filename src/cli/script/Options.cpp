@@ -6,6 +6,7 @@
 const std::string kCliUsage =
     host::UsageLines("pel-cli", {}, {"[--size WxH]", "[--module FILE]", "[--clipboard-out FILE]", "[SCRIPT]"})
     + "       pel-cli render RECORD.tsp|AUDIO... [options]: pictures (pel-cli render --help)\n"
+    "       pel-cli convert IN OUT [options]: a record to WAV or FLAC and back (pel-cli convert --help)\n"
     "       pel-cli --help | --version\n"
     "Runs the commands of SCRIPT (or of standard input) against one analysis window.\n";
 

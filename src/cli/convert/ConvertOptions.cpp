@@ -1,0 +1,102 @@
+#include "cli/convert/ConvertOptions.h"
+
+#include "platform/AudioFile.h"
+#include "platform/NumberText.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+const char kConvertUsage[] =
+    "usage: pel-cli convert RECORD.tsp AUDIO.wav|AUDIO.flac [--float] [--force]\n"
+    "       pel-cli convert AUDIO RECORD.tsp [--channel N] [--force]\n"
+    "A record (its .tsp and .sts) becomes a mono WAV or FLAC file of its own 16-bit\n"
+    "samples at its rate, its parameter file kept in the file's comment\n"
+    "(\"pel record .tsp: \" and the line, bytes outside ASCII as %XX) and its name in\n"
+    "the title: converted back, the file gives the same record byte for byte.\n"
+    "An audio file (.wav, .flac, .ogg, ...) becomes the record that \"保存\" writes of\n"
+    "it: all of its samples (full scale 140 mV) as 16-bit values, in whole blocks of\n"
+    "512, and the parameter line of a save; one with a record's comment becomes\n"
+    "that record again. A record's files are replaced together, as a save does.\n"
+    "  --float           a WAV of 32-bit floats in the record's unit (mV divided by\n"
+    "                    gain x calibration) instead, for programs that read levels\n"
+    "                    straight from the file; it converts back to the same record\n"
+    "  --channel N       the audio file's channel, 1 for the first (the default)\n"
+    "  --force           replace OUT (a record: either of its files) if it is there\n"
+    "The exit status is 1 if the conversion failed, 2 for a bad command line.\n";
+
+namespace {
+
+bool EndsWith(const std::string& path, const char* ending)
+{
+    const std::size_t n = std::strlen(ending);
+    return path.size() >= n && strcasecmp(path.c_str() + path.size() - n, ending) == 0;
+}
+
+std::optional<platform::AudioContainer> ContainerOf(const std::string& path)
+{
+    if (EndsWith(path, ".wav"))
+        return platform::AudioContainer::Wav;
+    if (EndsWith(path, ".flac"))
+        return platform::AudioContainer::Flac;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, std::string* error)
+{
+    ConvertOptions options;
+    std::vector<std::string> names;
+    const auto fail = [&](const std::string& message) {
+        *error = message;
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--float") {
+            options.inUnit = true;
+        } else if (arg == "--force") {
+            options.force = true;
+        } else if (arg == "--channel") {
+            if (i + 1 == args.size())
+                return fail("--channel: a value is missing");
+            const int channel = platform::ParseInt(args[++i]).value_or(0);
+            if (channel < 1)
+                return fail("--channel: expected a channel number, 1 for the first: " + args[i]);
+            options.channel = channel - 1;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return fail("unknown option: " + arg);
+        } else {
+            names.push_back(arg);
+        }
+    }
+    if (names.size() != 2)
+        return fail("expected IN and OUT, a record and an audio file");
+    options.input = names[0];
+    options.output = names[1];
+
+    const bool inputIsRecord = EndsWith(options.input, ".tsp");
+    if (inputIsRecord) {
+        options.record = RecordIdFromPath(options.input);
+        if (!options.record)
+            return fail("a record's parameter file is named NAME#POINT.tsp: " + options.input);
+        options.container = ContainerOf(options.output);
+        if (!options.container)
+            return fail("a record converts to a .wav or .flac file: " + options.output);
+        if (options.inUnit && *options.container != platform::AudioContainer::Wav)
+            return fail("--float: 32-bit floats go into a WAV file only, FLAC holds integers: " + options.output);
+        if (options.channel != 0)
+            return fail("--channel: a record has one channel");
+        options.toAudio = true;
+        return options;
+    }
+    if (!platform::IsAudioFileName(options.input))
+        return fail("IN is a record (NAME#POINT.tsp) or an audio file (.wav, .flac, ...): " + options.input);
+    options.record = EndsWith(options.output, ".tsp") ? RecordIdFromPath(options.output) : std::nullopt;
+    if (!options.record)
+        return fail("an audio file converts to a record, named NAME#POINT.tsp: " + options.output);
+    if (options.inUnit)
+        return fail("--float: only a record converts to floats");
+    return options;
+}
