@@ -67,15 +67,18 @@ TEST_F(AudioRecord, FlacOfTheSameSamplesGivesTheSamePicture)
     std::vector<int> codes(2 * kToneRate);
     for (int f = 0; f < 2 * kToneRate; ++f)
         codes[f] = static_cast<int>(std::lround(tone(0, f) * 32767.0)) * 65536;
-    WriteAudioCodes("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, codes);
-    WriteAudioCodes("tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kToneRate, codes);
+    // The picture names the file: both have the same name, in two folders.
+    std::filesystem::create_directories("wav");
+    std::filesystem::create_directories("flac");
+    WriteAudioCodes("wav/tone", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, codes);
+    WriteAudioCodes("flac/tone", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kToneRate, codes);
 
-    ASSERT_EQ(LoadAudioRecord(*view, "tone.wav"), "");
+    ASSERT_EQ(LoadAudioRecord(*view, "wav/tone"), "");
     view->OnPaint();
     const std::vector<double> fromWav = Matrix();
     const platform::Bitmap wavPicture = window.Surface();
 
-    ASSERT_EQ(LoadAudioRecord(*view, "tone.flac"), "");
+    ASSERT_EQ(LoadAudioRecord(*view, "flac/tone"), "");
     view->OnPaint();
     EXPECT_TRUE(Matrix() == fromWav);
     EXPECT_TRUE(window.Surface() == wavPicture);
