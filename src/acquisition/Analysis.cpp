@@ -9,6 +9,7 @@
 #include "view/PELView.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -33,15 +34,17 @@ void CPELView::OnAnalysis()
         return;
     }
     m_dSampleRate = m_dRequestedRate;
+    if (m_bRunUnitPending) {
+        std::strcpy(m_szUnit, kUnitMicroPascal);
+        m_bRunUnitPending = 0;
+    }
     m_dStartSeconds = 0.0;   // a run's time scale counts from the run's start
+    m_shown = {platform::ShownData::Kind::Run, {}};
+    m_nTraceRangeMv = m_nInputRangeMv;
 
-    // The picture without the matrix, painted at once.
     platform::Window* window = GetWindow();
     m_nDataState = DATA_NONE;
-    if (window) {
-        window->Invalidate();
-        OnPaint();
-    }
+    PaintEmptyPicture();
     m_nDataState = DATA_READY;
     host.SetStatusPaneText(0, "示波");
 
@@ -57,12 +60,7 @@ void CPELView::OnAnalysis()
                                   gain * m_settings.m_dCalibration * 20.0, m_nCardType);
         g_bRunning = 1;
 
-        if (window) {
-            platform::DrawContext dc = window->ClientContext();
-            dc.SetBkMode(platform::BkMode::Transparent);
-            dc.SetTextColor(m_clrText);
-            dc.TextOut(run.layout.rc.right - 100, run.layout.rc.top + 20, "语图分析!");
-        }
+        WriteRunMark(run);
         m_dSpectrogram.Clear();
         ClearExtremes(m_dColMax);
         ClearExtremes(m_dColMin);
@@ -85,4 +83,35 @@ void CPELView::OnAnalysis()
     // The complete picture, with the cursor and its spectrum, whatever ended the run.
     if (window)
         window->Invalidate();
+}
+
+// The picture without the matrix, painted at once.
+void CPELView::PaintEmptyPicture()
+{
+    if (platform::Window* window = GetWindow()) {
+        window->Invalidate();
+        OnPaint();
+    }
+}
+
+void CPELView::WriteRunMark(const LiveRun& run)
+{
+    if (platform::Window* window = GetWindow()) {
+        platform::DrawContext dc = window->ClientContext();
+        dc.SetBkMode(platform::BkMode::Transparent);
+        dc.SetTextColor(m_clrText);
+        dc.TextOut(run.layout.rc.right - 100, run.layout.rc.top + 20, "语图分析!");
+    }
+}
+
+// Before the first block nothing of the run is on the picture yet: it is
+// painted again whole, its scales and the progress at the device's rate.
+void CPELView::ShowRunRate(const LiveRun& run)
+{
+    m_nDataState = DATA_NONE;
+    PaintEmptyPicture();
+    m_nDataState = DATA_READY;
+    WriteRunMark(run);
+    if (platform::Ui* ui = m_pHostApp->GetUi())
+        ui->ShowRunProgress(Progress(run, true, m_dSampleRate));
 }

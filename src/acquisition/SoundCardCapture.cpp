@@ -100,13 +100,16 @@ public:
         if (const std::optional<double> highest = HighestRate(caps.formats))
             v.m_dMaxSampleRate = *highest;
 
-        const std::uint32_t rate = RecordingRate(v.m_dSampleRate, v.m_dMaxSampleRate);
+        const double started = v.m_dSampleRate;
+        const std::uint32_t rate = RecordingRate(started, v.m_dMaxSampleRate);
         v.m_dRunRate = v.m_dSampleRate = v.m_dRequestedRate = rate;
         const WaveFormat format = MonoFormat(rate);
         if (WaveInOpen(nullptr, 0, &format, kWaveFormatQuery) != kMmNoError)
             return Fail("not support the sound format!");
         if (WaveInOpen(&m_device, 0, &format, 0) != kMmNoError)
             return Fail("not support the waveIn open!");
+        if (v.m_dSampleRate != started)
+            v.ShowRunRate(m_run);
         return true;
     }
 

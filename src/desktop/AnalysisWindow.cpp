@@ -3,13 +3,13 @@
 #include "desktop/HostTexts.h"
 #include "desktop/Images.h"
 
-#include "host/CommandIds.h"
 #include "platform/Resources.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
@@ -105,6 +105,7 @@ void AnalysisWindow::RunHandler(Handler&& handler)
     ++m_busy;
     Guarded(handler);
     --m_busy;
+    NoteShown();
     Present();
     if (m_busy == 0 && m_closePending) {
         m_closePending = false;
@@ -116,10 +117,6 @@ bool AnalysisWindow::Command(int id)
 {
     bool handled = false;
     RunHandler([&] { handled = View().OnCommand(id); });
-    // "调入" puts a record's picture in the stretch's place (a run is seen
-    // by the lock it takes).
-    if (handled && id == cmd::kLoadRecord)
-        m_audioShown = false;
     return handled;
 }
 
@@ -130,7 +127,6 @@ bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double 
     if (!place)
         return false;
     m_pages.emplace(path, channel, *place);
-    m_audioShown = true;
     if (m_pagesListener)
         m_pagesListener();
     return true;
@@ -151,8 +147,6 @@ bool AnalysisWindow::OpenFile(const std::string& path)
         return OpenAudioFile(path);
     bool taken = false;
     RunHandler([&] { taken = View().OnDropFiles({path}); });
-    if (taken)
-        m_audioShown = false;
     return taken;
 }
 
@@ -218,7 +212,49 @@ void AnalysisWindow::MoveWindow(const platform::Rect& r, bool repaint)
 
 void AnalysisWindow::SetWindowText(const std::string& text)
 {
-    setWindowTitle(QString::fromStdString(text));
+    m_frameTitle = text;
+    ShowTitle();
+}
+
+void AnalysisWindow::NoteShown()
+{
+    if (!IsOpen())
+        return;
+    const platform::ShownData shown = View().Shown();
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (shown.kind == platform::ShownData::Kind::Record)
+        m_pages.reset();
+    ShowTitle();
+    if (m_pagesListener)
+        m_pagesListener();
+}
+
+bool AnalysisWindow::ShowsAudio() const
+{
+    if (!m_pages || !IsOpen())
+        return false;
+    const platform::ShownData shown = m_document.view->Shown();
+    return shown.kind == platform::ShownData::Kind::AudioFile && shown.name == m_pages->Path();
+}
+
+QString AnalysisWindow::ShownName() const
+{
+    switch (m_shown.kind) {
+    case platform::ShownData::Kind::AudioFile: return QFileInfo(QString::fromStdString(m_shown.name)).fileName();
+    case platform::ShownData::Kind::Record: return QString::fromStdString(m_shown.name);
+    case platform::ShownData::Kind::Run:
+    case platform::ShownData::Kind::Nothing: break;
+    }
+    return {};
+}
+
+void AnalysisWindow::ShowTitle()
+{
+    const QString name = ShownName();
+    const QString frame = QString::fromStdString(m_frameTitle);
+    setWindowTitle(name.isEmpty() ? frame : m_texts.titleWithName.arg(frame, name));
 }
 
 void AnalysisWindow::Activate(int)
@@ -231,9 +267,6 @@ void AnalysisWindow::Activate(int)
 void AnalysisWindow::SetCloseEnabled(bool enable)
 {
     m_closeEnabled = enable;
-    // Only a run locks the window, and it draws a picture of its own.
-    if (!enable)
-        m_audioShown = false;
     if (QMenu* menu = systemMenu()) {
         for (QAction* action : menu->actions())
             if (action->shortcuts().contains(QKeySequence(QKeySequence::Close)))

@@ -62,14 +62,19 @@ public:
     // The window function audio files load with from now on, by the name
     // the module knows it by ("rect" until one is set).
     void SetAudioWindow(std::string name) { m_audioWindow = std::move(name); }
-    // Whether the picture is the stretch of the pages, and not a record's or
-    // a run's that came after it.
-    bool ShowsAudio() const { return m_pages && m_audioShown; }
+    // Whether the picture is the stretch of the pages, and not a run's that
+    // came after it. A record's picture ends the pages.
+    bool ShowsAudio() const;
+    // What the picture shows, by name: an audio file's name, a record's
+    // ("ABC1#1"); empty for a run or nothing. The window's title carries it
+    // after the frame's.
+    QString ShownName() const;
     // The stretch shown, loaded again (the same file, channel and start)
     // with the audio window function; false when no stretch is shown or the
     // view did not take it.
     bool ReloadAudio();
-    // Called whenever another stretch has been loaded.
+    // Called whenever another stretch has been loaded, or the view shows
+    // other data.
     void SetPagesListener(std::function<void()> listener) { m_pagesListener = std::move(listener); }
     // The close command: while it is greyed (a run holds the window) every
     // way of closing the window is refused, not put off.
@@ -98,6 +103,10 @@ private:
     AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& area, const HostTexts& texts);
     bool IsOpen() const { return m_document.view != nullptr; }
     void Start(int resourceId);
+    // After each handler: what the view shows now names the window, and
+    // pages of a file the view replaced by a record are dropped.
+    void NoteShown();
+    void ShowTitle();
 
     // A view handler: kept from closing the window, exceptions reported,
     // the surface presented afterwards.
@@ -120,7 +129,8 @@ private:
     bool m_closeEnabled = true;
     bool m_dropsAccepted = true;
     std::optional<AudioPages> m_pages;
-    bool m_audioShown = false;
+    platform::ShownData m_shown;   // as the last handler left it
+    std::string m_frameTitle;
     std::string m_audioWindow = "rect";
     std::function<void()> m_pagesListener;
 };

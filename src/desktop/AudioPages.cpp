@@ -14,12 +14,24 @@ std::int64_t AudioPages::PageCount() const
 
 std::int64_t AudioPages::Page() const
 {
-    return m_place.firstFrame / m_place.capacity + 1;
+    return HasNext() ? m_place.firstFrame / m_place.capacity + 1 : PageCount();
+}
+
+std::int64_t AudioPages::LastFirstFrame() const
+{
+    return std::max<std::int64_t>(0, m_place.totalFrames - m_place.capacity);
 }
 
 double AudioPages::PreviousStart() const
 {
+    if (!HasNext() && PageCount() > 1)
+        return Seconds((PageCount() - 2) * m_place.capacity);
     return Seconds(std::max<std::int64_t>(0, m_place.firstFrame - m_place.capacity));
+}
+
+double AudioPages::NextStart() const
+{
+    return Seconds(std::min(m_place.firstFrame + m_place.capacity, LastFirstFrame()));
 }
 
 QString AudioPages::Text(const QString& format) const

@@ -13,9 +13,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QToolBar>
 
-#include <cmath>
 
 namespace desktop {
 
@@ -23,7 +23,11 @@ namespace {
 
 // The start box shows and takes hundredths of a second, as the page pane does.
 constexpr int kStartDecimals = 2;
+constexpr double kHalfHundredth = 0.005;
 constexpr double kStartStep = 1.0;
+// The box takes any start up to this many seconds (eleven days), so that
+// one past the last page is not cut short as it is typed but said where it went.
+constexpr double kStartMost = 1.0e6;
 
 } // namespace
 
@@ -60,7 +64,10 @@ void MainWindow::BuildPagingItems()
     m_hostBar->addAction(m_previousPage);
     m_hostBar->addWidget(m_pageStart)->setText(m_texts.pageStart);
     m_hostBar->addAction(m_nextPage);
-    connect(m_area, &QMdiArea::subWindowActivated, this, [this] { ShowPages(); });
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this] {
+        ShowPages();
+        ShowTitle();
+    });
 }
 
 // The controls and the page pane as the active window's pages stand.
@@ -73,7 +80,7 @@ void MainWindow::ShowPages()
     m_nextPage->setEnabled(free && pages->HasNext());
     m_pageStart->setEnabled(free);
     const QSignalBlocker quiet(m_pageStart);
-    m_pageStart->setRange(0.0, pages ? std::floor(pages->LastStart() * 100.0) / 100.0 : 0.0);
+    m_pageStart->setRange(0.0, pages ? kStartMost : 0.0);
     m_pageStart->setValue(pages ? pages->StartSeconds() : 0.0);
     m_pagePane->setText(pages ? pages->Text(m_texts.pagesStatus) : QString());
 }
@@ -95,9 +102,17 @@ void MainWindow::ShowPagesFrom(double seconds)
     if (!pages)
         return;
     const AudioPages shown = *pages;
+    // A start past the last page's gives the last page (what the box shows
+    // of its start counts as it), and the status bar says so.
+    const double last = shown.LastStart();
+    const bool beyond = seconds > last + kHalfHundredth;
+    const double start = seconds > last - kHalfHundredth ? last : seconds;
     // The box shows what was loaded, or what stays when nothing was.
-    if (!window->OpenAudioFile(shown.Path(), shown.Channel(), seconds))
+    if (!window->OpenAudioFile(shown.Path(), shown.Channel(), start))
         ShowPages();
+    else if (beyond)
+        statusBar()->showMessage(m_texts.pageStartBeyond.arg(seconds, 0, 'f', kStartDecimals)
+                                     .arg(last, 0, 'f', kStartDecimals));
     // The view's keys go to the view again.
     window->Client().setFocus();
 }

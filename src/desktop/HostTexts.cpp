@@ -59,6 +59,8 @@ HostTexts ChineseTexts()
     t.pageStartUnit = " 秒";
     t.pageStartTip = "音频文件从第几秒起显示：输入后按回车";
     t.pagesStatus = "%1  第 %2/%3 页  %4–%5 / %6";
+    t.pageStartBeyond = "起始 %1 秒在最后一页之后：最后一页从 %2 秒起";
+    t.titleWithName = "%1 - %2";
     t.pngNotWritten = "PNG 文件 %1 未能写入：%2";
     t.runProgress = "%1  %2 块/秒";
     t.deviceGenerator = "仿真信号发生器";
@@ -112,6 +114,8 @@ HostTexts EnglishTexts()
     t.pageStartUnit = " s";
     t.pageStartTip = "The time the audio file is shown from, in seconds: type it and press Enter";
     t.pagesStatus = "%1  page %2/%3  %4–%5 / %6";
+    t.pageStartBeyond = "From %1 s is past the last page: it starts at %2 s";
+    t.titleWithName = "%1 - %2";
     t.pngNotWritten = "The PNG file %1 could not be written: %2";
     t.runProgress = "%1  %2 blocks/s";
     t.deviceGenerator = "Signal generator";

@@ -46,6 +46,11 @@ struct HostTexts {
     // The page pane: %1 the file's name, %2 the page, %3 the pages, %4 to
     // %5 the stretch and %6 the file's length.
     QString pagesStatus;
+    // A start typed past the last page's: %1 the time typed, %2 the last
+    // page's start, in seconds.
+    QString pageStartBeyond;
+    // A window's title with what it shows: %1 the title, %2 the name.
+    QString titleWithName;
     QString pngNotWritten;     // %1: the file, %2: the reason
     // The status bar during a live run: %1 the device, %2 blocks per second.
     QString runProgress;

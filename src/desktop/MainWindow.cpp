@@ -235,10 +235,14 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->Client().addAction(m_nextPage);
     window->SetDropsAccepted(m_closeEnabled);
     window->SetAudioWindow(AudioWindowName());
-    window->SetPagesListener([this] { ShowPages(); });
+    window->SetPagesListener([this] {
+        ShowPages();
+        ShowTitle();
+    });
     connect(window, &QObject::destroyed, this, [this] {
         QTimer::singleShot(0, this, [this] {
             ShowPages();
+            ShowTitle();
             CloseWhenQuitting();
         });
     });
@@ -266,6 +270,14 @@ AnalysisWindow* MainWindow::AnalysisWindowOf(const platform::Window& surface) co
 AnalysisWindow* MainWindow::ActiveAnalysisWindow() const
 {
     return dynamic_cast<AnalysisWindow*>(m_area->currentSubWindow());
+}
+
+// The title names what the active window shows.
+void MainWindow::ShowTitle()
+{
+    const AnalysisWindow* active = ActiveAnalysisWindow();
+    const QString name = active ? active->ShownName() : QString();
+    setWindowTitle(name.isEmpty() ? m_texts.appTitle : m_texts.titleWithName.arg(m_texts.appTitle, name));
 }
 
 void MainWindow::DispatchCommand(int id)

@@ -129,6 +129,7 @@ private:
     void BuildPagingItems();
     void BuildStatusBar();
     void ListWindows(QMenu& popup);
+    void ShowTitle();
     void CloseWhenQuitting();
     void StopRuns();
 

@@ -10,10 +10,12 @@
 #include "view/PELView.h"
 
 #include "host/ColorKeys.h"
+#include "platform/PathParts.h"
 
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -56,15 +58,21 @@ std::shared_ptr<const platform::Font> PictureFont(const CPELView& v, int height)
     return font;
 }
 
-// The identification line, made again only when the test's names change.
+// The identification line, made again only when the names change. An
+// audio file is no record of the identification: it is named by its file's
+// name, as render names it.
 const std::string& Identification(const CPELView& v)
 {
+    const bool audio = v.m_shown.kind == platform::ShownData::Kind::AudioFile;
+    const AnalysisSettings& s = v.m_settings;
+    const std::string_view name = audio ? platform::NamePart(v.m_shown.name) : std::string_view(s.m_strTestName);
+    const std::string_view no = audio ? std::string_view() : std::string_view(s.m_strTestNo);
+    const std::string_view point = audio ? std::string_view() : std::string_view(s.m_strPointNo);
     CPELView::DrawingCache& c = v.m_drawingCache;
-    if (c.identification.empty() || c.testName != v.m_settings.m_strTestName || c.testNo != v.m_settings.m_strTestNo
-        || c.pointNo != v.m_settings.m_strPointNo) {
-        c.testName = v.m_settings.m_strTestName;
-        c.testNo = v.m_settings.m_strTestNo;
-        c.pointNo = v.m_settings.m_strPointNo;
+    if (c.identification.empty() || c.testName != name || c.testNo != no || c.pointNo != point) {
+        c.testName = name;
+        c.testNo = no;
+        c.pointNo = point;
         c.identification = display::IdentificationText(c.testName, c.testNo, c.pointNo);
     }
     return c.identification;

@@ -64,12 +64,19 @@ void CPELView::ApplyParameterDialog(const CInputParamDlg& dialog)
     if (const std::optional<double> rate = m_settings.RequestedRate())
         m_dRequestedRate = *rate;
     m_settings.Normalise();
-    std::strcpy(m_szUnit, kUnitMicroPascal);
+    // Data held keeps the rate and unit it was taken with: they label it.
+    // The requested ones wait for the next run.
+    const bool held = m_nDataState == DATA_READY;
+    if (held)
+        m_bRunUnitPending = 1;
+    else
+        std::strcpy(m_szUnit, kUnitMicroPascal);
 
     if (platform::Window* window = GetWindow())
         window->Invalidate();
 
     int clock = 0;
     m_driver.AdjustRate(m_nCardType, m_dRequestedRate, &clock, &m_dRequestedRate, 1);
-    m_dSampleRate = m_dRequestedRate;
+    if (!held)
+        m_dSampleRate = m_dRequestedRate;
 }

@@ -46,6 +46,18 @@ struct AudioPlace {
     std::int64_t totalFrames = 0;   // in the file
 };
 
+// What a view's picture shows, for a host to name the window by and to
+// know whether what it keeps about the picture (an audio file's pages)
+// still holds: nothing yet, a run, a record (its files' name, "ABC1#1") or
+// an audio file (its path). It changes only when new data is taken.
+struct ShownData {
+    enum class Kind { Nothing, Run, Record, AudioFile };
+    Kind kind = Kind::Nothing;
+    std::string name;
+
+    bool operator==(const ShownData&) const = default;
+};
+
 // The base of a view: the object that draws one window and handles its
 // messages. A front end attaches the window, gives the initial update, and
 // then routes paints, keys, clicks and menu commands to it.
@@ -80,6 +92,7 @@ public:
         (void)stretch;
         return std::nullopt;
     }
+    virtual ShownData Shown() const { return {}; }
     // What the view's cursor marks, as text for the clipboard; empty when
     // there is nothing.
     virtual std::string SelectionText() const { return {}; }

@@ -10,7 +10,8 @@
 
 void CPELView::OnLoadRecord()
 {
-    OpenedRecord record = OpenRecord(RecordIdOf(*this), m_driver);
+    const TestRecordId id = RecordIdOf(*this);
+    OpenedRecord record = OpenRecord(id, m_driver);
     if (record.outcome == OpenedRecord::Outcome::Refused) {
         if (!record.message.empty())
             ShowMessage(*this, record.message);
@@ -29,6 +30,8 @@ void CPELView::OnLoadRecord()
     // The buffer holds the record's samples, then zeros.
     PutRecordSamples(record, m_driver, m_dSamples);
     RecomputeSpectrogram(record.sampleCount, record.ref);
+    m_shown = {platform::ShownData::Kind::Record, id.BaseName()};
+    m_nTraceRangeMv = m_nInputRangeMv;
 
     m_nDataState = DATA_READY;
     if (platform::Window* window = GetWindow())

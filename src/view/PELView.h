@@ -57,6 +57,7 @@ public:
     std::optional<platform::AudioPlace> OnOpenAudioFile(const std::string& path,
                                                         const platform::AudioStretch& stretch) override;
     std::string SelectionText() const override;   // the cursor column's spectrum
+    platform::ShownData Shown() const override { return m_shown; }
     bool OnPreparePrinting(platform::PrintInfo& info) override;
 
     // --- settings file "pel.dat" ------------------------------------------
@@ -74,6 +75,11 @@ public:
     // After each live block: every fifth one shifts, scrolls, repaints the
     // strip and pumps the messages.
     void AfterLiveBlock(LiveRun& run);
+    void PaintEmptyPicture();
+    void WriteRunMark(const LiveRun& run);   // "语图分析!" at the top right
+    // A source that opened its device at another rate than the run started
+    // with: the picture and the progress show the device's, before the first block.
+    void ShowRunRate(const LiveRun& run);
     // The sources; each loops while g_bRunning is 1.
     void RunSoundCard(LiveRun& run);
     void RunAdCardDirect(LiveRun& run);
@@ -161,6 +167,12 @@ public:
     // Where the time scales start, in seconds: 0 except for a stretch of an
     // audio file taken from later in the file.
     double m_dStartSeconds{};
+    // Where the data shown came from: it names an audio file's picture, and
+    // a host's window.
+    platform::ShownData m_shown;
+    // "设参数" accepted while data was held: the next run takes the unit
+    // "μPa" the dialog sets, which the held data kept from it.
+    int m_bRunUnitPending{};
 
     drivers::CardDriver& Driver() const { return m_driver; }
 

@@ -4,6 +4,7 @@
 
 #include "LiveWindow.h"
 
+#include "display/Layout.h"
 #include "platform/audio/WaveInFaults.h"
 #include "support/PulseServer.h"
 #include "support/ScopedEnv.h"
@@ -368,4 +369,46 @@ TEST_F(SoundCardOnAUsersServer, WhenTheServerDoesNotSayTheFirstBlockGetsTwoSecon
     // 2 s beyond the block limit of half a second.
     EXPECT_GE(seconds, 2.5);
     EXPECT_LT(seconds, 3.0);
+}
+
+namespace {
+
+// The pixels of the scales' labels: the frequencies left of the plot and
+// the times under it (neither the readout nor the profile strip).
+std::vector<platform::ColorRef> ScalePixels(const platform::Bitmap& surface, const display::Layout& l)
+{
+    std::vector<platform::ColorRef> pixels;
+    for (int y = l.plot.top - 8; y < l.plot.bottom + 8; ++y)
+        for (int x = 0; x < l.plot.left - 11; ++x)
+            pixels.push_back(surface.ColorAt(x, y));
+    for (int y = l.plot.bottom + 11; y < l.plot.bottom + 11 + l.lh; ++y)
+        for (int x = 0; x < l.rc.right; ++x)
+            pixels.push_back(surface.ColorAt(x, y));
+    return pixels;
+}
+
+} // namespace
+
+// The run starts from 50000 Hz asked and the device records at 44100 Hz:
+// from the first blocks on the picture's scales are those of 44100 Hz, the
+// very labels of the picture after the run.
+TEST_F(SoundCardTest, TheScalesShowTheDevicesRateFromTheFirstBlocks)
+{
+    CPELView& v = Open();
+    ASSERT_EQ(v.m_dRequestedRate, 50000.0);
+    const display::Layout l = display::ComputeLayout(w.window.GetClientRect(), false, false);
+    std::vector<platform::ColorRef> during;
+    w.onPump = [&] {
+        if (w.ui.LastRunProgress().blocks < 5)
+            return;
+        during = ScalePixels(w.window.Surface(), l);
+        g_bRunning = 0;
+    };
+    w.Run();
+    ASSERT_TRUE(w.ui.Messages().empty()) << w.ui.Messages()[0].text;
+    ASSERT_EQ(v.m_dSampleRate, 44100.0);
+    w.onPump = nullptr;
+    w.Pump();   // the complete picture at 44100 Hz
+    ASSERT_FALSE(during.empty());
+    EXPECT_TRUE(during == ScalePixels(w.window.Surface(), l));
 }

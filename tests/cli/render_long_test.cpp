@@ -20,6 +20,7 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -98,11 +99,13 @@ TEST_F(RenderLong, AToneDeepInTheFileShowsOnItsPageAtItsLineAndLevel)
 }
 
 // At 11025 Hz a page starts at no round second; --start at the printed
-// time gives the very same picture and numbers, the partial last page too.
+// time gives the very same picture and numbers, the last page too, which
+// ends at the file's end.
 TEST_F(RenderLong, EachPageIsThePictureThatStartAtItsFirstSampleGives)
 {
     constexpr int kOddRate = 11025;
-    WriteLongWav("odd.wav", kOddRate, 2 * kPage + kPage / 2,
+    constexpr long kFrames = 2 * kPage + kPage / 2;
+    WriteLongWav("odd.wav", kOddRate, kFrames,
                  [](long f) { return 0.3 * std::sin(0.001 * static_cast<double>(f) * (1.0 + static_cast<double>(f) / 400000.0)); });
     // The export picture shows the time it is made at: the clock stands still.
     display::SetLocalClock([] { return LocalTime(2025, 1, 2, 3, 4, 5); });
@@ -110,8 +113,8 @@ TEST_F(RenderLong, EachPageIsThePictureThatStartAtItsFirstSampleGives)
     ASSERT_EQ(RunRender({"odd.wav", "--pages", "-o", "pages", "--format", "png", "--csv", "pages", "--fit"}, out, err),
               0)
         << err.str();
-    for (const int page : {2, 3}) {
-        const std::string start = StartOf((page - 1) * kPage, kOddRate);
+    for (const auto& [page, first] : {std::pair{2, kPage}, std::pair{3, kFrames - kPage}}) {
+        const std::string start = StartOf(first, kOddRate);
         ASSERT_EQ(RunRender({"odd.wav", "--start", start, "-o", "start.png", "--csv", "start.csv", "--fit"}, out, err), 0)
             << err.str();
         const std::string name = "pages/odd-000" + std::to_string(page);
@@ -119,10 +122,13 @@ TEST_F(RenderLong, EachPageIsThePictureThatStartAtItsFirstSampleGives)
         EXPECT_EQ(ReadText(name + ".csv"), ReadText("start.csv")) << "page " << page << ", --start " << start;
     }
     display::SetLocalClock(nullptr);
-    // The last page holds the 256000 samples left, its frames spread over
-    // them as --start gives them: trunc((256000 - 1024) / 499) = 510 apart.
-    const auto last = CsvRows("pages/odd-0003.csv");
-    EXPECT_NEAR(std::stod(last[2][0]) - std::stod(last[1][0]), 510.0 / kOddRate, 1e-5);
+    // Every page's frames lie 1024 apart, the last page's too, which starts
+    // at sample 768000 and overlaps the second page by half.
+    for (const char* page : {"pages/odd-0002.csv", "pages/odd-0003.csv"}) {
+        const auto rows = CsvRows(page);
+        EXPECT_NEAR(std::stod(rows[2][0]) - std::stod(rows[1][0]), 1024.0 / kOddRate, 1e-5) << page;
+    }
+    EXPECT_NEAR(std::stod(CsvRows("pages/odd-0003.csv")[1][0]), 768000.0 / kOddRate, 1e-5);
 }
 
 TEST_F(RenderLong, PagesAreNumberedToTheLastPartialOne)

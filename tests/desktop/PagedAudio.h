@@ -8,21 +8,23 @@
 
 #include <string>
 
-// An audio file of three pages of an analysis window (512000 frames a
-// page, the last one 76000 frames), a tone of its own on each so that
-// each page's picture shows which stretch it is: at 8000 Hz 500 Hz on the
-// first (line 64), 1000 Hz on the second, 1500 Hz on the third; a page is
-// 64 s, the file 137.5 s.
+// An audio file of three pages of an analysis window (512000 frames, 64 s
+// a page; the file 137.5 s, so the last page runs from 73.5 s to its end),
+// with tones that tell the page in the cursor's column (frame 256000 of
+// the page) at 8000 Hz: 500 Hz (line 64) up to 64 s, 1000 Hz up to 100 s,
+// 1500 Hz from there.
 inline constexpr int kPagedRate = 8000;
 inline constexpr long kPageFrames = 512000;
 inline constexpr long kPagedFrames = 2 * kPageFrames + 76000;
+inline constexpr long kThirdToneFrame = 800000;
 
 inline void WritePagedTones(const std::string& path)
 {
     const AudioSignal tones[] = {Tone(500.0, -6.0, kPagedRate), Tone(1000.0, -6.0, kPagedRate),
                                  Tone(1500.0, -6.0, kPagedRate)};
-    WriteAudioFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kPagedRate, 1, kPagedFrames,
-                   [&](int channel, long frame) { return tones[frame / kPageFrames](channel, frame); });
+    WriteAudioFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kPagedRate, 1, kPagedFrames, [&](int channel, long frame) {
+        return tones[frame < kPageFrames ? 0 : frame < kThirdToneFrame ? 1 : 2](channel, frame);
+    });
 }
 
 // The frequency of the strongest line of the cursor's column, as

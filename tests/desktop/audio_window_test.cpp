@@ -46,14 +46,14 @@ protected:
         return path;
     }
 
-    // Two pages, the first between lines 100 and 101, the second (8 s)
-    // between 300 and 301.
+    // Two pages, the first between lines 100 and 101, the second between
+    // 300 and 301.
     std::string WriteTwoPages(const std::string& name)
     {
         const std::string path = (dir.Path() / name).string();
         const AudioSignal first = Tone(Between(100), -6.0, kRate);
         const AudioSignal second = Tone(Between(300), -6.0, kRate);
-        WriteAudioFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, kPage + 64000,
+        WriteAudioFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, 2 * kPage,
                        [&](int c, long f) { return f < kPage ? first(c, f) : second(c, f); });
         return path;
     }
@@ -194,7 +194,7 @@ TEST_F(AudioWindow, AnotherWindowAnalysesTheStretchShownAgainFromItsStart)
     main->PageStartBox().setValue(20.0);
     Settle();
     const QString pane = main->PagePaneText();
-    ASSERT_EQ(pane, "paged.wav  第 1/2 页  00:20.00–01:12.00 / 01:12.00");
+    ASSERT_EQ(pane, "paged.wav  第 1/2 页  00:20.00–01:24.00 / 02:08.00");
     const double rect = Level(100);
     EXPECT_NEAR(Loss(100), 3.92, 0.03);
     Choose(texts.windowHann);
@@ -220,8 +220,9 @@ TEST_F(AudioWindow, AnotherWindowAnalysesTheStretchShownAgainFromItsStart)
 }
 
 // With no audio file shown the choice waits for the next load: after a
-// record, dropped or loaded with "调入", took the stretch's place. The
-// record itself reads as a rectangular frame reads it, whatever the choice.
+// record, dropped or loaded with "调入", took the stretch's place (and ended
+// the pages). The record itself reads as a rectangular frame reads it,
+// whatever the choice.
 TEST_F(AudioWindow, WithoutAnAudioFileShownTheChoiceWaitsForTheNextLoad)
 {
     Start();
@@ -246,7 +247,7 @@ TEST_F(AudioWindow, WithoutAnAudioFileShownTheChoiceWaitsForTheNextLoad)
     EXPECT_EQ(StateOf(*window), recordState);
     EXPECT_NEAR(leak(), rectLeak, 1.0);
 
-    main->PreviousPageAction().trigger();
+    ASSERT_TRUE(Drop({paged}));
     main->NextPageAction().trigger();
     Settle();
     EXPECT_NEAR(Loss(300), 1.10, 0.03);

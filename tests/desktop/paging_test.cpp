@@ -11,10 +11,12 @@
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -67,12 +69,25 @@ protected:
 
     QImage Picture() { return window->Client().grab().toImage(); }
 
+    // A record of one page of silence at 8000 Hz in the folder "data";
+    // the path of its parameter file.
+    std::string WriteSilentRecord(const std::string& baseName)
+    {
+        const std::filesystem::path data = dir.Path() / "data";
+        std::filesystem::create_directory(data);
+        std::ofstream(data / (baseName + ".tsp"), std::ios::binary)
+            << "8000.000000,668,1000,0,1,1.000000,1,1.000000,\"V\"";
+        std::ofstream(data / (baseName + ".sts"), std::ios::binary) << std::string(2 * kPageFrames, '\0');
+        return (data / (baseName + ".tsp")).string();
+    }
+
     const std::string paged = (dir.Path() / "paged.wav").string();
 };
 
 constexpr char kPage1[] = "paged.wav  第 1/3 页  00:00.00–01:04.00 / 02:17.50";
 constexpr char kPage2[] = "paged.wav  第 2/3 页  01:04.00–02:08.00 / 02:17.50";
-constexpr char kPage3[] = "paged.wav  第 3/3 页  02:08.00–02:17.50 / 02:17.50";
+// The last page ends at the file's end: 64 s like every page.
+constexpr char kPage3[] = "paged.wav  第 3/3 页  01:13.50–02:17.50 / 02:17.50";
 
 TEST_F(Paging, BeforeAnAudioFileNothingPagesAndThePaneIsEmpty)
 {
@@ -82,8 +97,8 @@ TEST_F(Paging, BeforeAnAudioFileNothingPagesAndThePaneIsEmpty)
     EXPECT_EQ(StateOf(*window).at("m_nDataState"), "140");
 }
 
-// Forward to the last, partial page and back: each page shows its own tone
-// and where it lies; "上一页" is greyed on the first page, "下一页" on the
+// Forward to the last page and back: each page shows its own tone and
+// where it lies; "上一页" is greyed on the first page, "下一页" on the
 // last; back on the first page the picture is the one the drop gave.
 TEST_F(Paging, TheButtonsPageForwardAndBackThroughTheFile)
 {
@@ -98,8 +113,8 @@ TEST_F(Paging, TheButtonsPageForwardAndBackThroughTheFile)
     };
     const Step steps[] = {
         {"下一页 to the second page", &main->NextPageAction(), {kPage2, true, true, true, 64.0, "1000"}},
-        {"下一页 to the last, partial page", &main->NextPageAction(), {kPage3, true, false, true, 128.0, "1500"}},
-        {"下一页 greyed on the last page", &main->NextPageAction(), {kPage3, true, false, true, 128.0, "1500"}},
+        {"下一页 to the last page", &main->NextPageAction(), {kPage3, true, false, true, 73.5, "1500"}},
+        {"下一页 greyed on the last page", &main->NextPageAction(), {kPage3, true, false, true, 73.5, "1500"}},
         {"上一页 to the second page", &main->PreviousPageAction(), {kPage2, true, true, true, 64.0, "1000"}},
         {"上一页 to the first page", &main->PreviousPageAction(), {kPage1, false, true, true, 0.0, "500"}},
         {"上一页 greyed on the first page", &main->PreviousPageAction(), {kPage1, false, true, true, 0.0, "500"}},
@@ -148,28 +163,57 @@ TEST_F(Paging, CtrlPageKeysPageAndThePlainKeysMoveTheCursor)
 }
 
 // A start typed in shows the stretch from there, on the page it starts in;
-// the pages go on a window from it, and the view's keys are the view's again.
+// the pages go on a window from it, not past the last page, and the view's
+// keys are the view's again.
 TEST_F(Paging, ATypedStartShowsTheStretchFromThere)
 {
     Start();
     ASSERT_TRUE(Drop({paged}));
-    EXPECT_EQ(main->PageStartBox().maximum(), 137.49);   // the last frame, 137.499875 s
 
-    TypeStart("100");
-    EXPECT_EQ(Seen().pane, "paged.wav  第 2/3 页  01:40.00–02:17.50 / 02:17.50");
-    EXPECT_TRUE(Seen().previous);
-    EXPECT_FALSE(Seen().next);
+    TypeStart("40");
+    EXPECT_EQ(Seen(), (PagingSeen{"paged.wav  第 1/3 页  00:40.00–01:44.00 / 02:17.50", true, true, true, 40.0,
+                                  "1000"}));
+    EXPECT_EQ(main->statusBar()->currentMessage(), "");
     EXPECT_TRUE(window->Client().hasFocus());
 
+    Click(main->NextPageAction());
+    EXPECT_EQ(Seen(), (PagingSeen{kPage3, true, false, true, 73.5, "1500"}));
     Click(main->PreviousPageAction());
-    EXPECT_EQ(Seen().pane, "paged.wav  第 1/3 页  00:36.00–01:40.00 / 02:17.50");
-    EXPECT_EQ(Seen().startValue, 36.0);
+    EXPECT_EQ(Seen(), (PagingSeen{kPage2, true, true, true, 64.0, "1000"}));
     Click(main->PreviousPageAction());
     EXPECT_EQ(Seen(), (PagingSeen{kPage1, false, true, true, 0.0, "500"}));
+}
 
-    TypeStart("130");
-    EXPECT_EQ(Seen().pane, "paged.wav  第 3/3 页  02:10.00–02:17.50 / 02:17.50");
-    EXPECT_EQ(Seen().peak, "1500");
+// A start past the last page's is taken whole as it is typed, shows the
+// last page (a window ending at the file's end, never a stretched rest),
+// and the status bar says where it went; the last page's start as the box
+// shows it is the last page.
+TEST_F(Paging, AStartPastTheLastPageShowsTheLastPageAndSaysSo)
+{
+    Start();
+    ASSERT_TRUE(Drop({paged}));
+    const PagingSeen last{kPage3, true, false, true, 73.5, "1500"};
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"100", "起始 100.00 秒在最后一页之后：最后一页从 73.50 秒起"},
+        {"1000", "起始 1000.00 秒在最后一页之后：最后一页从 73.50 秒起"},
+        {"137.5", "起始 137.50 秒在最后一页之后：最后一页从 73.50 秒起"},
+    };
+    for (const Case& c : cases) {
+        TypeStart("0");
+        main->statusBar()->clearMessage();
+        TypeStart(c.typed);
+        EXPECT_EQ(Seen(), last) << c.typed;
+        EXPECT_EQ(main->statusBar()->currentMessage(), c.message) << c.typed;
+    }
+    TypeStart("0");
+    main->statusBar()->clearMessage();
+    TypeStart("73.5");
+    EXPECT_EQ(Seen(), last);
+    EXPECT_EQ(main->statusBar()->currentMessage(), "");
 }
 
 // A page that cannot be read says why, and the window keeps the page it
@@ -212,6 +256,42 @@ TEST_F(Paging, TheBarFollowsTheActiveWindow)
     window = first;
     Settle();
     EXPECT_EQ(Seen(), (PagingSeen{kPage2, true, true, true, 64.0, "1000"}));
+}
+
+// A record loaded over the file's picture, by "调入" or dropped, ends its
+// pages: the pager and the pane are empty. A "调入" that is refused keeps
+// them, picture and pages both.
+TEST_F(Paging, ARecordLoadedOverTheFileEndsItsPages)
+{
+    Start();
+    const std::string record = WriteSilentRecord("Fan7#2");
+    const auto pagerEmpty = [&](const char* step) {
+        EXPECT_EQ(Seen().pane, "") << step;
+        EXPECT_FALSE(Seen().previous || Seen().next || Seen().start) << step;
+        EXPECT_EQ(window->Pages(), nullptr) << step;
+        EXPECT_FALSE(window->ShowsAudio()) << step;
+    };
+    ASSERT_TRUE(Drop({paged}));
+    Click(main->NextPageAction());
+
+    // The settings name the record "ABC1#1", which is not there.
+    const QString refused = TextOfBoxAfter([&] { main->DispatchCommand(cmd::kLoadRecord); Settle(); });
+    EXPECT_FALSE(refused.isEmpty());
+    EXPECT_EQ(Seen(), (PagingSeen{kPage2, true, true, true, 64.0, "1000"}));
+    EXPECT_TRUE(window->ShowsAudio());
+
+    ASSERT_TRUE(Drop({record}));
+    pagerEmpty("dropped");
+
+    // The settings now name the record dropped.
+    ASSERT_TRUE(Drop({paged}));
+    ASSERT_EQ(Seen().pane, kPage1);
+    main->DispatchCommand(cmd::kLoadRecord);
+    Settle();
+    EXPECT_EQ(StateOf(*window).at("m_nDataState"), "141");
+    pagerEmpty("调入");
+    Click(main->NextPageAction());
+    pagerEmpty("下一页 after 调入");
 }
 
 class PagingDuringARun : public Paging {
@@ -309,19 +389,23 @@ TEST(AudioPages, CountPagesFromTheFilesStartAndStepAWindowFromTheStretch)
         std::int64_t first, frames, total;
         std::int64_t page, pages;
         bool previous, next;
-        double previousStart, nextStart;
+        double previousStart, nextStart, lastStart;
     };
     // 1000 frames a window at 100 Hz: 10 s.
+    // The next start stops at the last page's, a window before the end.
     const Case cases[] = {
-        {"one frame", 0, 1, 1, 1, 1, false, false, 0.0, 10.0},
-        {"exactly one window", 0, 1000, 1000, 1, 1, false, false, 0.0, 10.0},
-        {"a frame more than a window", 0, 1000, 1001, 1, 2, false, true, 0.0, 10.0},
-        {"the last frame on its own", 1000, 1, 1001, 2, 2, true, false, 0.0, 20.0},
-        {"from within the second page", 1500, 1000, 3000, 2, 3, true, true, 5.0, 25.0},
-        {"from within the first page", 300, 1000, 3000, 1, 3, true, true, 0.0, 13.0},
+        {"one frame", 0, 1, 1, 1, 1, false, false, 0.0, 0.0, 0.0},
+        {"exactly one window", 0, 1000, 1000, 1, 1, false, false, 0.0, 0.0, 0.0},
+        {"a frame more than a window", 0, 1000, 1001, 1, 2, false, true, 0.0, 0.01, 0.01},
+        {"the last page, all but one frame the first's", 1, 1000, 1001, 2, 2, true, false, 0.0, 0.01, 0.01},
+        {"from within the second page", 1500, 1000, 3000, 2, 3, true, true, 5.0, 20.0, 20.0},
+        {"from within the first page", 300, 1000, 3000, 1, 3, true, true, 0.0, 13.0, 20.0},
+        {"the last of whole pages", 2000, 1000, 3000, 3, 3, true, false, 10.0, 20.0, 20.0},
+        {"the last page, half the one before", 1500, 1000, 2500, 3, 3, true, false, 10.0, 15.0, 15.0},
     };
     for (const Case& c : cases) {
         const AudioPages pages("a.wav", 0, {100.0, 1, c.first, c.frames, 1000, c.total});
+        EXPECT_EQ(pages.LastStart(), c.lastStart) << c.name;
         EXPECT_EQ(pages.Page(), c.page) << c.name;
         EXPECT_EQ(pages.PageCount(), c.pages) << c.name;
         EXPECT_EQ(pages.HasPrevious(), c.previous) << c.name;

@@ -6,12 +6,16 @@
 
 #include "desktop/Images.h"
 #include "host/CommandIds.h"
+#include "support/AudioFiles.h"
 
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
+#include <fstream>
+#include <utility>
 
 namespace {
 
@@ -52,6 +56,49 @@ TEST_F(Desktop, TheTitleFollowsTheDeviceCode)
 {
     Start(0, 653);
     EXPECT_EQ(window->windowTitle(), "语图分析(睿析6.53)");
+}
+
+// Each analysis window's title names what it shows after the frame's
+// title, and the main window's names what the active one shows: an audio
+// file by its file's name, a record by its files' name; a run names
+// nothing. Two windows of two files are told apart.
+TEST_F(Desktop, TitlesNameTheFileOrRecordShown)
+{
+    Start();
+    const std::filesystem::path data = dir.Path() / "data";
+    std::filesystem::create_directory(data);
+    std::ofstream(data / "Fan7#2.tsp", std::ios::binary) << "8000.000000,668,1000,0,1,1.000000,1,1.000000,\"V\"";
+    std::ofstream(data / "Fan7#2.sts", std::ios::binary) << std::string(1024000, '\x10');
+    const std::string take = (dir.Path() / "take 1.wav").string();
+    const std::string other = (dir.Path() / "other.flac").string();
+    WriteAudioFile(take, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 8000, Tone(1000.0, -6.0, 8000));
+    WriteAudioFile(other, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, 1, 8000, Tone(500.0, -6.0, 8000));
+    const auto titles = [&] { return std::pair{window->windowTitle(), main->windowTitle()}; };
+    EXPECT_EQ(titles(), std::pair(QString("语图分析(睿析1.23)"), QString("语图分析")));
+
+    ASSERT_TRUE(Drop({take}));
+    EXPECT_EQ(titles(), std::pair(QString("语图分析(睿析1.23) - take 1.wav"), QString("语图分析 - take 1.wav")));
+    ASSERT_TRUE(Drop({(data / "Fan7#2.tsp").string()}));
+    EXPECT_EQ(titles(), std::pair(QString("语图分析(睿析1.23) - Fan7#2"), QString("语图分析 - Fan7#2")));
+    QTimer::singleShot(300, main.get(), [&] {
+        QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, QPoint(300, 200));
+    });
+    main->DispatchCommand(cmd::kAnalysis);
+    Settle();
+    EXPECT_EQ(titles(), std::pair(QString("语图分析(睿析1.23)"), QString("语图分析")));
+
+    ASSERT_TRUE(Drop({take}));
+    AnalysisWindow* first = window;
+    window = main->OpenAnalysisWindow();
+    ASSERT_NE(window, nullptr);
+    Settle();
+    EXPECT_EQ(titles(), std::pair(QString("语图分析(睿析1.23)"), QString("语图分析")));
+    ASSERT_TRUE(Drop({other}));
+    EXPECT_EQ(titles(), std::pair(QString("语图分析(睿析1.23) - other.flac"), QString("语图分析 - other.flac")));
+    main->MdiArea().setActiveSubWindow(first);
+    Settle();
+    EXPECT_EQ(first->windowTitle(), "语图分析(睿析1.23) - take 1.wav");
+    EXPECT_EQ(main->windowTitle(), "语图分析 - take 1.wav");
 }
 
 TEST_F(Desktop, TheSurfaceIsTheClientSizeAndShownPixelExact)

@@ -1,5 +1,9 @@
 #include "records/AudioLoad.h"
 #include "records/AudioRecord.h"
+#include "display/DrawTools.h"
+#include "display/Labels.h"
+#include "display/ViewPicture.h"
+#include "host/CommandIds.h"
 
 #include "support/AudioFiles.h"
 #include "support/TempDir.h"
@@ -67,15 +71,18 @@ TEST_F(AudioRecord, FlacOfTheSameSamplesGivesTheSamePicture)
     std::vector<int> codes(2 * kToneRate);
     for (int f = 0; f < 2 * kToneRate; ++f)
         codes[f] = static_cast<int>(std::lround(tone(0, f) * 32767.0)) * 65536;
-    WriteAudioCodes("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, codes);
-    WriteAudioCodes("tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kToneRate, codes);
+    // The picture names the file: both have the same name, in two folders.
+    std::filesystem::create_directories("wav");
+    std::filesystem::create_directories("flac");
+    WriteAudioCodes("wav/tone", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, codes);
+    WriteAudioCodes("flac/tone", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, kToneRate, codes);
 
-    ASSERT_EQ(LoadAudioRecord(*view, "tone.wav"), "");
+    ASSERT_EQ(LoadAudioRecord(*view, "wav/tone"), "");
     view->OnPaint();
     const std::vector<double> fromWav = Matrix();
     const platform::Bitmap wavPicture = window.Surface();
 
-    ASSERT_EQ(LoadAudioRecord(*view, "tone.flac"), "");
+    ASSERT_EQ(LoadAudioRecord(*view, "flac/tone"), "");
     view->OnPaint();
     EXPECT_TRUE(Matrix() == fromWav);
     EXPECT_TRUE(window.Surface() == wavPicture);
@@ -442,3 +449,79 @@ TEST_F(HostOpenedFile, AnUnknownWindowIsRefusedAndChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// What the view's picture is drawn from, in the window's layout.
+display::PictureInput InputOf(const CPELView& v, const platform::Window& w, bool timePanel)
+{
+    return display::PictureInputOf(v, display::ComputeLayout(w.GetClientRect(), false, timePanel), false,
+                                   display::MakePictureFont(display::ScreenFontHeight(96)));
+}
+
+// A record of 8000 Hz in the current folder, named by the view's
+// identification "ABC1#1"; "调入" loads it.
+void WriteDefaultRecord()
+{
+    std::ofstream("ABC1#1.tsp", std::ios::binary) << "8000.000000,668,1000,0,1,1.000000,1,1.000000,\"V\"";
+    std::ofstream("ABC1#1.sts", std::ios::binary) << std::string(1024000, '\x10');
+}
+
+} // namespace
+
+// An audio file is named in the picture by its file's name, as render
+// names it, in place of the settings' identification, which a record's
+// picture shows again; the settings keep their names for the next save.
+TEST_F(AudioRecord, ThePictureNamesAnAudioFileByItsFilesName)
+{
+    view->m_settings.m_strDataPath = ".";
+    WriteDefaultRecord();
+    std::filesystem::create_directories("takes");
+    const auto tone = Tone(1000.0, -6.0, kToneRate);
+    WriteAudioFile("takes/fan 7.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, 1, kToneRate, tone);
+    WriteAudioFile("takes/fan 8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, 1, kToneRate, tone);
+    const display::Layout l = display::ComputeLayout(window.GetClientRect(), false, false);
+    // The identification's row band, under the panel's base.
+    const auto band = [&](int y) { return y >= l.panel.bottom + 2 * l.lh && y < l.panel.bottom + 3 * l.lh + 2; };
+
+    ASSERT_EQ(LoadAudioRecord(*view, "takes/fan 7.wav"), "");
+    EXPECT_EQ(InputOf(*view, window, false).identification, display::IdentificationText("fan 7.wav", "", ""));
+    view->OnPaint();
+    const platform::Bitmap seven = window.Surface();
+    ASSERT_EQ(LoadAudioRecord(*view, "takes/fan 8.wav"), "");
+    EXPECT_EQ(InputOf(*view, window, false).identification, display::IdentificationText("fan 8.wav", "", ""));
+    view->OnPaint();
+    const platform::Bitmap eight = window.Surface();
+    bool bandDiffers = false;
+    for (int y = 0; y < seven.Height(); ++y)
+        for (int x = 0; x < seven.Width(); ++x) {
+            if (band(y))
+                bandDiffers = bandDiffers || seven.ColorAt(x, y) != eight.ColorAt(x, y);
+            else
+                ASSERT_EQ(seven.ColorAt(x, y), eight.ColorAt(x, y)) << x << ", " << y;
+        }
+    EXPECT_TRUE(bandDiffers);
+    EXPECT_EQ(view->m_settings.m_strTestName, "ABC");
+
+    ASSERT_TRUE(view->OnCommand(cmd::kLoadRecord));
+    ASSERT_EQ(view->m_dSampleRate, 8000.0);
+    EXPECT_EQ(InputOf(*view, window, false).identification, display::IdentificationText("ABC", "1", "1"));
+}
+
+// The time panel of an audio file spans the file's full scale, 140 mV, so
+// that a full-scale signal fills it; a record's spans the card's range again.
+TEST_F(AudioRecord, TheTimePanelSpansTheFilesFullScale)
+{
+    view->m_settings.m_strDataPath = ".";
+    view->m_settings.m_bShowTimeDomain = 1;
+    WriteDefaultRecord();
+    WriteAudioFile("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kToneRate, 1, kToneRate,
+                   Tone(1000.0, -6.0, kToneRate));
+    ASSERT_EQ(view->m_nInputRangeMv, 5000);
+
+    ASSERT_EQ(LoadAudioRecord(*view, "tone.wav"), "");
+    EXPECT_EQ(InputOf(*view, window, true).traceRangeMv, 140);
+    ASSERT_TRUE(view->OnCommand(cmd::kLoadRecord));
+    ASSERT_EQ(view->m_dSampleRate, 8000.0);
+    EXPECT_EQ(InputOf(*view, window, true).traceRangeMv, 5000);
+}

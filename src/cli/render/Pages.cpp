@@ -58,10 +58,12 @@ void PlanPages(RenderPlan& plan, const RenderOptions& options)
             continue;
         }
         const std::int64_t count = (reader->Frames() + kSampleCapacity - 1) / kSampleCapacity;
+        // Every page a picture's samples: the last one ends at the file's end.
+        const std::int64_t lastFirst = std::max<std::int64_t>(0, reader->Frames() - kSampleCapacity);
         for (std::int64_t p = 0; p < count; ++p) {
             RenderJob page = PageJob(job, p + 1, count);
             // The seconds that --start turns back into this very sample.
-            page.startSeconds = static_cast<double>(p * kSampleCapacity) / reader->SampleRate();
+            page.startSeconds = static_cast<double>(std::min(p * kSampleCapacity, lastFirst)) / reader->SampleRate();
             pages.push_back(std::move(page));
         }
     }

@@ -7,8 +7,9 @@
 
 // "render --pages": an audio file is worked through in pages of 512000
 // samples, the samples of one picture, each page the picture that --start
-// at its first sample gives; the last one holds what is left, as --start
-// near the end gives. A record, which is never longer, is one page.
+// at its first sample gives. Every page spans the same time a column: the
+// last one ends at the file's end and overlaps the one before. A file of
+// one picture or less, and a record, which is never longer, is one page.
 
 // The job of each input becomes the jobs of its pages, their pictures and
 // tables named NAME-0001.bmp, NAME-0002.bmp, ... after the input's own
