@@ -14,6 +14,7 @@
 #include "export/MatrixCsv.h"
 #include "host/HostApplication.h"
 #include "host/HostIcon.h"
+#include "host/InfoText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dib.h"
 #include "platform/KeptThreads.h"
@@ -313,10 +314,8 @@ std::string OneLine(std::string text)
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               bool progressOnTerminal)
 {
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        out << kRenderUsage;
-        return 0;
-    }
+    if (std::find(args.begin(), args.end(), "--help") != args.end())
+        return host::PrintInfoText(out, err, "pel-cli render", kRenderUsage);
     std::string error;
     std::optional<RenderOptions> options = ParseRenderOptions(args, &error);
     if (!options) {
