@@ -92,9 +92,13 @@ std::optional<double> AnalysisSettings::RequestedRate() const
 
 std::string AnalysisSettings::Line() const
 {
+    // A number that is not finite would read back as a fault: the file
+    // holds the field's default instead, never inf or nan.
+    const AnalysisSettings defaults;
     std::string line;
-    for (double v : {m_dCalibration, m_dDbLow, m_dDbHigh}) {
-        platform::AppendFixed(line, v);
+    for (const auto& [v, fallback] : {std::pair{m_dCalibration, defaults.m_dCalibration},
+                                     std::pair{m_dDbLow, defaults.m_dDbLow}, std::pair{m_dDbHigh, defaults.m_dDbHigh}}) {
+        platform::AppendFixed(line, std::isfinite(v) ? v : fallback);
         line += ' ';
     }
     for (int v : {m_nChannel, m_nGainIndex, m_nRateIndex, m_bShowTimeDomain, m_nColorMode}) {

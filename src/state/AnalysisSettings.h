@@ -39,7 +39,8 @@ struct AnalysisSettings {
     std::optional<double> RequestedRate() const;
 
     // The settings as the file's one line: blank-separated, the doubles with
-    // six decimals, no line end; the data path last, since it may hold blanks.
+    // six decimals (the default for one that is not finite), no line end;
+    // the data path last, since it may hold blanks.
     std::string Line() const;
 
     struct LineRead;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -110,6 +111,20 @@ TEST_F(AnalysisSettingsTest, ALineReadsBackAsTheSettingsItWasWrittenFrom)
     const AnalysisSettings::LineRead read = AnalysisSettings::FromLine(line);
     EXPECT_EQ(read.settings, s);
     EXPECT_EQ(read.refused, "");
+}
+
+// The file never holds inf or nan, which would read back as faults.
+TEST_F(AnalysisSettingsTest, ANumberThatIsNotFiniteIsWrittenAsItsDefault)
+{
+    AnalysisSettings s;
+    s.m_dCalibration = std::nan("");
+    s.m_dDbLow = -INFINITY;
+    s.m_dDbHigh = INFINITY;
+    s.m_nColorMode = 4;
+    EXPECT_EQ(s.Line(), "0.050000 20.000000 80.000000 0 0 0 0 4 ABC 1 1 /home/tester/KOVAOUT");
+    s.m_dDbLow = 1e308;
+    s.m_dDbHigh = s.m_dDbLow * 10.0;   // inf
+    EXPECT_EQ(AnalysisSettings::FromLine(s.Line()).faults, "");
 }
 
 TEST_F(AnalysisSettingsTest, DoublesAreWrittenWithSixDecimals)
