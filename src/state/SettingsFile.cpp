@@ -61,7 +61,8 @@ bool WriteSettingsFile(const AnalysisSettings& settings, const SettingsFileOrigi
     // kept: the user pinned it read-only, or it could not be read (and the
     // user heard of it when the view opened).
     if (*path == origin.faultyPath) {
-        if (platform::ExamineKeptFile(*path, kMaxSettingsBytes).state != platform::KeptState::Free)
+        const platform::KeptState state = platform::ExamineKeptFile(*path, kMaxSettingsBytes).state;
+        if (state == platform::KeptState::ReadOnly || state == platform::KeptState::Unreadable)
             return false;
         // What the user wrote by hand is not lost to the defaults it gave.
         if (!platform::RewriteKeptFile(*path + ".bad", origin.faultyContent, kMaxSettingsBytes))
