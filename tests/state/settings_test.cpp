@@ -533,6 +533,17 @@ TEST_F(FaultySettings, ARefusedNameKeepsTheFileBesideItself)
     EXPECT_EQ(BadContent(), "0.1 30 90 1 1 1 1 1 a/b 7 9 /x");
 }
 
+// The bytes read are what is kept, also when the file went meanwhile.
+TEST_F(FaultySettings, AFileRemovedWhileTheViewIsOpenIsStillKept)
+{
+    WriteSettings(kFaulty);
+    auto view = MakeView();
+    std::filesystem::remove(Path());
+    view.reset();
+    EXPECT_EQ(BadContent(), kFaulty);
+    EXPECT_EQ(Content(), "0.100000 30.000000 90.000000 0 2 1 1 3 Fan 7 9 /data/my runs");
+}
+
 // A file pinned read-only is not replaced, so there is nothing to keep.
 TEST_F(FaultySettings, AReadOnlyFileIsNotCopied)
 {
