@@ -129,8 +129,9 @@ AnalysisSettings::LineRead AnalysisSettings::FromLine(std::string_view gbk)
             fault(EndedBefore(label));
         return w;
     };
-    auto number = [&](const char* label, std::string_view text, auto value, auto fallback, bool usable) {
-        if (value && usable) {
+    // The number if there is one, else the fallback and a fault that says so.
+    auto number = [&](const char* label, std::string_view text, auto value, auto fallback) {
+        if (value) {
             keep(label);
             return *value;
         }
@@ -147,8 +148,10 @@ AnalysisSettings::LineRead AnalysisSettings::FromLine(std::string_view gbk)
             const auto w = word(label);
             if (!w)
                 return;
-            const std::optional<double> v = platform::LineScanner(*w).WordDouble();
-            *field = number(label, *w, v, *field, v && usable(*v));
+            std::optional<double> v = platform::LineScanner(*w).WordDouble();
+            if (v && !usable(*v))
+                v.reset();
+            *field = number(label, *w, v, *field);
         }
         const std::pair<int*, const char*> ints[] = {{&s.m_nChannel, kChannelLabel},
                                                      {&s.m_nGainIndex, kGainIndexLabel},
@@ -159,8 +162,7 @@ AnalysisSettings::LineRead AnalysisSettings::FromLine(std::string_view gbk)
             const auto w = word(label);
             if (!w)
                 return;
-            const std::optional<int> v = platform::LineScanner(*w).WordInt();
-            *field = number(label, *w, v, *field, true);
+            *field = number(label, *w, platform::LineScanner(*w).WordInt(), *field);
         }
         const std::pair<std::string*, const char*> names[] = {
             {&s.m_strTestName, kTestNameLabel}, {&s.m_strTestNo, kTestNoLabel}, {&s.m_strPointNo, kPointNoLabel}};
