@@ -15,6 +15,7 @@
 #include "cli/headless/SpeakerReport.h"
 
 #include "host/HostApp.h"
+#include "host/InfoText.h"
 #include "host/ModuleLoader.h"
 #include "host/Version.h"
 #include "platform/QuickExit.h"
@@ -54,10 +55,9 @@ int main(int argc, char** argv)
         std::cerr << "pel-cli: " << error << '\n' << kCliUsage;
         return kExitBadUsage;
     }
-    if (options->help || options->version) {
-        std::cout << (options->help ? kCliUsage : host::VersionLine("pel-cli"));
-        return 0;
-    }
+    if (options->help || options->version)
+        return host::PrintInfoText(std::cout, std::cerr, "pel-cli",
+                                   options->help ? kCliUsage : host::VersionLine("pel-cli"));
 
     std::ifstream scriptFile;
     if (!options->script.empty()) {

@@ -9,6 +9,7 @@
 #include "desktop/QtTranslation.h"
 #include "desktop/QuitSignals.h"
 
+#include "host/InfoText.h"
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
 #include "host/CommandIds.h"
@@ -48,14 +49,9 @@ int main(int argc, char** argv)
         std::cerr << "pel: " << error << '\n' << desktop::kDesktopUsage;
         return kExitBadUsage;
     }
-    if (options->help) {
-        std::cout << desktop::kDesktopUsage;
-        return 0;
-    }
-    if (options->version) {
-        std::cout << host::VersionLine("pel");
-        return 0;
-    }
+    if (options->help || options->version)
+        return host::PrintInfoText(std::cout, std::cerr, "pel",
+                                   options->help ? desktop::kDesktopUsage : host::VersionLine("pel"));
 
     host::ModuleLoader module;   // outlives the host, which owns the module's template
     host::HostApp hostApp(HostConfigPath(*options));

@@ -15,11 +15,15 @@
 
 namespace {
 
-void FitDisplayRange(CPELView& v)
+// False when the data has no finite level to fit to: nothing changes.
+bool FitDisplayRange(CPELView& v)
 {
-    const display::DbRange fitted = display::FitRange(v.m_dSpectrogram);
-    v.m_settings.m_dDbHigh = fitted.high;
-    v.m_settings.m_dDbLow = fitted.low;
+    const std::optional<display::DbRange> fitted = display::FitRange(v.m_dSpectrogram);
+    if (!fitted)
+        return false;
+    v.m_settings.m_dDbHigh = fitted->high;
+    v.m_settings.m_dDbLow = fitted->low;
+    return true;
 }
 
 } // namespace
@@ -56,8 +60,7 @@ void CPELView::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags
     case platform::kKeyHome: dCol = -1; dLine = 1; break;
     case platform::kKeyEnd: dCol = -1; dLine = -1; break;
     case platform::kKeyF9:
-        if (m_nDataState > DATA_NONE) {
-            FitDisplayRange(*this);
+        if (m_nDataState > DATA_NONE && FitDisplayRange(*this)) {
             if (platform::Window* window = GetWindow())
                 window->Invalidate();
         }

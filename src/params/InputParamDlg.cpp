@@ -34,12 +34,13 @@ double* ChannelEntry(double (&entries)[kChannelSetupEntries], int channel)
 
 // A text read as a number the way atof reads it (blanks skipped, the
 // longest numeric prefix, 0.0 without one), always with the decimal point.
+// "inf", "nan" and a number too large for a double are no numbers either:
+// they would give levels and a range that are none.
 double ReadNumber(const std::string& text)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    if (!cLocale)
-        return std::atof(text.c_str());
-    return strtod_l(text.c_str(), nullptr, cLocale);
+    const double value = cLocale ? strtod_l(text.c_str(), nullptr, cLocale) : std::atof(text.c_str());
+    return std::isfinite(value) ? value : 0.0;
 }
 
 void ShowMessage(const char* text)

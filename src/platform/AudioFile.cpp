@@ -96,10 +96,12 @@ bool IsRiffWave(const SF_INFO& info)
     return major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX;
 }
 
+// Milliseconds as a user types them; a time too long for that in %g form,
+// so that the text is the whole number and not a cut row of digits.
 std::string Seconds(double seconds)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", seconds);
+    std::snprintf(text, sizeof text, std::fabs(seconds) < 1e9 ? "%.3f" : "%g", seconds);
     return text;
 }
 

@@ -46,9 +46,10 @@ std::optional<platform::AudioPlace> CPELView::OnOpenAudioFile(const std::string&
     }
     // A recording's levels are its own, not those the settings' range was
     // chosen for: the picture shows something without tuning it first.
-    const display::DbRange fitted = display::FitRange(m_dSpectrogram);
-    m_settings.m_dDbLow = fitted.low;
-    m_settings.m_dDbHigh = fitted.high;
+    if (const std::optional<display::DbRange> fitted = display::FitRange(m_dSpectrogram)) {
+        m_settings.m_dDbLow = fitted->low;
+        m_settings.m_dDbHigh = fitted->high;
+    }
     return platform::AudioPlace{
         .sampleRate = taken.sampleRate,
         .channels = taken.channels,

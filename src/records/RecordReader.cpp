@@ -6,6 +6,8 @@
 #include "records/RecordPair.h"
 #include "records/SampleFile.h"
 #include "records/UnitSymbols.h"
+#include "state/LevelReference.h"
+#include "state/PictureShape.h"
 
 #include <cerrno>
 #include <cmath>
@@ -45,6 +47,14 @@ bool IsPositive(double value)
     return std::isfinite(value) && value > 0.0;
 }
 
+// A rate whose frequencies (up to the last line's) and times (up to the
+// end of the sample buffer) are finite numbers: 1e308 Hz would put inf
+// among the frequencies, 1e-320 Hz among the times.
+bool IsUsableRate(double rate)
+{
+    return IsPositive(rate) && std::isfinite(rate * kLines) && std::isfinite(kSampleCapacity / rate);
+}
+
 } // namespace
 
 OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
@@ -79,15 +89,16 @@ OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
     const RecordParameters& p = *line.parameters;
     if (p.blocks < kMinBlocks)
         return Refused("记录太短（" + std::to_string(p.blocks) + " 块，至少要 2 块）：" + parameterPath);
-    if (!IsPositive(p.sampleRate))
+    if (!IsUsableRate(p.sampleRate))
         return Refused("参数文件中的采样频率不对（" + Number(p.sampleRate) + "）：" + parameterPath);
 
     OpenedRecord record;
     record.parameters = p;
     record.unit = TranslateUnit(p.unitField);
     record.ref = p.gain * p.calibration * (record.unit == kMicroPascal ? 20.0 : 1.0);
-    // A reference that is not a positive number would give levels that are none.
-    if (!IsPositive(record.ref))
+    // A reference that is not a positive number would give levels that are
+    // none, one too small or too large levels that are infinite.
+    if (!GivesFiniteLevels(record.ref))
         return Refused("参数文件中的程控倍数或标定值不对（参考值 " + Number(record.ref) + "）："
                        + parameterPath);
     record.sampleCount = LoadedSampleCount(p.blocks);

@@ -29,8 +29,9 @@ struct OpenedRecord {
 // of its format (operation 43) and reads the samples to load from the
 // sample file, which must hold width x blocks x 512 bytes. Refused, with a
 // message naming the file: a parameter file that cannot be opened, does not
-// match its format, counts fewer than two blocks, gives a rate or a
-// reference level that is not a positive finite number, a sample file
+// match its format, counts fewer than two blocks, gives a rate that is not
+// a positive number whose frequencies and times are finite, a reference
+// level whose levels would not all be finite (GivesFiniteLevels), a sample file
 // shorter than that, or one that gets shorter while it is read.
 OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver);
 

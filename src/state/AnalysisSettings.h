@@ -39,15 +39,20 @@ struct AnalysisSettings {
     std::optional<double> RequestedRate() const;
 
     // The settings as the file's one line: blank-separated, the doubles with
-    // six decimals, no line end; the data path last, since it may hold blanks.
+    // six decimals (the default for one that is not finite), no line end;
+    // the data path last, since it may hold blanks.
     std::string Line() const;
 
     struct LineRead;
-    // The settings a line holds. Fields are read in order; the first one
-    // that is missing or malformed ends the reading, and it and the fields
-    // after it keep their defaults. Nothing is range-checked. A test name,
-    // test number or point number that cannot be part of a file name keeps
-    // its default, and `refused` says so.
+    // The settings a line holds. Fields are read in order, one word each
+    // (the data path the rest of the line). A word that is no number of the
+    // field's kind keeps the field's default and the next word is the next
+    // field, so one bad number loses nothing else; a line that ends early
+    // leaves the fields after its end at their defaults; `faults` says so,
+    // field by field. A number must be finite, and a calibration one that
+    // gives finite levels (GivesFiniteLevels); nothing else is
+    // range-checked. A test name, test number or point number that cannot
+    // be part of a file name keeps its default, and `refused` says so.
     static LineRead FromLine(std::string_view gbk);
 
     bool operator==(const AnalysisSettings&) const = default;
@@ -56,4 +61,8 @@ struct AnalysisSettings {
 struct AnalysisSettings::LineRead {
     AnalysisSettings settings;
     std::string refused;   // a message for the user, one line per refused name; empty when none
+    // One line per field that kept its default for a fault of the line
+    // (its name, its text, the default taken), then the fields that were
+    // read as the line gave them; empty when every field was read.
+    std::string faults;
 };

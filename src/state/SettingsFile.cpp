@@ -34,25 +34,39 @@ SettingsFileRead ReadSettingsFile()
     const platform::KeptRead read = path ? platform::ReadKeptFile(*path, kMaxSettingsBytes)
                                          : platform::KeptRead{};
     if (read.file.state == platform::KeptState::Unreadable) {
-        result.unreadPath = *path;
+        result.origin.unreadPath = *path;
         result.unreadReason = read.file.reason;
     }
     if (read.content) {
         AnalysisSettings::LineRead line = AnalysisSettings::FromLine(*read.content);
         result.settings = std::move(line.settings);
         result.refused = std::move(line.refused);
+        if (!line.faults.empty())
+            result.faults = "设置文件 " + *path + " 有误：\r\n" + line.faults;
+        if (!line.faults.empty() || !result.refused.empty()) {
+            result.origin.faultyPath = *path;
+            result.origin.faultyContent = *read.content;
+        }
     }
     return result;
 }
 
-bool WriteSettingsFile(const AnalysisSettings& settings, const std::string& keptPath)
+bool WriteSettingsFile(const AnalysisSettings& settings, const SettingsFileOrigin& origin)
 {
     const std::optional<std::string> path = SettingsPath();
-    if (!path || *path == keptPath)
+    if (!path || *path == origin.unreadPath)
         return false;
     // Written whole or not at all: a full disk leaves the old file, and the
     // settings count as not written. So do they when the file is to be
     // kept: the user pinned it read-only, or it could not be read (and the
     // user heard of it when the view opened).
+    if (*path == origin.faultyPath) {
+        const platform::KeptState state = platform::ExamineKeptFile(*path, kMaxSettingsBytes).state;
+        if (state == platform::KeptState::ReadOnly || state == platform::KeptState::Unreadable)
+            return false;
+        // What the user wrote by hand is not lost to the defaults it gave.
+        if (!platform::RewriteKeptFile(*path + ".bad", origin.faultyContent, kMaxSettingsBytes))
+            return false;
+    }
     return static_cast<bool>(platform::RewriteKeptFile(*path, settings.Line(), kMaxSettingsBytes));
 }

@@ -11,6 +11,7 @@
 #include "platform/LargeMemory.h"
 #include "platform/View.h"
 #include "state/AnalysisSettings.h"
+#include "state/SettingsFile.h"
 #include "view/Globals.h"
 #include "state/PictureShape.h"
 #include "state/SampleBuffer.h"
@@ -190,9 +191,9 @@ public:
 
 private:
     bool m_bSettingsFile = true;
-    // The settings file that was there when the view opened but could not be
-    // read; it is never replaced.
-    std::string m_strUnreadSettings;
+    // The settings file as the view found it: one that could not be read is
+    // never replaced, one read with a fault is kept before it is.
+    SettingsFileOrigin m_settingsOrigin;
     drivers::CardDriver& m_driver;
     drivers::HardwareKit& m_kit;
     platform::FileSystem* m_pFileSystem = &platform::SystemFileSystem();

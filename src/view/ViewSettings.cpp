@@ -18,13 +18,16 @@ void CPELView::LoadSettings()
         SettingsFileRead read = ReadSettingsFile();
         m_settings = std::move(read.settings);
         // A file that cannot be read gives the defaults, and it stays as it
-        // is when the view closes: the user is told so.
-        if (!read.unreadPath.empty())
-            m_strUnreadSettings = read.unreadPath;
+        // is when the view closes; one read with a fault is kept beside
+        // itself before it is replaced. The user is told either.
+        m_settingsOrigin = std::move(read.origin);
         platform::Ui* ui = m_pHostApp->GetUi();
-        if (!read.unreadPath.empty())
-            platform::ShowMessage(ui, "设置文件 " + read.unreadPath + " 不能读取（" + read.unreadReason
+        if (!m_settingsOrigin.unreadPath.empty())
+            platform::ShowMessage(ui, "设置文件 " + m_settingsOrigin.unreadPath + " 不能读取（" + read.unreadReason
                                           + "），本窗口用缺省设置，该文件保持原样。");
+        if (!read.faults.empty())
+            platform::ShowMessage(ui, read.faults + "\r\n关闭窗口写回设置之前，原文件留作 "
+                                          + m_settingsOrigin.faultyPath + ".bad。");
         if (!read.refused.empty() && ui)
             ui->MessageBox(read.refused, {}, platform::MessageButtons::Ok);
     }
@@ -38,5 +41,5 @@ void CPELView::LoadSettings()
 
 bool CPELView::SaveSettings()
 {
-    return m_bSettingsFile && WriteSettingsFile(m_settings, m_strUnreadSettings);
+    return m_bSettingsFile && WriteSettingsFile(m_settings, m_settingsOrigin);
 }

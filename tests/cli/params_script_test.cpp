@@ -140,6 +140,19 @@ TEST_F(Params, AnEmptyCalibrationBecomesTheDefault)
     EXPECT_EQ(StateValue("m_dCalibration"), "0.050000");
 }
 
+// Texts that strtod takes for numbers that are not finite are no numbers:
+// the calibration becomes the default, the range one that a file holds.
+TEST_F(Params, NumbersThatAreNotFiniteAreNoNumbers)
+{
+    Start();
+    ASSERT_EQ(Run("params calibration=nan from=-inf to=1e309"), Result::Continue) << error;
+    EXPECT_EQ(StateValue("m_dCalibration"), "0.050000");
+    EXPECT_EQ(StateValue("m_dDbLow"), "0.000000");
+    EXPECT_EQ(StateValue("m_dDbHigh"), "60.000000");
+    ASSERT_EQ(Run("params calibration=inf"), Result::Continue) << error;
+    EXPECT_EQ(StateValue("m_dCalibration"), "0.050000");
+}
+
 struct BadLine {
     const char* name;
     const char* line;

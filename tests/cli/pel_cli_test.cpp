@@ -355,3 +355,44 @@ TEST_F(PelCli, ADeletedCurrentDirectoryLeavesNoFilesInTheRootFolder)
 }
 
 } // namespace
+
+namespace {
+
+// A calibration that gives no finite levels is a bad field of pel.dat: a run
+// and F9 then fit a finite range, and the file written back holds no inf
+// or nan.
+struct CalibrationCase {
+    const char* name;
+    const char* text;   // in pel.dat
+};
+
+void PrintTo(const CalibrationCase& c, std::ostream* out) { *out << c.name; }
+
+class UnusableCalibration : public testing::TestWithParam<CalibrationCase> {
+protected:
+    TempCurrentDir dir;
+};
+
+TEST_P(UnusableCalibration, NeitherARunNorF9PutsInfOrNanInTheSettings)
+{
+    const std::string text = GetParam().text;
+    std::ofstream("pel.dat") << text << " 20 80 0 0 0 0 0 ABC 1 1 " << dir.Path().string();
+    std::ofstream("script.txt") << "run 5\nkey F9\n";
+    const CommandOutcome run =
+        RunCommandApart(std::string(PEL_CLI_PATH) + " --device 653 --access-mode 0 script.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("标定值“" + text + "”不是可用的数"), std::string::npos) << run.out;
+    const std::string written = ReadText("pel.dat");
+    EXPECT_EQ(written.rfind("0.050000 ", 0), 0u) << written;
+    EXPECT_EQ(written.find("inf"), std::string::npos) << written;
+    EXPECT_EQ(written.find("nan"), std::string::npos) << written;
+    EXPECT_EQ(ReadText("pel.dat.bad").rfind(text, 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calibrations, UnusableCalibration,
+                         testing::Values(CalibrationCase{"Zero", "0"}, CalibrationCase{"NotANumber", "nan"},
+                                         CalibrationCase{"Infinite", "inf"}, CalibrationCase{"Tiny", "1e-320"},
+                                         CalibrationCase{"Negative", "-0.05"}),
+                         [](const testing::TestParamInfo<CalibrationCase>& p) { return std::string(p.param.name); });
+
+} // namespace

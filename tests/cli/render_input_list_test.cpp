@@ -3,11 +3,14 @@
 
 #include "cli/render/InputList.h"
 
+#include "support/Shell.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -57,6 +60,47 @@ TEST(InputList, AZeroByteIsRefusedWithItsLine)
     EXPECT_EQ(error, "--from: line 2 of the list l.txt holds a zero byte (the names go one a line)");
 }
 
+// The lines a list may not have, each refused where it stands.
+struct RefusedList {
+    const char* name;
+    std::string text;
+    std::string error;
+};
+
+void PrintTo(const RefusedList& c, std::ostream* out) { *out << c.name; }
+
+class RefusedLists : public testing::TestWithParam<RefusedList> {};
+
+TEST_P(RefusedLists, AreRefusedWithTheirLine)
+{
+    std::string error;
+    EXPECT_FALSE(Read(GetParam().text, &error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+const std::string kLongestName(PATH_MAX - 1, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RefusedLists,
+    testing::Values(
+        RefusedList{"ZeroByteWithNoLineEndAfter", std::string("a.wav\n\nb\0", 10),
+                    "--from: line 3 of the list l.txt holds a zero byte (the names go one a line)"},
+        RefusedList{"OneByteLongerThanAPath", "a.wav\n" + kLongestName + "n\n",
+                    "--from: line 2 of the list l.txt is longer than a path can be (4095 bytes)"},
+        RefusedList{"LongerThanAPathAtTheEnd", kLongestName + "nn",
+                    "--from: line 1 of the list l.txt is longer than a path can be (4095 bytes)"},
+        RefusedList{"ARepeatedName", "a.wav\nb.wav\n\na.wav\r\nc.wav\n",
+                    "--from: line 4 of the list l.txt repeats line 1"}),
+    [](const testing::TestParamInfo<RefusedList>& p) { return std::string(p.param.name); });
+
+TEST(InputList, ANameAsLongAsAPathCanBeIsTaken)
+{
+    std::string error;
+    const auto names = Read(kLongestName + "\r\n" + kLongestName.substr(1) + "m", &error);
+    ASSERT_TRUE(names) << error;
+    EXPECT_EQ(*names, (Names{kLongestName, kLongestName.substr(1) + "m"}));
+}
+
 TEST(InputList, ManyNamesAreReadInTheirOrder)
 {
     std::string text;
@@ -99,5 +143,41 @@ TEST_F(ListedInputs, AnEmptyListBesideInputsIsNoError)
     ASSERT_TRUE(TakeListedInputs(options, &error)) << error;
     EXPECT_EQ(options.records, Names{"a.wav"});
 }
+
+// Endless lists from a program: the refusal comes while the list is still
+// being written, so the writer finds the pipe closed before its end.
+struct EndlessList {
+    const char* name;
+    const char* writer;   // writes far more than a pipe holds, then "done"
+    const char* error;
+};
+
+void PrintTo(const EndlessList& c, std::ostream* out) { *out << c.name; }
+
+class EndlessLists : public testing::TestWithParam<EndlessList> {
+protected:
+    TempCurrentDir dir;
+};
+
+TEST_P(EndlessLists, StopAtTheirFirstBadLine)
+{
+    const std::string command = std::string("{ ") + GetParam().writer + " && echo done > writer.txt; } | "
+        + PEL_CLI_PATH + " render --from - -o out";
+    const CommandOutcome run = RunCommandApart(command);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string("pel-cli render: ") + GetParam().error + "\n");
+    EXPECT_FALSE(std::filesystem::exists("writer.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, EndlessLists,
+    testing::Values(
+        EndlessList{"ZeroBytes", "head -c 200000000 /dev/zero",
+                    "--from: line 1 of the list on standard input holds a zero byte (the names go one a line)"},
+        EndlessList{"OneNameOverAndOver", "yes t.wav | head -n 20000000",
+                    "--from: line 2 of the list on standard input repeats line 1"},
+        EndlessList{"OneEndlessName", "yes t | tr -d '\\n' | head -c 200000000",
+                    "--from: line 1 of the list on standard input is longer than a path can be (4095 bytes)"}),
+    [](const testing::TestParamInfo<EndlessList>& p) { return std::string(p.param.name); });
 
 } // namespace

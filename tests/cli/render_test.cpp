@@ -176,6 +176,23 @@ TEST_F(RenderCommand, ReadsNoSettingsFileAndWritesNoneUnlessAsked)
     EXPECT_EQ(At(*DecodeWithImageTool("asked.bmp"), 300, 640), LevelToColor(118, 5));
 }
 
+TEST_F(RenderCommand, ABadFieldOfTheSettingsFileIsNamedAndTheOthersAreTaken)
+{
+    ToneRecord("TONE1#1", 64, 3277);
+    const std::string settings = "0.05 40 70 0 0 0 0 9999999999 ABC 1 1 /somewhere";
+    std::ofstream("pel.dat") << settings;
+    const Outcome run = Render("'TONE1#1.tsp' --settings -o asked.bmp");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("pel-cli render: 设置文件 " + (fs::current_path() / "pel.dat").string()
+                           + " 有误： 颜色方式“9999999999”不是可用的数，用缺省值 0。 照文件读入的有："),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadText("pel.dat"), settings);
+    EXPECT_FALSE(fs::exists("pel.dat.bad"));
+    // 40 to 70 dB as the file gives them, in colour mode 0
+    EXPECT_EQ(At(*DecodeWithImageTool("asked.bmp"), 300, 640), LevelToColor(118, 0));
+}
+
 TEST_F(RenderCommand, BadCommandLinesEndWithStatusTwo)
 {
     EXPECT_EQ(Render("").status, 2);

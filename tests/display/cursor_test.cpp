@@ -6,6 +6,7 @@
 #include "support/MatrixCells.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <tuple>
 
@@ -315,5 +316,45 @@ TEST_F(Cursor, FitWithoutDataDoesNothing)
     EXPECT_EQ(view->m_settings.m_dDbLow, 20.0);
     EXPECT_FALSE(window.NeedsPaint());
 }
+
+} // namespace
+
+namespace {
+
+// Levels that are not numbers (a reference of 0 makes every one inf) give
+// no range: F9 changes nothing, so no inf reaches the settings.
+struct NonFiniteFitCase {
+    const char* name;
+    double level;            // every cell but one
+    double other;            // cell (123, 321)
+    double high, low;        // what F9 leaves
+    bool repaints;
+};
+
+void PrintTo(const NonFiniteFitCase& c, std::ostream* out) { *out << c.name; }
+
+class NonFiniteFit : public DisplayTest, public testing::WithParamInterface<NonFiniteFitCase> {};
+
+TEST_P(NonFiniteFit, CountsOnlyFiniteLevels)
+{
+    const NonFiniteFitCase& c = GetParam();
+    std::fill_n(MatrixCells(view->m_dSpectrogram).begin(), kColumns * kLines, c.level);
+    view->m_dSpectrogram.At(123, 321) = c.other;
+    view->m_nDataState = DATA_READY;
+    window.ValidateAll();
+
+    view->OnKeyDown(platform::kKeyF9, 1, 0);
+    EXPECT_EQ(view->m_settings.m_dDbHigh, c.high);
+    EXPECT_EQ(view->m_settings.m_dDbLow, c.low);
+    EXPECT_EQ(window.NeedsPaint(), c.repaints);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NonFiniteFit,
+    testing::Values(NonFiniteFitCase{"AllInfinite", INFINITY, INFINITY, 80.0, 20.0, false},
+                    NonFiniteFitCase{"AllNotANumber", NAN, NAN, 80.0, 20.0, false},
+                    NonFiniteFitCase{"AllMinusInfinity", -INFINITY, -INFINITY, 80.0, 20.0, false},
+                    NonFiniteFitCase{"OneFiniteAmongInfinite", INFINITY, 40.5, 43.0, -22.0, true}),
+    [](const testing::TestParamInfo<NonFiniteFitCase>& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -308,6 +308,13 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {0, -0.5, kAll},
                     {"起始时间 -0.500 秒"}},
+        RefusalCase{"StartTooLargeForFixedNotation",
+                    [] {
+                        WriteSecondOfTone("two.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+                        return std::string("two.wav");
+                    },
+                    {0, 1e308, kAll},
+                    {"起始时间 1e+308 秒不在"}},
         RefusalCase{"SampleNotANumber",
                     [] {
                         WriteAudioFile("nan.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 8000, 1, 100,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -112,6 +113,20 @@ TEST_F(AnalysisSettingsTest, ALineReadsBackAsTheSettingsItWasWrittenFrom)
     EXPECT_EQ(read.refused, "");
 }
 
+// The file never holds inf or nan, which would read back as faults.
+TEST_F(AnalysisSettingsTest, ANumberThatIsNotFiniteIsWrittenAsItsDefault)
+{
+    AnalysisSettings s;
+    s.m_dCalibration = std::nan("");
+    s.m_dDbLow = -INFINITY;
+    s.m_dDbHigh = INFINITY;
+    s.m_nColorMode = 4;
+    EXPECT_EQ(s.Line(), "0.050000 20.000000 80.000000 0 0 0 0 4 ABC 1 1 /home/tester/KOVAOUT");
+    s.m_dDbLow = 1e308;
+    s.m_dDbHigh = s.m_dDbLow * 10.0;   // inf
+    EXPECT_EQ(AnalysisSettings::FromLine(s.Line()).faults, "");
+}
+
 TEST_F(AnalysisSettingsTest, DoublesAreWrittenWithSixDecimals)
 {
     AnalysisSettings s;
@@ -125,17 +140,40 @@ TEST_F(AnalysisSettingsTest, DoublesAreWrittenWithSixDecimals)
     EXPECT_EQ(back.m_dDbHigh, 100.0);
 }
 
-// The fields before the first bad one are read; it and the rest keep their defaults.
-TEST_F(AnalysisSettingsTest, ReadingStopsAtTheFirstFieldThatIsNotThere)
+// A bad field keeps its default and is named with its text; the fields
+// around it are read, and the message says which.
+TEST_F(AnalysisSettingsTest, ABadFieldKeepsItsDefaultAndTheOthersAreRead)
 {
-    const AnalysisSettings s = AnalysisSettings::FromLine("0.1 30 90 4 x 1 1 1 T N P /x").settings;
+    const AnalysisSettings::LineRead read = AnalysisSettings::FromLine("0.1 30 90 4 x 1 1 3 T N P /x");
+    const AnalysisSettings& s = read.settings;
     EXPECT_EQ(s.m_dCalibration, 0.1);
     EXPECT_EQ(s.m_dDbHigh, 90.0);
     EXPECT_EQ(s.m_nChannel, 4);
     EXPECT_EQ(s.m_nGainIndex, 0);
-    EXPECT_EQ(s.m_nColorMode, 0);
-    EXPECT_EQ(s.m_strTestName, "ABC");
-    EXPECT_EQ(s.m_strDataPath, "/home/tester/KOVAOUT");
+    EXPECT_EQ(s.m_nColorMode, 3);
+    EXPECT_EQ(s.m_strTestName, "T");
+    EXPECT_EQ(s.m_strDataPath, "/x");
+    EXPECT_EQ(read.faults, "程控倍数序号“x”不是可用的数，用缺省值 0。\r\n"
+                           "照文件读入的有：标定值、显示下限、显示上限、通道、采样频率序号、时域显示、颜色方式、"
+                           "文件名、试验号、测点号、数据路径。");
+}
+
+TEST_F(AnalysisSettingsTest, ALineThatEndsEarlySaysWhereAndWhatWasRead)
+{
+    const AnalysisSettings::LineRead read = AnalysisSettings::FromLine("1e309 30 90 4");
+    EXPECT_EQ(read.settings.m_dCalibration, 0.05);
+    EXPECT_EQ(read.settings.m_nChannel, 4);
+    EXPECT_EQ(read.settings.m_nGainIndex, 0);
+    EXPECT_EQ(read.faults, "标定值“1e309”不是可用的数，用缺省值 0.050000。\r\n"
+                           "文件在“程控倍数序号”之前就结束了，从这一项起都用缺省值。\r\n"
+                           "照文件读入的有：显示下限、显示上限、通道。");
+    EXPECT_EQ(AnalysisSettings::FromLine("").faults,
+              "文件在“标定值”之前就结束了，从这一项起都用缺省值。\r\n没有一项照文件读入。");
+}
+
+TEST_F(AnalysisSettingsTest, AWholeLineHasNoFaults)
+{
+    EXPECT_EQ(AnalysisSettings::FromLine(AnalysisSettings{}.Line()).faults, "");
 }
 
 TEST_F(AnalysisSettingsTest, ANameThatCannotBePartOfAFileNameKeepsItsDefaultAndIsReported)

@@ -100,8 +100,9 @@ TEST_F(Settings, TheFileIsGbkText)
     EXPECT_NE(ReadSettings().find("\xD3\xEF\xCD\xBC 1 1 "), std::string::npos);
 }
 
-// Files that are damaged or were edited by hand: every field read before the
-// damage keeps what was read, every field after it keeps its default.
+// Files that are damaged or were edited by hand: a field whose word is no
+// number keeps its default and the words after it are still read; the
+// fields after the end of a line that ends early keep their defaults.
 struct DamagedCase {
     const char* name;
     const char* text;
@@ -124,11 +125,21 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"EndsBeforeThePath", "0.1 30 90 1 1 1 1 1 T N P",
                     "0.100000 30.000000 90.000000 1 1 1 1 1 T N P /home/tester/KOVAOUT"},
         DamagedCase{"WordForANumber", "0.1 thirty 90 1 1 1 1 1 T N P /x",
-                    "0.100000 20.000000 80.000000 0 0 0 0 0 ABC 1 1 /home/tester/KOVAOUT"},
+                    "0.100000 20.000000 90.000000 1 1 1 1 1 T N P /x"},
         DamagedCase{"NumberWithTrailingText", "0.1 30 90 2x 1 1 1 1 T N P /x",
-                    "0.100000 30.000000 90.000000 0 0 0 0 0 ABC 1 1 /home/tester/KOVAOUT"},
+                    "0.100000 30.000000 90.000000 0 1 1 1 1 T N P /x"},
         DamagedCase{"IntegerTooLarge", "0.1 30 90 99999999999 1 1 1 1 T N P /x",
-                    "0.100000 30.000000 90.000000 0 0 0 0 0 ABC 1 1 /home/tester/KOVAOUT"},
+                    "0.100000 30.000000 90.000000 0 1 1 1 1 T N P /x"},
+        DamagedCase{"DoubleTooLarge", "1e309 30 90 1 1 1 1 1 T N P /x",
+                    "0.050000 30.000000 90.000000 1 1 1 1 1 T N P /x"},
+        DamagedCase{"InfiniteLimit", "0.1 -inf inf 1 1 1 1 1 T N P /x",
+                    "0.100000 20.000000 80.000000 1 1 1 1 1 T N P /x"},
+        DamagedCase{"CalibrationNotANumber", "nan 30 90 1 1 1 1 1 T N P /x",
+                    "0.050000 30.000000 90.000000 1 1 1 1 1 T N P /x"},
+        DamagedCase{"ZeroCalibration", "0 30 90 1 1 1 1 1 T N P /x",
+                    "0.050000 30.000000 90.000000 1 1 1 1 1 T N P /x"},
+        DamagedCase{"CalibrationWithInfiniteLevels", "1e-320 30 90 1 1 1 1 1 T N P /x",
+                    "0.050000 30.000000 90.000000 1 1 1 1 1 T N P /x"},
         DamagedCase{"OutOfRangeValuesAreKept", "0.1 30 90 40 9 2 3 17 T N P /x",
                     "0.100000 30.000000 90.000000 40 9 2 3 17 T N P /x"},
         DamagedCase{"LineEndsAreNotPartOfThePath", "0.1 30 90 1 1 1 1 1 T N P /x y\r\nmore",
@@ -467,5 +478,90 @@ INSTANTIATE_TEST_SUITE_P(
                          "pel.dat 中的文件名不能含有“/”或空字符，改用“ABC”。\r\n"
                          "pel.dat 中的试验号不能含有“/”或空字符，改用“1”。"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+
+namespace {
+
+// A file read with a fault: the user hears which field and what was kept,
+// and before the file is replaced its bytes stay beside it.
+class FaultySettings : public KeptSettings {
+protected:
+    static constexpr const char* kFaulty = "0.1 30 90 99999999999 2 1 1 3 Fan 7 9 /data/my runs";
+    std::string BadPath() const { return Path() + ".bad"; }
+    std::string BadContent() const
+    {
+        std::ifstream in(BadPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(FaultySettings, NamesTheFieldKeepsTheOthersAndKeepsTheFileBesideItself)
+{
+    WriteSettings(kFaulty);
+    std::ofstream(BadPath()) << "an older copy";
+    auto view = MakeView();
+    EXPECT_EQ(view->m_settings.m_nChannel, 0);
+    EXPECT_EQ(view->m_settings.m_nGainIndex, 2);
+    EXPECT_EQ(view->m_settings.m_strDataPath, "/data/my runs");
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text,
+              "设置文件 " + Path() + " 有误：\r\n"
+              "通道“99999999999”不是可用的数，用缺省值 0。\r\n"
+              "照文件读入的有：标定值、显示下限、显示上限、程控倍数序号、采样频率序号、时域显示、颜色方式、"
+              "文件名、试验号、测点号、数据路径。\r\n"
+              "关闭窗口写回设置之前，原文件留作 " + Path() + ".bad。");
+    EXPECT_EQ(BadContent(), "an older copy");   // nothing is written while the view is open
+    view.reset();
+    EXPECT_EQ(BadContent(), kFaulty);
+    EXPECT_EQ(Content(), "0.100000 30.000000 90.000000 0 2 1 1 3 Fan 7 9 /data/my runs");
+}
+
+TEST_F(FaultySettings, AWholeFileLeavesNoCopy)
+{
+    WriteSettings(kPinned);
+    MakeView().reset();
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_FALSE(std::filesystem::exists(BadPath()));
+}
+
+// A name refused is a fault of the file too.
+TEST_F(FaultySettings, ARefusedNameKeepsTheFileBesideItself)
+{
+    WriteSettings("0.1 30 90 1 1 1 1 1 a/b 7 9 /x");
+    MakeView().reset();
+    EXPECT_EQ(BadContent(), "0.1 30 90 1 1 1 1 1 a/b 7 9 /x");
+}
+
+// The bytes read are what is kept, also when the file went meanwhile.
+TEST_F(FaultySettings, AFileRemovedWhileTheViewIsOpenIsStillKept)
+{
+    WriteSettings(kFaulty);
+    auto view = MakeView();
+    std::filesystem::remove(Path());
+    view.reset();
+    EXPECT_EQ(BadContent(), kFaulty);
+    EXPECT_EQ(Content(), "0.100000 30.000000 90.000000 0 2 1 1 3 Fan 7 9 /data/my runs");
+}
+
+// A file pinned read-only is not replaced, so there is nothing to keep.
+TEST_F(FaultySettings, AReadOnlyFileIsNotCopied)
+{
+    WriteSettings(kFaulty);
+    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);
+    MakeView().reset();
+    EXPECT_EQ(Content(), kFaulty);
+    EXPECT_FALSE(std::filesystem::exists(BadPath()));
+}
+
+// Where the copy cannot be made, the file stays as it is.
+TEST_F(FaultySettings, NoCopyNoReplacement)
+{
+    WriteSettings(kFaulty);
+    std::filesystem::create_directory(BadPath());
+    MakeView().reset();
+    EXPECT_EQ(Content(), kFaulty);
+    EXPECT_TRUE(std::filesystem::is_directory(BadPath()));
+}
 
 } // namespace

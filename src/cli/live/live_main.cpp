@@ -11,6 +11,7 @@
 #include "host/CommandIds.h"
 #include "host/HostApp.h"
 #include "host/HostOptions.h"
+#include "host/InfoText.h"
 #include "host/ModuleLoader.h"
 #include "host/Version.h"
 #include "platform/NumberText.h"
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -74,14 +76,9 @@ int main(int argc, char** argv)
     int seconds = 10;
     for (int i = 1; i < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--help") {
-            std::printf("%s", UsageText().c_str());
-            return 0;
-        }
-        if (option == "--version") {
-            std::printf("%s", host::VersionLine("pel-live").c_str());
-            return 0;
-        }
+        if (option == "--help" || option == "--version")
+            return host::PrintInfoText(std::cout, std::cerr, "pel-live",
+                                       option == "--help" ? UsageText() : host::VersionLine("pel-live"));
         if (option != "--seconds" && option != "--host" && !host::IsHostFlag(option))
             return Usage("unknown option: " + option);
         if (i + 1 >= argc)

@@ -1,10 +1,12 @@
 #include "cli/render/InputList.h"
 
+#include <climits>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -15,44 +17,96 @@ std::string SystemReason(int error)
     return std::string(" (") + std::strerror(error) + ")";
 }
 
-// getline's buffer, which it grows as the lines need.
-struct LineBuffer {
-    char* data = nullptr;
-    std::size_t capacity = 0;
-    LineBuffer() = default;
-    LineBuffer(const LineBuffer&) = delete;
-    LineBuffer& operator=(const LineBuffer&) = delete;
-    ~LineBuffer() { std::free(data); }
+// The longest name a path can be: PATH_MAX counts the closing zero byte.
+constexpr std::size_t kLongestName = PATH_MAX - 1;
+
+std::string LineOfTheList(std::size_t lineNumber, const std::string& listName)
+{
+    return "--from: line " + std::to_string(lineNumber) + " of the list " + listName;
+}
+
+// The names read so far, in their order, and a set of them by name: each
+// is kept once, so that memory grows only with the distinct names.
+class ListedNames {
+public:
+    ListedNames() : m_seen(0, Hash{&m_names}, Same{&m_names}) {}
+    ListedNames(const ListedNames&) = delete;
+    ListedNames& operator=(const ListedNames&) = delete;
+
+    // 0 when the name is new and now taken; else the line that named it first.
+    std::size_t Take(std::string name, std::size_t lineNumber)
+    {
+        m_names.push_back(std::move(name));
+        const auto [at, taken] = m_seen.insert(m_names.size() - 1);
+        if (taken) {
+            m_lines.push_back(lineNumber);
+            return 0;
+        }
+        m_names.pop_back();
+        return m_lines[*at];
+    }
+    std::vector<std::string> Names() && { return std::move(m_names); }
+
+private:
+    struct Hash {
+        const std::vector<std::string>* names;
+        std::size_t operator()(std::size_t i) const { return std::hash<std::string>{}((*names)[i]); }
+    };
+    struct Same {
+        const std::vector<std::string>* names;
+        bool operator()(std::size_t a, std::size_t b) const { return (*names)[a] == (*names)[b]; }
+    };
+    std::vector<std::string> m_names;
+    std::vector<std::size_t> m_lines;   // where each name stands in the list
+    std::unordered_set<std::size_t, Hash, Same> m_seen;
 };
 
 } // namespace
 
+// Byte by byte, so that a line is judged while it is read: an endless
+// line of /dev/zero or an endless repeat of one name stops at once.
 std::optional<std::vector<std::string>> ReadInputList(std::FILE* list, const std::string& listName,
                                                       std::string* error)
 {
-    std::vector<std::string> names;
-    LineBuffer buffer;
-    std::size_t lineNumber = 0;
-    for (ssize_t length; (length = getline(&buffer.data, &buffer.capacity, list)) >= 0;) {
-        ++lineNumber;
-        std::string_view line(buffer.data, static_cast<std::size_t>(length));
-        if (line.ends_with('\n'))
-            line.remove_suffix(1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (line.find('\0') != std::string_view::npos) {
-            *error = "--from: line " + std::to_string(lineNumber) + " of the list " + listName
-                + " holds a zero byte (the names go one a line)";
+    ListedNames names;
+    std::string line;
+    std::size_t lineNumber = 1;
+    for (;;) {
+        const int c = getc_unlocked(list);
+        if (c == '\0') {
+            *error = LineOfTheList(lineNumber, listName) + " holds a zero byte (the names go one a line)";
             return std::nullopt;
         }
-        if (!line.empty())
-            names.emplace_back(line);
+        if (c != '\n' && c != EOF) {
+            line += static_cast<char>(c);
+            // One byte more may be the CR of the line's end.
+            if (line.size() <= kLongestName + 1)
+                continue;
+        }
+        if (line.ends_with('\r') && (c == '\n' || c == EOF))
+            line.pop_back();
+        if (line.size() > kLongestName) {
+            *error = LineOfTheList(lineNumber, listName) + " is longer than a path can be ("
+                + std::to_string(kLongestName) + " bytes)";
+            return std::nullopt;
+        }
+        if (!line.empty()) {
+            const std::size_t first = names.Take(std::move(line), lineNumber);
+            if (first != 0) {
+                *error = LineOfTheList(lineNumber, listName) + " repeats line " + std::to_string(first);
+                return std::nullopt;
+            }
+        }
+        line.clear();
+        if (c == EOF)
+            break;
+        ++lineNumber;
     }
     if (std::ferror(list)) {
         *error = "--from: cannot read the list " + listName + SystemReason(errno);
         return std::nullopt;
     }
-    return names;
+    return std::move(names).Names();
 }
 
 bool TakeListedInputs(RenderOptions& options, std::string* error)

@@ -10,9 +10,11 @@
 // The names of a list of inputs, one a line, as ls -1, find or a
 // spreadsheet write them: a line's ending CR (a list written on Windows) is
 // dropped, an empty line is skipped, and the rest of a line, spaces and all,
-// is the name. A name holding a line feed cannot be listed. A zero byte (a
-// list of find -print0) is refused. nullopt with *error set when the list
-// cannot be read; listName names it in the message.
+// is the name. A name holding a line feed cannot be listed. Refused at
+// once, by their line: a zero byte (a list of find -print0), a line longer
+// than a path can be, and a name that an earlier line gave. nullopt with
+// *error set when the list is refused or cannot be read; listName names it
+// in the message.
 std::optional<std::vector<std::string>> ReadInputList(std::FILE* list, const std::string& listName,
                                                       std::string* error);
 

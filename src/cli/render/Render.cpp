@@ -15,6 +15,7 @@
 #include "export/MatrixCsv.h"
 #include "host/HostApplication.h"
 #include "host/HostIcon.h"
+#include "host/InfoText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dib.h"
 #include "platform/KeptThreads.h"
@@ -328,10 +329,8 @@ std::string OneLine(std::string text)
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               bool progressOnTerminal)
 {
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        out << kRenderUsage;
-        return 0;
-    }
+    if (std::find(args.begin(), args.end(), "--help") != args.end())
+        return host::PrintInfoText(out, err, "pel-cli render", kRenderUsage);
     std::string error;
     std::optional<RenderOptions> options = ParseRenderOptions(args, &error);
     if (!options) {
@@ -367,7 +366,12 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::optional<std::thread> preparing =
         PrepareFirstPicture(jobs.size() == 1 ? ThreadsPerPicture(platform::WorkThreads(), 1) - 1 : 0,
                             !jobs.empty() && jobs.front().audio);
-    const AnalysisSettings start = options->settings ? ReadSettingsFile().settings : AnalysisSettings{};
+    const SettingsFileRead read = options->settings ? ReadSettingsFile() : SettingsFileRead{};
+    // render writes no settings, so a faulty file needs no copy; the user
+    // still hears which fields the pictures start from.
+    if (!read.faults.empty())
+        err << "pel-cli render: " << OneLine(read.faults) << '\n';
+    const AnalysisSettings& start = read.settings;
     // What is already there takes no time: the progress counts the rest.
     const auto toDo = static_cast<std::size_t>(
         std::count_if(jobs.begin(), jobs.end(), [](const RenderJob& job) { return !job.complete; }));

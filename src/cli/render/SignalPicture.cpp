@@ -78,9 +78,10 @@ AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& op
     if (options.timePanel)
         settings.m_bShowTimeDomain = 1;
     if (options.fit || (audio && !options.dbLow)) {
-        const display::DbRange fitted = display::FitRange(signal.spectrogram);
-        settings.m_dDbLow = fitted.low;
-        settings.m_dDbHigh = fitted.high;
+        if (const std::optional<display::DbRange> fitted = display::FitRange(signal.spectrogram)) {
+            settings.m_dDbLow = fitted->low;
+            settings.m_dDbHigh = fitted->high;
+        }
     }
     return settings;
 }
