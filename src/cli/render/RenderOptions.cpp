@@ -170,7 +170,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         }
         if (arg != "-o" && arg != "--range" && arg != "--colour" && arg != "--size" && arg != "--csv"
             && arg != "--format" && arg != "--channel" && arg != "--start" && arg != "--from"
-            && arg != "--shard" && arg != "--window")
+            && arg != "--shard" && !analysis::IsChoiceOption(arg))
             return fail("unknown option: " + arg);
         if (i + 1 == args.size())
             return fail(arg + ": a value is missing");
@@ -226,11 +226,12 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             options.shard = ParseShard(value, error);
             if (!options.shard)
                 return std::nullopt;
-        } else if (arg == "--window") {
-            const std::optional<analysis::WindowFunction> window = analysis::WindowFunctionNamed(value);
-            if (!window)
-                return fail("--window: expected rect, hann, hamming or blackman: " + value);
-            options.window = *window;
+        } else if (analysis::IsChoiceOption(arg)) {
+            if (!analysis::SetChoice(options.analysis, arg, value, error))
+                return std::nullopt;
+            // The specified columns weight their frames with the four windows they know.
+            if (const auto window = analysis::WindowFunctionNamed(value); arg == "--window" && window)
+                options.window = *window;
         } else if (!platform::ParseSize(value, &options.width, &options.height)) {
             return fail("--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value);
         }
@@ -245,6 +246,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         return fail("--pages and --start exclude each other: the pages start at 0, each where the one before ends");
     if (options.overview && startGiven)
         return fail("--overview and --start exclude each other: the overview is of the whole file");
+    if (const std::optional<std::string> problem = analysis::ChoiceProblem(options.analysis))
+        return fail(*problem);
+    if (options.overview && !options.analysis.KeepsSpecifiedPicture())
+        return fail("--overview takes the specified analysis only: 1024 points, the four windows, the linear "
+                    "scale in dB");
     if (options.overview && options.timePanel)
         return fail("--overview and --time-panel exclude each other: the time panel shows one frame's samples, "
                     "and an overview column stands for many frames");

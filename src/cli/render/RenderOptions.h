@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/AnalysisChoice.h"
 #include "analysis/Overview.h"
 #include "analysis/WindowFunction.h"
 #include "display/PerceptualMaps.h"
@@ -41,6 +42,7 @@ struct RenderOptions {
     bool settings = false;              // --settings: start from pel.dat
     bool pages = false;                 // --pages: an audio file's every 512000 samples, a picture each
     std::optional<analysis::Summary> overview;   // --overview [mean|max]: an audio file whole
+    analysis::AnalysisChoice analysis;  // --fft, --frame, --hop, --window, --scale, ... --profile
 };
 
 // The arguments after "render"; nullopt with *error set for a bad command line.
