@@ -13,11 +13,12 @@ namespace {
 using analysis::AnalysisChoice;
 using analysis::LevelKind;
 
-// About as many labels as the specified scale's six, and room between them.
-constexpr int kLabels = 8;
+// Room for 1, 2 and 5 of three decades and a bit, some 70 pixels apart in the export picture.
+constexpr int kLabels = 10;
 
 // The unit of the levels, when they are not the specified dB re the unit:
-// "dBFS", "dB re 1 mV²/Hz", "dB re 1 mV, A-weighted, calibrated".
+// "dBFS", "dB re 1 mV²/Hz", "dB re 1 mV; A-weighted; calibrated" (no
+// comma, which would cut the CSV's first cell).
 std::string UnitText(const AnalysisChoice& choice, const LoadedSignal& signal)
 {
     if (choice.level == LevelKind::Db && choice.weighting == analysis::Weighting::Z && choice.calibration.empty())
@@ -29,9 +30,9 @@ std::string UnitText(const AnalysisChoice& choice, const LoadedSignal& signal)
         ? "dB re " + (signal.unitGbk == kUnitMicroPascal ? "(20 μPa)²" : reference + "²") + "/Hz"
         : "dB re " + reference;
     if (choice.weighting != analysis::Weighting::Z)
-        unit += choice.weighting == analysis::Weighting::A ? ", A-weighted" : ", C-weighted";
+        unit += choice.weighting == analysis::Weighting::A ? "; A-weighted" : "; C-weighted";
     if (!choice.calibration.empty())
-        unit += ", calibrated";
+        unit += "; calibrated";
     return unit;
 }
 
