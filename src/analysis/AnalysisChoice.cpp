@@ -74,14 +74,14 @@ bool IsClassicWindow(const WindowShape& window)
 
 } // namespace
 
-bool AnalysisChoice::KeepsSpecifiedColumns() const
+bool AnalysisChoice::KeepsClassicColumns() const
 {
     return fft == kFrame && Frame() == kFrame && !hop && IsClassicWindow(window);
 }
 
-bool AnalysisChoice::KeepsSpecifiedPicture() const
+bool AnalysisChoice::KeepsClassicPicture() const
 {
-    return KeepsSpecifiedColumns() && scale == FrequencyScale::Linear && !fmin && !fmax && level == LevelKind::Db
+    return KeepsClassicColumns() && scale == FrequencyScale::Linear && !fmin && !fmax && level == LevelKind::Db
         && weighting == Weighting::Z && calibration.empty();
 }
 

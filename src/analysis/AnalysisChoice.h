@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-// How the analyst has the signal analysed and shown, beyond the specified
+// How the analyst has the signal analysed and shown, beyond the classic
 // picture: the transform's length, the frame and the hop, the window, the
 // frequency scale and its ends, the level, a weighting, a calibration file
-// and the profile strip's curves. The defaults are the specified picture.
+// and the profile strip's curves. The defaults are the classic picture.
 namespace analysis {
 
 enum class LevelKind { Db, Dbfs, Psd };
@@ -33,11 +33,11 @@ struct AnalysisChoice {
     bool operator==(const AnalysisChoice&) const = default;
 
     int Frame() const { return frame.value_or(fft); }
-    // The specified columns: 1024 points, no hop of the analyst's, one of
-    // the four windows of the specified picture and audio files.
-    bool KeepsSpecifiedColumns() const;
-    // ... and the specified rows and levels: bin r in row r, in dB re the unit.
-    bool KeepsSpecifiedPicture() const;
+    // The classic columns: 1024 points, no hop of the analyst's, one of
+    // the four windows of the classic picture and audio files.
+    bool KeepsClassicColumns() const;
+    // ... and the classic rows and levels: bin r in row r, in dB re the unit.
+    bool KeepsClassicPicture() const;
 };
 
 // The options that set a choice, as the command line names them.
@@ -56,7 +56,7 @@ bool SetChoice(AnalysisChoice& choice, std::string_view option, std::string_view
 std::optional<std::string> ChoiceProblem(const AnalysisChoice& choice);
 
 // The scale's ends at a sample rate: the choice's, else 0 and the
-// specified top line (406 fs / 1024) for linear, and for the other scales
+// classic top line (406 fs / 1024) for linear, and for the other scales
 // the first bin (fs / fft) or 20 Hz if higher up to the top line. Nothing,
 // with *error, when fmax is above fs / 2 or the ends do not rise.
 struct FrequencyEnds {

@@ -15,7 +15,7 @@ ChosenAnalysis::ChosenAnalysis(const AnalysisChoice& choice, double sampleRate, 
       m_sources(RowSources(choice.scale, ends.fmin, ends.fmax, sampleRate / m_fft, m_fft / 2))
 {
     // A bin's amplitude is 2 |X| / frame (the mean, bin 0, |X| / frame), as
-    // the specified transform scales it; the density is one-sided, 2 |X|^2
+    // the classic transform scales it; the density is one-sided, 2 |X|^2
     // over fs times the window's energy (bins 0 and fft/2 once), so that
     // white noise of variance s^2 reads 2 s^2 / fs.
     double energy = 0.0;

@@ -46,7 +46,7 @@ private:
 };
 
 // The hop of the frames spread evenly over `available` samples, as the
-// specified picture spreads them (SpreadHop), for frames of `frame`.
+// classic picture spreads them (SpreadHop), for frames of `frame`.
 int SpreadHopOf(int frame, std::int64_t available);
 
 } // namespace analysis

@@ -3,7 +3,7 @@
 #include <complex>
 #include <span>
 
-// The real transform of the analyses beyond the specified picture (other
+// The real transform of the analyses beyond the classic picture (other
 // lengths, frames and hops): FFTW 3's, planned once per length and kept by
 // each thread. For 1024 points it takes some 0.7 us against the split-radix
 // FFT's 15 us, which computes its twiddles afresh by design.

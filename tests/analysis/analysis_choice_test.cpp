@@ -19,23 +19,23 @@ AnalysisChoice Chosen(std::string_view text)
     return choice.value_or(AnalysisChoice{});
 }
 
-TEST(AnalysisChoice, TheDefaultsAreTheSpecifiedPictureAndNameNothing)
+TEST(AnalysisChoice, TheDefaultsAreTheClassicPictureAndNameNothing)
 {
     const AnalysisChoice choice;
-    EXPECT_TRUE(choice.KeepsSpecifiedPicture());
+    EXPECT_TRUE(choice.KeepsClassicPicture());
     EXPECT_EQ(choice.Frame(), 1024);
     EXPECT_EQ(analysis::ChoiceText(choice), "");
     EXPECT_EQ(Chosen(""), choice);
 }
 
-// The specified picture's own windows keep it; any other choice leaves it.
-TEST(AnalysisChoice, OnlyTheFourWindowsKeepTheSpecifiedPicture)
+// The classic picture's own windows keep it; any other choice leaves it.
+TEST(AnalysisChoice, OnlyTheFourWindowsKeepTheClassicPicture)
 {
-    EXPECT_TRUE(Chosen("--window hann").KeepsSpecifiedPicture());
-    EXPECT_TRUE(Chosen("--window blackman --profile max").KeepsSpecifiedPicture());
+    EXPECT_TRUE(Chosen("--window hann").KeepsClassicPicture());
+    EXPECT_TRUE(Chosen("--window blackman --profile max").KeepsClassicPicture());
     for (const char* other : {"--window flattop", "--window kaiser:8", "--fft 2048", "--frame 512", "--hop 1024",
                               "--scale log", "--fmax 8000", "--level dbfs", "--weighting a", "--calibration m.txt"})
-        EXPECT_FALSE(Chosen(other).KeepsSpecifiedPicture()) << other;
+        EXPECT_FALSE(Chosen(other).KeepsClassicPicture()) << other;
 }
 
 class ChoiceTexts : public testing::TestWithParam<const char*> {};

@@ -1,5 +1,5 @@
 // The columns of the analyst's choices: where both apply they are the
-// specified columns; rows, windows, levels, weightings and calibrations
+// classic columns; rows, windows, levels, weightings and calibrations
 // checked against hand-worked values.
 
 #include "analysis/ChosenColumns.h"
@@ -61,16 +61,16 @@ std::vector<double> Cosine(std::size_t count, double amplitude, double hz)
 
 class BothTransforms : public testing::TestWithParam<analysis::WindowFunction> {};
 
-// The specified picture's rows with FFTW's transform in place of the split-radix one.
+// The classic picture's rows with FFTW's transform in place of the split-radix one.
 TEST_P(BothTransforms, AgreeWithin1e9Db)
 {
     const std::vector<double> samples = Noise(kSampleCapacity, 10.0);
     const auto buffer = std::make_unique<SampleBuffer>();
     std::copy(samples.begin(), samples.end(), buffer->All().begin());
-    const auto specified = std::make_unique<SpectrogramMatrix>();
+    const auto classic = std::make_unique<SpectrogramMatrix>();
     double lastRe[kFrame];
     double lastImag[kFrame];
-    analysis::ComputeLoadedColumns(*buffer, kSampleCapacity, 1.0, GetParam(), *specified, lastRe, lastImag);
+    analysis::ComputeLoadedColumns(*buffer, kSampleCapacity, 1.0, GetParam(), *classic, lastRe, lastImag);
 
     AnalysisChoice choice;
     choice.window = {GetParam(), 0.0};
@@ -78,7 +78,7 @@ TEST_P(BothTransforms, AgreeWithin1e9Db)
     double worst = 0.0;
     for (int k = 0; k < kColumns; ++k)
         for (int j = 0; j < kLines; ++j)
-            worst = std::max(worst, std::abs(chosen->At(k, j) - specified->At(k, j)));
+            worst = std::max(worst, std::abs(chosen->At(k, j) - classic->At(k, j)));
     EXPECT_LT(worst, 1e-9);
 }
 
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Analysis, EveryWindow,
                              return name;
                          });
 
-// With the defaults row r is bin r, bit for bit the specified level's place.
+// With the defaults row r is bin r, bit for bit the classic level's place.
 TEST(RowSources, WithTheDefaultsRowRIsBinR)
 {
     const std::vector<analysis::RowSource> rows =

@@ -16,7 +16,7 @@ using analysis::LevelKind;
 // Room for 1, 2 and 5 of three decades and a bit, some 70 pixels apart in the export picture.
 constexpr int kLabels = 10;
 
-// The unit of the levels, when they are not the specified dB re the unit:
+// The unit of the levels, when they are not the classic dB re the unit:
 // "dBFS", "dB re 1 mV²/Hz", "dB re 1 mV; A-weighted; calibrated" (no
 // comma, which would cut the CSV's first cell).
 std::string UnitText(const AnalysisChoice& choice, const LoadedSignal& signal)
@@ -62,7 +62,7 @@ ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options
                               const analysis::Calibration* calibration, LoadedSignal& signal, ChosenView& view)
 {
     const AnalysisChoice& choice = options.analysis;
-    if (!choice.KeepsSpecifiedPicture()) {
+    if (!choice.KeepsClassicPicture()) {
         std::string error;
         const std::optional<analysis::FrequencyEnds> ends = analysis::EndsAt(choice, signal.sampleRate, &error);
         if (!ends)

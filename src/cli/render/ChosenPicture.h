@@ -11,7 +11,7 @@
 
 // "render" with the analyst's choices (--fft ... --profile): the columns
 // made again from the loaded signal's samples as chosen, and what the
-// picture and the CSV then show beyond the specified picture. With none of
+// picture and the CSV then show beyond the classic picture. With none of
 // them the signal stays as it was loaded, bit for bit.
 
 struct ChosenView {
