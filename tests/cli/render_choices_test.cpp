@@ -170,6 +170,34 @@ TEST_F(RenderChoices, AFullScaleSineReadsZeroDbfs)
     EXPECT_NEAR(std::stod(rows[250][33]), 0.0, 0.005);
 }
 
+// 20 Hz to 20 kHz exponentially over 10 s: on the log axis the loudest row
+// of each column climbs by the same number of rows each column.
+TEST_F(RenderChoices, AnExponentialSweepDrawsAStraightLineOnTheLogAxis)
+{
+    constexpr double kSeconds = 10.0;
+    const double rise = std::log(1000.0);
+    WriteAudioFile("sweep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, static_cast<long>(kSeconds * kRate),
+                   [&](int, long frame) {
+                       const double t = static_cast<double>(frame) / kRate;
+                       return 0.5 * std::sin(2.0 * std::numbers::pi * 20.0 * kSeconds / rise
+                                             * (std::exp(rise * t / kSeconds) - 1.0));
+                   });
+    const Outcome run = Render("sweep.wav --scale log --fmin 20 --fmax 20000 --fft 16384 --hop 928 "
+                               "--window blackman-harris --csv sweep.csv -o sweep.png");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto rows = CsvRows("sweep.csv");
+    // Column k's frame is centred 8192 samples after its start at k * 928.
+    const double rowsPerSecond = 406.0 / kSeconds;
+    for (std::size_t k = 50; k <= 450; k += 25) {
+        std::size_t loudest = 1;
+        for (std::size_t r = 1; r <= 407; ++r)
+            if (std::stod(rows[k + 1][r]) > std::stod(rows[k + 1][loudest]))
+                loudest = r;
+        const double centre = (static_cast<double>(k) * 928 + 8192) / kRate;
+        EXPECT_NEAR(static_cast<double>(loudest - 1), centre * rowsPerSecond, 1.5) << "column " << k;
+    }
+}
+
 struct Refusal {
     const char* name;
     const char* options;
