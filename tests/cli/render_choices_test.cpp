@@ -198,6 +198,33 @@ TEST_F(RenderChoices, AnExponentialSweepDrawsAStraightLineOnTheLogAxis)
     }
 }
 
+// A page's 500 columns step over 500 hops: 120000 samples at --hop 100 are three pages.
+TEST_F(RenderChoices, PagesStepByFiveHundredHops)
+{
+    WriteAudioFile("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 120000, Tone(1000.0, -6.0, 8000));
+    const Outcome run = Render("long.wav --pages --hop 100 --csv out -o out");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "long.wav -> out/long-0001.bmp, out/long-0001.csv\n"
+                       "long.wav -> out/long-0002.bmp, out/long-0002.csv\n"
+                       "long.wav -> out/long-0003.bmp, out/long-0003.csv\n");
+    EXPECT_EQ(CsvRows("out/long-0002.csv")[1][0], "6.25");   // 50000 samples at 8 kHz
+    EXPECT_EQ(CsvRows("out/long-0002.csv")[2][0], "6.2625");
+}
+
+// A record's columns as chosen: a tone record on line 64 at 3277 counts, its level the same on 2048 points.
+TEST_F(RenderChoices, ARecordTakesTheChoicesButNotDbfs)
+{
+    ASSERT_EQ(RunCommandApart("python3 " + std::string(PEL_TONE_RECORD_SCRIPT) + " . 'T#1' 64 3277").status, 0);
+    ASSERT_EQ(Render("'T#1.tsp' --csv plain.csv -o plain.bmp").status, 0);
+    const Outcome run = Render("'T#1.tsp' --fft 2048 --window flattop --csv chosen.csv -o chosen.bmp");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NEAR(std::stod(CsvRows("chosen.csv")[250][65]), std::stod(CsvRows("plain.csv")[250][65]), 0.02);
+
+    const Outcome dbfs = Render("'T#1.tsp' --level dbfs -o dbfs.bmp");
+    EXPECT_EQ(dbfs.status, 2);
+    EXPECT_NE(dbfs.err.find("--level dbfs is for audio files"), std::string::npos) << dbfs.err;
+}
+
 struct Refusal {
     const char* name;
     const char* options;

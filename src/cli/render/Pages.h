@@ -6,7 +6,8 @@
 #include <string>
 
 // "render --pages": an audio file is worked through in pages of 512000
-// samples, the samples of one picture, each page the picture that --start
+// samples, the samples of one picture (with --hop H, of the 500 x H its
+// columns step over), each page the picture that --start
 // at its first sample gives; the last one holds what is left, as --start
 // near the end gives. A record, which is never longer, is one page.
 
