@@ -4,7 +4,6 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
-
 #include <array>
 #include <cmath>
 #include <numbers>
