@@ -68,7 +68,7 @@ void RedrawCursor(platform::DrawContext& dc, const PictureInput& in, int oldColu
     const platform::Point at = l.ReadoutOrigin();
     dc.TextOut(at.x, at.y,
                ReadoutText(newCol, newLine, in.hop, in.sampleRate, in.spectrogram.At(newCol, newLine),
-                           in.unitGbk, in.startSeconds));
+                           in.unitGbk, in.startSeconds, in.rowHz));
 
     const platform::Rect strip = l.ProfileStrip();
     dc.FillRect(strip, panel);

@@ -74,12 +74,19 @@ double ColumnScaleSeconds(int hop, int i, double fs) { return (hop * i * 50.0) /
 
 double TraceScaleSeconds(int i, double fs) { return (i * 102.4) / fs; }
 
+std::string HzLabel(double hz)
+{
+    if (hz >= 1000.0)
+        return Format("%gkHz", std::round(hz) / 1000.0);
+    return Format("%gHz", hz < 10.0 ? std::round(hz * 10.0) / 10.0 : std::round(hz));
+}
+
 std::string ReadoutText(int k, int j, int hop, double fs, double db, std::string_view unitGbk,
-                        double startSeconds)
+                        double startSeconds, std::span<const double> rowHz)
 {
     // In samples a long file's overview counts beyond an int.
     const double t = startSeconds + static_cast<double>(hop) * k / fs;
-    const double f = j * fs * 0.0009765625;
+    const double f = rowHz.empty() ? j * fs * 0.0009765625 : rowHz[j];
     if (unitGbk == kUnitMicroPascal)
         return Format("第%d条谱线      t =%.3fs      f =%.2fHz    A =%.2fdB", k + 1, t, f, db);
     const std::string unit = platform::GbkToUtf8(unitGbk);

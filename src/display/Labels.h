@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,14 @@ double ColumnScaleSeconds(int hop, int i, double fs);
 // Label i of the time panel under the complete picture: 102.4 samples per interval.
 double TraceScaleSeconds(int i, double fs);
 
+// A round frequency's label on a scale of the analyst's: "20Hz", "2.5kHz".
+std::string HzLabel(double hz);
+
 // The readout of cell (k, j) holding a dB; unitGbk is the unit field's GBK
-// bytes, shown after "dB" unless it is "μPa". Times count from start seconds.
+// bytes, shown after "dB" unless it is "μPa". Times count from start
+// seconds; line j's frequency is j fs / 1024, or rowHz[j] when given.
 std::string ReadoutText(int k, int j, int hop, double fs, double db, std::string_view unitGbk,
-                        double startSeconds = 0.0);
+                        double startSeconds = 0.0, std::span<const double> rowHz = {});
 
 std::string IdentificationText(const std::string& testName, const std::string& testNo,
                                const std::string& pointNo);

@@ -10,6 +10,7 @@
 #include "display/Legend.h"
 #include "display/TimePanel.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -19,14 +20,41 @@ namespace {
 using platform::Brush;
 using platform::DrawContext;
 
+// Where a frequency lies among the rows of an analyst's scale: the pixel
+// row of its place between the two rows' centres around it.
+int FrequencyY(const Layout& l, std::span<const double> rowHz, double hz)
+{
+    const auto above = std::upper_bound(rowHz.begin(), rowHz.end(), hz);
+    const int r = std::clamp(static_cast<int>(above - rowHz.begin()) - 1, 0, kLines - 2);
+    const double share = (hz - rowHz[r]) / (rowHz[r + 1] - rowHz[r]);
+    return l.plot.bottom - static_cast<int>(l.h * (r + share + 0.5) * kLineScale);
+}
+
+// The frequency scale of an analyst's rows: a tick and a label at each round frequency.
+void DrawChosenFrequencies(DrawContext& dc, const Layout& l, std::span<const double> rowHz,
+                           std::span<const double> labelHz)
+{
+    const platform::Rect& p = l.plot;
+    for (const double hz : labelHz) {
+        const int y = FrequencyY(l, rowHz, hz);
+        dc.MoveTo(p.left, y);
+        dc.LineTo(p.left - 10, y);
+        const std::string label = HzLabel(hz);
+        dc.TextOut(p.left - dc.GetTextWidth(label) - 10, y - l.lh / 2, label);
+    }
+}
+
 // Ticks every fifth of the height and every tenth of the width; the
 // frequency labels end 10 units left of the frame, the time labels centre
 // under their ticks, as many as have room. The time scale counts from start
 // seconds.
-void DrawPlotScales(DrawContext& dc, const Layout& l, int hop, double fs, double start)
+void DrawPlotScales(DrawContext& dc, const Layout& l, const PictureInput& in)
 {
+    const int hop = in.hop;
+    const double fs = in.sampleRate;
+    const double start = in.startSeconds;
     const platform::Rect& p = l.plot;
-    for (int i = 0; i <= 5; ++i) {
+    for (int i = 0; i <= 5 && in.rowHz.empty(); ++i) {
         const int y = static_cast<int>(l.h * i * 0.2 + p.top);
         dc.MoveTo(p.left, y);
         dc.LineTo(p.left - 10, y);
@@ -37,7 +65,9 @@ void DrawPlotScales(DrawContext& dc, const Layout& l, int hop, double fs, double
         dc.LineTo(x, p.bottom + 10);
     }
 
-    for (int i = 0; i <= 5; ++i) {
+    if (!in.rowHz.empty())
+        DrawChosenFrequencies(dc, l, in.rowHz, in.labelHz);
+    for (int i = 0; i <= 5 && in.rowHz.empty(); ++i) {
         const std::string label = FrequencyLabel(i, fs);
         dc.TextOut(p.left - dc.GetTextWidth(label) - 10, p.bottom - l.lh / 2 - (l.h * i) / 5, label);
     }
@@ -66,6 +96,36 @@ void DrawNewestColumns(DrawContext& dc, const PictureInput& in)
     }
 }
 
+// The mean or the maximum of all columns in the profile strip, in a colour
+// of its own, and over the strip the legend of the curves.
+void DrawLongTermProfiles(DrawContext& dc, const PictureInput& in, const PenSet& pens)
+{
+    constexpr platform::ColorRef kMeanColour = 0x00A000;   // green
+    constexpr platform::ColorRef kMaxColour = 0x0000E0;    // red (0x00BBGGRR)
+    const struct {
+        std::span<const double> levels;
+        platform::ColorRef colour;
+        const char* name;
+    } curves[] = {{{}, pens.trace.color, "光标"}, {in.meanProfile, kMeanColour, "平均"}, {in.maxProfile, kMaxColour, "最大"}};
+    if (in.meanProfile.empty() && in.maxProfile.empty())
+        return;
+    const Layout& l = in.layout;
+    int x = l.ProfileStrip().left;
+    for (const auto& curve : curves) {
+        if (curve.colour != pens.trace.color && curve.levels.empty())
+            continue;
+        if (!curve.levels.empty()) {
+            dc.SelectPen({platform::PenStyle::Solid, 0, curve.colour});
+            DrawProfileCurve(dc, l, curve.levels, in.range);
+        }
+        dc.SetTextColor(curve.colour);
+        dc.TextOut(x, l.plot.top - l.lh, curve.name);
+        x += dc.GetTextWidth(curve.name) + 4;
+    }
+    dc.SelectPen(pens.trace);
+    dc.SetTextColor(in.fixedLayout ? 0x000000 : in.colours.text);
+}
+
 // The raster, then what shows the cursor cell, when it is shown: its
 // column's spectrum and samples, the crosshair, the readout and the
 // samples' extremes.
@@ -91,6 +151,7 @@ void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& 
     const int k = in.cursorColumn;
     const int j = in.cursorLine;
     DrawProfile(dc, l, in.spectrogram, k, j, in.range, pens.trace, pens.marker);
+    DrawLongTermProfiles(dc, in, pens);
 
     TraceExtremes extremes;
     if (in.timeDomain) {
@@ -110,7 +171,8 @@ void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& 
 
     const platform::Point at = l.ReadoutOrigin();
     dc.TextOut(at.x, at.y,
-               ReadoutText(k, j, in.hop, in.sampleRate, in.spectrogram.At(k, j), in.unitGbk, in.startSeconds));
+               ReadoutText(k, j, in.hop, in.sampleRate, in.spectrogram.At(k, j), in.unitGbk, in.startSeconds,
+                           in.rowHz));
     if (in.timeDomain)
         WriteMinMaxLine(dc, l, extremes);
 }
@@ -157,7 +219,7 @@ void DrawPicture(DrawContext& dc, const PictureInput& in)
 
     dc.SelectPen(pens.frame);
     dc.Rectangle(p.left - 1, p.top, p.right + 1, p.bottom + 1);
-    DrawPlotScales(dc, l, in.hop, in.sampleRate, in.startSeconds);
+    DrawPlotScales(dc, l, in);
 
     if (!in.fixedLayout)
         dc.SelectBrush(Brush::Solid(in.colours.panel));

@@ -67,6 +67,17 @@ struct PictureInput {
     const platform::Bitmap* icon = nullptr;   // the host's, on paper and in the export
 
     bool legend = false;                      // the colour bar of the range (Legend.h)
+
+    // An analysis of the analyst's choice: each row's centre frequency,
+    // which the readout gives, and the round frequencies the scale labels
+    // instead of its six. Empty: row r is line r of 1024 points.
+    std::span<const double> rowHz{};
+    std::span<const double> labelHz{};
+    // The profile strip's long-term curves over all columns besides the
+    // cursor column's: the mean power and the maximum (peak hold), each
+    // 407 levels in dB; empty: not drawn.
+    std::span<const double> meanProfile{};
+    std::span<const double> maxProfile{};
 };
 
 } // namespace display

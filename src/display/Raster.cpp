@@ -114,18 +114,24 @@ void RestoreRasterColumn(platform::DrawContext& dc, const Layout& layout,
     }
 }
 
-void DrawProfile(platform::DrawContext& dc, const Layout& layout, const SpectrogramMatrix& matrix,
-                 int k, int j, const DisplayRange& range, const platform::Pen& trace,
-                 const platform::Pen& marker)
+void DrawProfileCurve(platform::DrawContext& dc, const Layout& layout, std::span<const double> values,
+                      const DisplayRange& range)
 {
-    const SpectrogramMatrix::ConstColumnSpan values = matrix.Column(k);
     const int base = layout.plot.right + 5;
     auto levelX = [&](int r) { return base + LevelFromDb(values[r], range.low, range.high, kProfileSpan); };
     dc.MoveTo(levelX(0), layout.plot.bottom - 1);
     for (int r = 1; r < kLines; ++r)
         dc.LineTo(levelX(r), layout.LineY(r) - 1);
+}
+
+void DrawProfile(platform::DrawContext& dc, const Layout& layout, const SpectrogramMatrix& matrix,
+                 int k, int j, const DisplayRange& range, const platform::Pen& trace,
+                 const platform::Pen& marker)
+{
+    DrawProfileCurve(dc, layout, matrix.Column(k), range);
 
     dc.SelectPen(marker);
+    const int base = layout.plot.right + 5;
     const int yj = layout.LineY(j);
     dc.MoveTo(base, yj);
     dc.LineTo(layout.plot.right + 55, yj);

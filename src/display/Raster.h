@@ -46,4 +46,8 @@ void DrawProfile(platform::DrawContext& dc, const Layout& layout, const Spectrog
                  int k, int j, const DisplayRange& range, const platform::Pen& trace,
                  const platform::Pen& marker);
 
+// 407 levels as DrawProfile draws a column's, in the current pen.
+void DrawProfileCurve(platform::DrawContext& dc, const Layout& layout, std::span<const double> values,
+                      const DisplayRange& range);
+
 } // namespace display

@@ -24,6 +24,8 @@ std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver
     signal.sampleRate = record.parameters.sampleRate;
     signal.startSeconds = 0.0;
     signal.unitGbk = record.unit;
+    signal.reference = record.ref;
+    signal.sampleCount = record.sampleCount;
     PutRecordSamples(record, driver, signal.samples);
     Analyse(signal, record.sampleCount, record.ref, analysis::WindowFunction::Rect);
     return {};
@@ -37,6 +39,8 @@ std::string LoadAudioSignal(const std::string& path, const AudioChoice& choice, 
 
     signal.sampleRate = stretch.sampleRate;
     signal.unitGbk = kAudioUnit;
+    signal.reference = kAudioReferenceMv;
+    signal.sampleCount = stretch.sampleCount;
     Analyse(signal, stretch.sampleCount, kAudioReferenceMv, choice.window);
     signal.startSeconds = stretch.startSeconds;
     return {};

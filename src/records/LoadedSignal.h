@@ -20,6 +20,8 @@ struct LoadedSignal {
     double sampleRate = 0.0;
     double startSeconds = 0.0;   // where the time scales start
     std::string unitGbk;         // the readout's unit
+    double reference = 1.0;      // the amplitude that reads 0 dB, in mV
+    int sampleCount = 0;         // the samples loaded from sample 0 of the buffer
 
     static void* operator new(std::size_t bytes) { return platform::AllocateLarge(bytes); }
     static void operator delete(void* memory, std::size_t bytes) noexcept { platform::FreeLarge(memory, bytes); }

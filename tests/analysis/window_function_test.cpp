@@ -55,6 +55,9 @@ const WindowCase kWindows[] = {
     {"Hann", WindowFunction::Hann, 1.42, -100.0},
     {"Hamming", WindowFunction::Hamming, 1.75, -55.0},
     {"Blackman", WindowFunction::Blackman, 1.10, -110.0},
+    // Harris's minimum 4-term form: 0.83 dB; the 5-term flat top, under 0.01 dB.
+    {"BlackmanHarris", WindowFunction::BlackmanHarris, 0.83, -90.0},
+    {"Flattop", WindowFunction::Flattop, 0.0, -85.0},
 };
 
 class EachWindow : public testing::TestWithParam<WindowCase> {};

@@ -213,7 +213,7 @@ TEST_F(RenderAudio, BadAudioOptionsEndWithStatusTwo)
         {"a.wav --start -1", "--start: expected seconds from the file's start, 0 or more: -1"},
         {"a.wav --colour jet", "--colour: expected a colour mode 0..6: jet (or a map: viridis"},
         {"a.wav --format gif", "--format: expected png or bmp: gif"},
-        {"a.wav --window kaiser", "--window: expected rect, hann, hamming or blackman: kaiser"},
+        {"a.wav --window kaiser", "--window: kaiser takes a parameter from 0 to 50, e.g. kaiser:8: kaiser"},
     };
     for (const auto& c : cases) {
         const Outcome run = Render(c.args);

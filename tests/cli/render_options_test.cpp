@@ -49,6 +49,31 @@ TEST(RenderOptions, DateAndThreads)
     EXPECT_EQ(options->threads, 3);
 }
 
+TEST(RenderOptions, TheAnalysisChoicesGoIntoTheirValue)
+{
+    std::string error;
+    const auto options = ParseRenderOptions({"a.wav", "--fft", "4096", "--hop", "512", "--window", "kaiser:8",
+                                             "--scale", "log", "--fmin", "30", "--level", "psd", "--weighting", "a",
+                                             "--calibration", "mic.txt", "--profile", "max"},
+                                            &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(analysis::ChoiceText(options->analysis),
+              "--fft 4096 --hop 512 --window kaiser:8 --scale log --fmin 30 --level psd --weighting a "
+              "--profile max --calibration mic.txt");
+    // The classic columns never see a window they do not know.
+    EXPECT_EQ(options->window, analysis::WindowFunction::Rect);
+    EXPECT_TRUE(ParseRenderOptions({"a.wav"}, &error)->analysis.KeepsClassicPicture());
+}
+
+TEST(RenderOptions, TheOverviewTakesNoChoiceButTheFourWindowsAndTheProfile)
+{
+    std::string error;
+    EXPECT_TRUE(ParseRenderOptions({"a.wav", "--overview", "--window", "hann", "--profile", "mean"}, &error));
+    EXPECT_FALSE(ParseRenderOptions({"a.wav", "--overview", "--fft", "2048"}, &error));
+    EXPECT_EQ(error, "--overview takes the classic analysis only: 1024 points, the four windows, the linear "
+                     "scale in dB");
+}
+
 TEST(RenderOptions, WithoutOptionsTheExportPictureWithTheDefaults)
 {
     std::string error;

@@ -57,13 +57,16 @@ void PlanPages(RenderPlan& plan, const RenderOptions& options)
             pages.push_back(std::move(refused));
             continue;
         }
-        const std::int64_t count = (reader->Frames() + kSampleCapacity - 1) / kSampleCapacity;
-        // Every page a picture's samples: the last one ends at the file's end.
-        const std::int64_t lastFirst = std::max<std::int64_t>(0, reader->Frames() - kSampleCapacity);
+        // A page's 500 columns cover 500 hops of the analyst's, else the picture's samples.
+        const std::int64_t step = options.analysis.hop ? std::int64_t{kColumns} * *options.analysis.hop
+                                                       : std::int64_t{kSampleCapacity};
+        const std::int64_t count = (reader->Frames() + step - 1) / step;
+        // Every page spans the same time: the last one ends at the file's end.
+        const std::int64_t lastFirst = std::max<std::int64_t>(0, reader->Frames() - step);
         for (std::int64_t p = 0; p < count; ++p) {
             RenderJob page = PageJob(job, p + 1, count);
             // The seconds that --start turns back into this very sample.
-            page.startSeconds = static_cast<double>(std::min(p * kSampleCapacity, lastFirst)) / reader->SampleRate();
+            page.startSeconds = static_cast<double>(std::min(p * step, lastFirst)) / reader->SampleRate();
             pages.push_back(std::move(page));
         }
     }

@@ -6,10 +6,11 @@
 #include <string>
 
 // "render --pages": an audio file is worked through in pages of 512000
-// samples, the samples of one picture, each page the picture that --start
-// at its first sample gives. Every page spans the same time a column: the
-// last one ends at the file's end and overlaps the one before. A file of
-// one picture or less, and a record, which is never longer, is one page.
+// samples, the samples of one picture (with --hop H, of the 500 x H its
+// columns step over), each page the picture that --start at its first
+// sample gives. Every page spans the same time a column: the last one ends
+// at the file's end and overlaps the one before. A file of one picture or
+// less, and a record, which is never longer, is one page.
 
 // The job of each input becomes the jobs of its pages, their pictures and
 // tables named NAME-0001.bmp, NAME-0002.bmp, ... after the input's own

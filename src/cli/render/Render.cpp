@@ -61,6 +61,7 @@ struct Outcome {
     bool ok = false;
     std::vector<std::string> messages;
     bool tried = false;   // false: an interruption came first
+    bool badUsage = false;   // the command line's fault, found only with the input (status 2)
 };
 
 bool IsPngName(const std::string& path)
@@ -182,10 +183,14 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     LoadedSignal& signal = *kept.signal;
     if (std::string failure = LoadJob(job, options, named, signal); !failure.empty())
         return {false, {std::move(failure)}};
+    ChosenView chosen;
+    if (ChosenOutcome outcome = AnalyseAsChosen(job, options, surroundings.calibration, signal, chosen);
+        !outcome.failure.empty())
+        return {false, {std::move(outcome.failure)}, false, outcome.badUsage};
     const AnalysisSettings settings = PictureSettings(std::move(named), options, signal, job.audio);
 
     platform::Bitmap picture = DrawSignalPicture(
-        signal, settings, options, surroundings,
+        signal, settings, options, surroundings, chosen,
         !exported ? platform::Bitmap() : canvas.valid() ? canvas.get() : std::exchange(kept.canvas, {}));
     std::string pictureFailure = WritePicture(job.output, picture, FlushFor(options));
     if (exported)
@@ -193,8 +198,10 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     if (!pictureFailure.empty())
         return {false, {std::move(pictureFailure)}};
     if (!job.csv.empty()) {
-        const std::string csv =
-            SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds);
+        const std::string csv = chosen.rowsChosen
+            ? SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds,
+                             chosen.rows, chosen.unit)
+            : SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds);
         if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options)); !failure.empty())
             return {false, {std::move(failure)}};
     }
@@ -352,6 +359,15 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::optional<std::tm> date = options->date ? options->date : sourceDate.time;
     const WorkThreadsOverride threads(options->threads);
 
+    std::optional<analysis::Calibration> calibration;
+    if (!options->analysis.calibration.empty()) {
+        calibration = analysis::Calibration::Read(options->analysis.calibration, &error);
+        if (!calibration) {
+            err << "pel-cli render: --calibration: " << error << '\n';
+            return kExitBadUsage;
+        }
+    }
+
     RenderPlan plan = PlanRender(*options);
     if (options->pages)
         PlanPages(plan, *options);
@@ -378,7 +394,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     ProgressLine progress(err, toDo, progressOnTerminal);
     const platform::Bitmap icon = host::MakeApplicationIcon();
     const std::vector<Outcome> outcomes =
-        RenderAll(jobs, *options, start, {&icon, DeviceInputRange(), date}, progress);
+        RenderAll(jobs, *options, start, {&icon, DeviceInputRange(), date, calibration ? &*calibration : nullptr},
+                  progress);
     progress.Finish();
     if (preparing)
         preparing->join();
@@ -392,7 +409,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             out << jobs[i].record << " -> " << jobs[i].output << (jobs[i].csv.empty() ? "" : ", ")
                 << jobs[i].csv << (jobs[i].complete ? " (already there)" : "") << '\n';
         else
-            status = kExitFailed;
+            status = std::max(status, outcomes[i].badUsage ? kExitBadUsage : kExitFailed);
         for (const std::string& message : outcomes[i].messages)
             err << "pel-cli render: " << jobs[i].record << ": " << OneLine(message) << '\n';
     }

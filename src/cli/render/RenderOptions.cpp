@@ -16,6 +16,9 @@ const char kRenderUsage[] =
     "                      [--window NAME] [--time-panel] [--legend] [--no-cursor]\n"
     "                      [--size WxH] [--settings] [--shard K/N [--force]]\n"
     "                      [--date 'YYYY-MM-DD HH:MM:SS'] [--threads N]\n"
+    "                      [--fft N] [--frame L] [--hop H] [--scale linear|log|mel|erb]\n"
+    "                      [--fmin F] [--fmax F] [--level db|dbfs|psd] [--weighting a|c|z]\n"
+    "                      [--calibration FILE] [--profile cursor|mean|max]\n"
     "Loads each record or audio file (.wav, .flac, .ogg, .aiff, ...) and writes its\n"
     "picture as a .bmp file: the export picture of \"存位图\" (1280 x 900), or with\n"
     "--size the window's picture at that size. An audio file loads as a record of\n"
@@ -64,7 +67,11 @@ const char kRenderUsage[] =
     "  --window NAME     the window an audio file's frames are weighted with: rect\n"
     "                    (the default, none), hann, hamming or blackman; levels are\n"
     "                    corrected so that a tone on a line reads the same with each.\n"
-    "                    Records are never weighted\n"
+    "                    Records are never weighted. Also, as an analysis choice\n"
+    "                    (below): blackman-harris, flattop (reads a tone between\n"
+    "                    lines within 0.01 dB), kaiser:BETA (0..50), gauss:SIGMA\n"
+    "                    (a fraction of half the frame, above 0 to 10), tukey:ALPHA\n"
+    "                    (0..1)\n"
     "  --time-panel      show the time-domain panel\n"
     "  --legend          a colour bar of the display range with its levels in dB: in\n"
     "                    the export picture right of the date line; under the\n"
@@ -85,6 +92,37 @@ const char kRenderUsage[] =
     "                    since 1970-01-01 00:00:00 UTC, shown in UTC) when it is set\n"
     "  --threads N       work on N threads (1 to 16) in place of the CPUs the process\n"
     "                    may use: its CPU affinity, and its cgroup's CPU quota\n"
+    "The analysis choices, for records and audio files; without them the picture is\n"
+    "the classic one, bit for bit (frames of 1024, line r at r x rate / 1024):\n"
+    "  --fft N           the transform's length, a power of two 64..65536 (1024)\n"
+    "  --frame L         samples per frame, 16..N, zero-padded to N (default N)\n"
+    "  --hop H           samples from one column's frame to the next, 1 or more: the\n"
+    "                    500 columns cover 500 x H samples, and --pages steps so;\n"
+    "                    default: the frames spread over the stretch as today\n"
+    "  --scale S         the 407 rows evenly spaced from --fmin to --fmax on the\n"
+    "                    linear (default), log, mel (2595 log10(1 + f/700)) or erb\n"
+    "                    (21.4 log10(1 + 0.00437 f)) scale. A row holds the largest\n"
+    "                    bin in its span, or, narrower than a bin, the level between\n"
+    "                    the two nearest in dB; labels at round values, the readout\n"
+    "                    and the CSV header at the rows' centre frequencies\n"
+    "  --fmin F, --fmax F\n"
+    "                    the scale's ends in Hz; default 0 (linear) or rate / N and\n"
+    "                    at least 20, up to the top line 406 x rate / 1024\n"
+    "  --level L         db (re the unit, the default), dbfs (a full-scale sine\n"
+    "                    reads 0 dB; audio files only) or psd (dB re unit²/Hz, one-\n"
+    "                    sided: white noise of variance s² reads 10 log10(2 s²/rate))\n"
+    "  --weighting W     the IEC 61672 A or C curve added by each row's frequency, or\n"
+    "                    z (none, the default)\n"
+    "  --calibration FILE\n"
+    "                    a sensor's response to take away: lines of frequency in Hz\n"
+    "                    and deviation in dB (an optional third column, the phase, is\n"
+    "                    ignored); other lines are skipped. Interpolated in dB over\n"
+    "                    log frequency, held beyond the ends\n"
+    "  --profile P       the profile strip shows the cursor column (cursor, the\n"
+    "                    default), and also the mean power of all 500 columns (mean)\n"
+    "                    or their maximum (max), each in its colour with a legend\n"
+    "With a level, weighting or calibration of choice the CSV's first cell names the\n"
+    "unit, e.g. \"time (s) \\ frequency (Hz) [dB re 1 mV²/Hz]\".\n"
     "A record that fails prints its message and the others go on; the exit status\n"
     "is 1 if any failed, 2 for a bad command line. SIGINT or SIGTERM ends the batch\n"
     "once the pictures under way are written, with the status 128 + the signal.\n";
@@ -182,7 +220,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         }
         if (arg != "-o" && arg != "--range" && arg != "--colour" && arg != "--size" && arg != "--csv"
             && arg != "--format" && arg != "--channel" && arg != "--start" && arg != "--from"
-            && arg != "--shard" && arg != "--window" && arg != "--date" && arg != "--threads")
+            && arg != "--shard" && arg != "--date" && arg != "--threads" && !analysis::IsChoiceOption(arg))
             return fail("unknown option: " + arg);
         if (i + 1 == args.size())
             return fail(arg + ": a value is missing");
@@ -238,11 +276,6 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             options.shard = ParseShard(value, error);
             if (!options.shard)
                 return std::nullopt;
-        } else if (arg == "--window") {
-            const std::optional<analysis::WindowFunction> window = analysis::WindowFunctionNamed(value);
-            if (!window)
-                return fail("--window: expected rect, hann, hamming or blackman: " + value);
-            options.window = *window;
         } else if (arg == "--date") {
             options.date = display::ParsePictureDate(value);
             if (!options.date)
@@ -254,6 +287,12 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 return fail("--threads: expected a number of threads, 1 to "
                             + std::to_string(platform::kMostWorkThreads) + ": " + value);
             options.threads = threads;
+        } else if (analysis::IsChoiceOption(arg)) {
+            if (!analysis::SetChoice(options.analysis, arg, value, error))
+                return std::nullopt;
+            // The classic columns weight their frames with the four windows they know.
+            if (const auto window = analysis::WindowFunctionNamed(value); arg == "--window" && window)
+                options.window = *window;
         } else if (!platform::ParseSize(value, &options.width, &options.height)) {
             return fail("--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value);
         }
@@ -268,6 +307,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         return fail("--pages and --start exclude each other: the pages start at 0, each where the one before ends");
     if (options.overview && startGiven)
         return fail("--overview and --start exclude each other: the overview is of the whole file");
+    if (const std::optional<std::string> problem = analysis::ChoiceProblem(options.analysis))
+        return fail(*problem);
+    if (options.overview && !options.analysis.KeepsClassicPicture())
+        return fail("--overview takes the classic analysis only: 1024 points, the four windows, the linear "
+                    "scale in dB");
     if (options.overview && options.timePanel)
         return fail("--overview and --time-panel exclude each other: the time panel shows one frame's samples, "
                     "and an overview column stands for many frames");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/AnalysisChoice.h"
 #include "analysis/Overview.h"
 #include "analysis/WindowFunction.h"
 #include "display/PerceptualMaps.h"
@@ -44,6 +45,7 @@ struct RenderOptions {
     std::optional<analysis::Summary> overview;   // --overview [mean|max]: an audio file whole
     std::optional<std::tm> date;        // --date 'YYYY-MM-DD HH:MM:SS': the date line's, for every picture
     int threads = 0;                    // --threads N; 0: the cores the process may use
+    analysis::AnalysisChoice analysis;  // --fft, --frame, --hop, --window, --scale, ... --profile
 };
 
 // The arguments after "render"; nullopt with *error set for a bad command line.

@@ -32,8 +32,8 @@ display::PictureColours FallbackColours()
 
 display::PictureInput InputOf(const LoadedSignal& signal, const AnalysisSettings& settings,
                               const RenderOptions& options, const PictureSurroundings& surroundings,
-                              const display::Layout& layout, bool fixedLayout, int fontHeight,
-                              const std::string& identification)
+                              const ChosenView& chosen, const display::Layout& layout, bool fixedLayout,
+                              int fontHeight, const std::string& identification)
 {
     return {
         .spectrogram = signal.spectrogram,
@@ -62,6 +62,10 @@ display::PictureInput InputOf(const LoadedSignal& signal, const AnalysisSettings
         .localTime = !fixedLayout ? std::tm{} : surroundings.date ? *surroundings.date : display::CurrentLocalTime(),
         .icon = fixedLayout ? surroundings.icon : nullptr,
         .legend = options.legend,
+        .rowHz = chosen.rowsChosen ? std::span<const double>(chosen.rows) : std::span<const double>(),
+        .labelHz = chosen.labels,
+        .meanProfile = chosen.meanProfile,
+        .maxProfile = chosen.maxProfile,
     };
 }
 
@@ -88,13 +92,13 @@ AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& op
 
 platform::Bitmap DrawSignalPicture(const LoadedSignal& signal, const AnalysisSettings& settings,
                                    const RenderOptions& options, const PictureSurroundings& surroundings,
-                                   platform::Bitmap canvas)
+                                   const ChosenView& chosen, platform::Bitmap canvas)
 {
     const std::string identification =
         display::IdentificationText(settings.m_strTestName, settings.m_strTestNo, settings.m_strPointNo);
     const bool timeDomain = settings.m_bShowTimeDomain != 0;
     if (options.width <= 0) {
-        return DrawExportPicture(InputOf(signal, settings, options, surroundings, ExportLayout(timeDomain), true,
+        return DrawExportPicture(InputOf(signal, settings, options, surroundings, chosen, ExportLayout(timeDomain), true,
                                          ExportFontHeight(), identification),
                                  std::move(canvas));
     }
@@ -107,7 +111,7 @@ platform::Bitmap DrawSignalPicture(const LoadedSignal& signal, const AnalysisSet
     platform::DrawContext memory;
     memory.AttachDevice();
     platform::Bitmap* previous = memory.SelectBitmap(&picture);
-    display::DrawPicture(memory, InputOf(signal, settings, options, surroundings, layout, false,
+    display::DrawPicture(memory, InputOf(signal, settings, options, surroundings, chosen, layout, false,
                                          display::ScreenFontHeight(memory.LogPixelsY()), identification));
     memory.SelectBitmap(previous);
     return picture;

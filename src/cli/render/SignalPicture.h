@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/render/ChosenPicture.h"
 #include "cli/render/RenderOptions.h"
 #include "platform/Bitmap.h"
 #include "records/LoadedSignal.h"
@@ -18,6 +19,7 @@ struct PictureSurroundings {
     const platform::Bitmap* icon = nullptr;
     int traceRangeMv = 0;
     std::optional<std::tm> date;
+    const analysis::Calibration* calibration = nullptr;   // --calibration, read once
 };
 
 // The settings the picture is drawn with: the display options applied to
@@ -29,7 +31,8 @@ AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& op
 
 // Drawn in the export picture into canvas (MakeExportCanvas), or, when the
 // options give a size, in the screen layout and colours of a window of
-// that size, with the legend's band under it when the legend is asked for.
+// that size, with the legend's band under it when the legend is asked for;
+// with the rows, labels and profiles of the analyst's choices.
 platform::Bitmap DrawSignalPicture(const LoadedSignal& signal, const AnalysisSettings& settings,
                                    const RenderOptions& options, const PictureSurroundings& surroundings,
-                                   platform::Bitmap canvas);
+                                   const ChosenView& chosen, platform::Bitmap canvas);

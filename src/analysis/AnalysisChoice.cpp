@@ -1,0 +1,238 @@
+#include "analysis/AnalysisChoice.h"
+
+#include "analysis/ShortestNumber.h"
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace analysis {
+
+namespace {
+
+constexpr int kFewestPoints = 64;
+constexpr int kMostPoints = 65536;
+constexpr int kShortestFrame = 16;
+constexpr double kLowestLogHz = 20.0;   // where the non-linear scales start by default
+
+template <typename Kind>
+struct Word {
+    Kind kind;
+    const char* word;
+};
+constexpr Word<FrequencyScale> kScales[] = {
+    {FrequencyScale::Linear, "linear"}, {FrequencyScale::Log, "log"},
+    {FrequencyScale::Mel, "mel"}, {FrequencyScale::Erb, "erb"}};
+constexpr Word<LevelKind> kLevels[] = {{LevelKind::Db, "db"}, {LevelKind::Dbfs, "dbfs"}, {LevelKind::Psd, "psd"}};
+constexpr Word<Weighting> kWeightings[] = {{Weighting::A, "a"}, {Weighting::C, "c"}, {Weighting::Z, "z"}};
+constexpr Word<ProfileKind> kProfiles[] = {
+    {ProfileKind::Cursor, "cursor"}, {ProfileKind::Mean, "mean"}, {ProfileKind::Max, "max"}};
+
+template <typename Kind, std::size_t N>
+bool SetWord(Kind& kind, const Word<Kind> (&words)[N], std::string_view option, std::string_view value,
+             std::string* error)
+{
+    for (const Word<Kind>& w : words)
+        if (value == w.word) {
+            kind = w.kind;
+            return true;
+        }
+    std::string expected;
+    for (const Word<Kind>& w : words)
+        expected += (expected.empty() ? "" : "|") + std::string(w.word);
+    *error = std::string(option) + ": expected " + expected + ": " + std::string(value);
+    return false;
+}
+
+template <typename Kind, std::size_t N>
+const char* WordOf(Kind kind, const Word<Kind> (&words)[N])
+{
+    for (const Word<Kind>& w : words)
+        if (w.kind == kind)
+            return w.word;
+    return "";
+}
+
+bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+bool SetHz(std::optional<double>& hz, std::string_view option, std::string_view value, std::string* error)
+{
+    const std::optional<double> parsed = platform::ParseDouble(value);
+    if (!parsed || !std::isfinite(*parsed) || *parsed < 0.0) {
+        *error = std::string(option) + ": expected a frequency in Hz, 0 or more: " + std::string(value);
+        return false;
+    }
+    hz = *parsed;
+    return true;
+}
+
+bool IsClassicWindow(const WindowShape& window)
+{
+    return window.kind == WindowFunction::Rect || window.kind == WindowFunction::Hann
+        || window.kind == WindowFunction::Hamming || window.kind == WindowFunction::Blackman;
+}
+
+} // namespace
+
+bool AnalysisChoice::KeepsClassicColumns() const
+{
+    return fft == kFrame && Frame() == kFrame && !hop && IsClassicWindow(window);
+}
+
+bool AnalysisChoice::KeepsClassicPicture() const
+{
+    return KeepsClassicColumns() && scale == FrequencyScale::Linear && !fmin && !fmax && level == LevelKind::Db
+        && weighting == Weighting::Z && calibration.empty();
+}
+
+bool IsChoiceOption(std::string_view option)
+{
+    return std::find(std::begin(kChoiceOptions), std::end(kChoiceOptions), option) != std::end(kChoiceOptions);
+}
+
+bool SetChoice(AnalysisChoice& choice, std::string_view option, std::string_view value, std::string* error)
+{
+    const std::string named = std::string(option) + ": ";
+    if (option == "--fft") {
+        const std::optional<int> n = platform::ParseInt(value);
+        if (!n || !IsPowerOfTwo(*n) || *n < kFewestPoints || *n > kMostPoints) {
+            *error = named + "expected a power of two from 64 to 65536: " + std::string(value);
+            return false;
+        }
+        choice.fft = *n;
+    } else if (option == "--frame") {
+        const std::optional<int> length = platform::ParseInt(value);
+        if (!length || *length < kShortestFrame) {
+            *error = named + "expected samples per frame, 16 or more (at most --fft): " + std::string(value);
+            return false;
+        }
+        choice.frame = *length;
+    } else if (option == "--hop") {
+        const std::optional<int> hop = platform::ParseInt(value);
+        if (!hop || *hop < 1) {
+            *error = named + "expected samples from one frame to the next, 1 or more: " + std::string(value);
+            return false;
+        }
+        choice.hop = *hop;
+    } else if (option == "--window") {
+        std::string why;
+        const std::optional<WindowShape> shape = WindowShapeNamed(value, &why);
+        if (!shape) {
+            *error = named + why;
+            return false;
+        }
+        choice.window = *shape;
+    } else if (option == "--scale") {
+        return SetWord(choice.scale, kScales, option, value, error);
+    } else if (option == "--fmin") {
+        return SetHz(choice.fmin, option, value, error);
+    } else if (option == "--fmax") {
+        return SetHz(choice.fmax, option, value, error);
+    } else if (option == "--level") {
+        return SetWord(choice.level, kLevels, option, value, error);
+    } else if (option == "--weighting") {
+        return SetWord(choice.weighting, kWeightings, option, value, error);
+    } else if (option == "--calibration") {
+        if (value.empty()) {
+            *error = named + "expected a file";
+            return false;
+        }
+        choice.calibration = value;
+    } else if (option == "--profile") {
+        return SetWord(choice.profile, kProfiles, option, value, error);
+    } else {
+        *error = "unknown option: " + std::string(option);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ChoiceProblem(const AnalysisChoice& choice)
+{
+    if (choice.Frame() > choice.fft)
+        return "--frame: a frame of " + std::to_string(choice.Frame()) + " samples is longer than the transform (--fft "
+            + std::to_string(choice.fft) + ")";
+    if (choice.fmin && choice.fmax && *choice.fmin >= *choice.fmax)
+        return "--fmin " + ShortestNumber(*choice.fmin) + " must be below --fmax " + ShortestNumber(*choice.fmax);
+    if (choice.scale == FrequencyScale::Log && choice.fmin && *choice.fmin <= 0.0)
+        return "--fmin: the log scale starts above 0 Hz: " + ShortestNumber(*choice.fmin);
+    return std::nullopt;
+}
+
+std::optional<FrequencyEnds> EndsAt(const AnalysisChoice& choice, double sampleRate, std::string* error)
+{
+    const double topLine = (kLines - 1) * sampleRate / kFrame;
+    const double lowest = choice.scale == FrequencyScale::Linear ? 0.0
+                                                                   : std::max(sampleRate / choice.fft, kLowestLogHz);
+    const FrequencyEnds ends{choice.fmin.value_or(lowest), choice.fmax.value_or(topLine)};
+    if (ends.fmax > sampleRate / 2.0) {
+        *error = "--fmax " + ShortestNumber(ends.fmax) + " Hz is above half the sample rate ("
+            + ShortestNumber(sampleRate / 2.0) + " Hz)";
+        return std::nullopt;
+    }
+    if (ends.fmin >= ends.fmax) {
+        *error = "--fmin " + ShortestNumber(ends.fmin) + " Hz must be below --fmax " + ShortestNumber(ends.fmax)
+            + " Hz";
+        return std::nullopt;
+    }
+    return ends;
+}
+
+std::string ChoiceText(const AnalysisChoice& choice)
+{
+    const AnalysisChoice defaults;
+    std::string text;
+    const auto add = [&](const char* option, const std::string& value) {
+        text += (text.empty() ? "" : " ") + std::string(option) + " " + value;
+    };
+    if (choice.fft != defaults.fft)
+        add("--fft", std::to_string(choice.fft));
+    if (choice.frame)
+        add("--frame", std::to_string(*choice.frame));
+    if (choice.hop)
+        add("--hop", std::to_string(*choice.hop));
+    if (choice.window != defaults.window)
+        add("--window", WindowShapeText(choice.window));
+    if (choice.scale != defaults.scale)
+        add("--scale", WordOf(choice.scale, kScales));
+    if (choice.fmin)
+        add("--fmin", ShortestNumber(*choice.fmin));
+    if (choice.fmax)
+        add("--fmax", ShortestNumber(*choice.fmax));
+    if (choice.level != defaults.level)
+        add("--level", WordOf(choice.level, kLevels));
+    if (choice.weighting != defaults.weighting)
+        add("--weighting", WordOf(choice.weighting, kWeightings));
+    if (choice.profile != defaults.profile)
+        add("--profile", WordOf(choice.profile, kProfiles));
+    // Last, for the file's name is the rest of the line, spaces and all.
+    if (!choice.calibration.empty())
+        add("--calibration", choice.calibration);
+    return text;
+}
+
+std::optional<AnalysisChoice> ParseChoiceText(std::string_view text, std::string* error)
+{
+    AnalysisChoice choice;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t optionEnd = text.find(' ', at);
+        const std::string_view option = text.substr(at, optionEnd - at);
+        if (optionEnd == std::string_view::npos || !IsChoiceOption(option)) {
+            *error = "expected an option and its value: " + std::string(text.substr(at));
+            return std::nullopt;
+        }
+        const std::size_t valueEnd = option == "--calibration" ? text.size() : text.find(' ', optionEnd + 1);
+        const std::string_view value = text.substr(optionEnd + 1, valueEnd - optionEnd - 1);
+        if (!SetChoice(choice, option, value, error))
+            return std::nullopt;
+        at = valueEnd == std::string_view::npos ? text.size() : valueEnd + 1;
+    }
+    if (const std::optional<std::string> problem = ChoiceProblem(choice)) {
+        *error = *problem;
+        return std::nullopt;
+    }
+    return choice;
+}
+
+} // namespace analysis

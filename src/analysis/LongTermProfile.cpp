@@ -1,0 +1,28 @@
+#include "analysis/LongTermProfile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace analysis {
+
+std::array<double, kLines> LongTermProfile(const SpectrogramMatrix& spectrogram, Summary summary)
+{
+    std::array<double, kLines> power{};
+    std::array<bool, kLines> signal{};
+    for (int k = 0; k < kColumns; ++k) {
+        const SpectrogramMatrix::ConstColumnSpan levels = spectrogram.Column(k);
+        for (int r = 0; r < kLines; ++r) {
+            if (levels[r] == kNoSignalDb)
+                continue;
+            const double p = std::pow(10.0, levels[r] / 10.0);
+            power[r] = summary == Summary::Mean ? power[r] + p / kColumns : std::max(power[r], p);
+            signal[r] = true;
+        }
+    }
+    std::array<double, kLines> profile;
+    for (int r = 0; r < kLines; ++r)
+        profile[r] = signal[r] ? 10.0 * std::log10(power[r]) : kNoSignalDb;
+    return profile;
+}
+
+} // namespace analysis
