@@ -133,6 +133,8 @@ bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double 
     m_audioShown = true;
     if (m_pagesListener)
         m_pagesListener();
+    if (m_fileListener)
+        m_fileListener(path);
     return true;
 }
 
@@ -153,6 +155,8 @@ bool AnalysisWindow::OpenFile(const std::string& path)
     RunHandler([&] { taken = View().OnDropFiles({path}); });
     if (taken)
         m_audioShown = false;
+    if (taken && m_fileListener)
+        m_fileListener(path);
     return taken;
 }
 

@@ -71,6 +71,12 @@ public:
     bool ReloadAudio();
     // Called whenever another stretch has been loaded.
     void SetPagesListener(std::function<void()> listener) { m_pagesListener = std::move(listener); }
+    // Called with the path of each record or audio file the window took
+    // by its name (opened, dropped, paged).
+    void SetFileListener(std::function<void(const std::string&)> listener)
+    {
+        m_fileListener = std::move(listener);
+    }
     // The close command: while it is greyed (a run holds the window) every
     // way of closing the window is refused, not put off.
     void SetCloseEnabled(bool enable);
@@ -123,6 +129,7 @@ private:
     bool m_audioShown = false;
     std::string m_audioWindow = "rect";
     std::function<void()> m_pagesListener;
+    std::function<void(const std::string&)> m_fileListener;
 };
 
 } // namespace desktop

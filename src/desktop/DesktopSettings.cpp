@@ -14,6 +14,7 @@ constexpr char kGeometry[] = "mainWindow/geometry";
 constexpr char kState[] = "mainWindow/state";
 constexpr char kFolders[] = "fileDialogs/";
 constexpr char kAudioWindow[] = "audioFiles/window";
+constexpr char kRecent[] = "recentFiles/list";
 
 } // namespace
 
@@ -60,6 +61,26 @@ QString RememberedAudioWindow()
 void RememberAudioWindow(const QString& name)
 {
     DesktopSettings()->setValue(kAudioWindow, name);
+}
+
+QStringList RecentFiles()
+{
+    return DesktopSettings()->value(kRecent).toStringList().mid(0, kRecentFiles);
+}
+
+void RememberRecentFile(const QString& path)
+{
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    DesktopSettings()->setValue(kRecent, files.mid(0, kRecentFiles));
+}
+
+void ForgetRecentFile(const QString& path)
+{
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    DesktopSettings()->setValue(kRecent, files);
 }
 
 } // namespace desktop

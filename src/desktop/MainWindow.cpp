@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -65,6 +66,7 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildWindowChoice();
     BuildPagingItems();
     BuildStatusBar();
+    BuildRecentFiles();
     ShowPages();
     resize(kInitialWidth, kInitialHeight);
     m_host.SetUi(m_ui.get());
@@ -236,6 +238,9 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->SetDropsAccepted(m_closeEnabled);
     window->SetAudioWindow(AudioWindowName());
     window->SetPagesListener([this] { ShowPages(); });
+    window->SetFileListener([](const std::string& path) {
+        RememberRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    });
     connect(window, &QObject::destroyed, this, [this] {
         QTimer::singleShot(0, this, [this] {
             ShowPages();

@@ -110,6 +110,10 @@ public:
     QComboBox& WindowFunctionBox() const { return *m_windowBox; }
     // The chosen one, by the name the module knows it by.
     std::string AudioWindowName() const;
+    // "最近的文件" in "文件", after the module's load and save: the records
+    // and audio files opened last, kept for the next session; each entry
+    // opens its file in the active analysis window.
+    QMenu& RecentFilesMenu() const { return *m_recentMenu; }
     const HostTexts& Texts() const { return m_texts; }
     platform::Ui& Ui() const;
     // The printer with the page set up through "打印设置", which printing
@@ -128,6 +132,10 @@ private:
     void BuildWindowChoice();
     void BuildPagingItems();
     void BuildStatusBar();
+    // The recent files, in HostRecentFiles.cpp.
+    void BuildRecentFiles();
+    void ListRecentFiles();
+    void OpenRecentFile(const QString& path);
     void ListWindows(QMenu& popup);
     void CloseWhenQuitting();
     void StopRuns();
@@ -169,6 +177,7 @@ private:
     QDoubleSpinBox* m_pageStart = nullptr;
     QWidget* m_windowChoice = nullptr;   // the box and its name
     QComboBox* m_windowBox = nullptr;
+    QMenu* m_recentMenu = nullptr;
     QLabel* m_pagePane = nullptr;
     QLabel* m_panes[2] = {};
     QLabel* m_runPane = nullptr;
