@@ -80,6 +80,8 @@ HostTexts ChineseTexts()
     t.recentFiles = "最近的文件";
     t.recentFilesTip = "再次打开最近打开过的记录或音频文件";
     t.recentFileGone = "文件 %1 已不存在，已从最近的文件中去掉。";
+    t.inputLevel = "输入 峰值 %1 dBFS  有效值 %2 dBFS";
+    t.inputClipped = "  削波!";
     return t;
 }
 
@@ -147,6 +149,8 @@ HostTexts EnglishTexts()
     t.recentFiles = "Recent files";
     t.recentFilesTip = "Open a record or an audio file opened lately again";
     t.recentFileGone = "The file %1 is no longer there; it has been taken off the recent files.";
+    t.inputLevel = "Input peak %1 dBFS  RMS %2 dBFS";
+    t.inputClipped = "  clipping!";
     return t;
 }
 

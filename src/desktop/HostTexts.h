@@ -69,6 +69,8 @@ struct HostTexts {
     QString recentFiles;       // the files opened last, in "文件"
     QString recentFilesTip;
     QString recentFileGone;    // %1: the file, no longer there
+    QString inputLevel;        // the level meter: %1 the peak, %2 the RMS, in dBFS
+    QString inputClipped;      // after it, once a sample reached full scale
 };
 
 const HostTexts& HostTextsFor(int interfaceLanguage);

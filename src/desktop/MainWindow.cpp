@@ -5,6 +5,7 @@
 #include "desktop/HostTexts.h"
 #include "desktop/Images.h"
 #include "desktop/KeyMap.h"
+#include "desktop/LevelMeter.h"
 #include "desktop/QtUi.h"
 
 #include "drivers/CardDriver.h"
@@ -191,8 +192,10 @@ void MainWindow::BuildStatusBar()
     m_panes[kMessagePane]->setText(m_texts.ready);
     m_pagePane = new QLabel(this);
     m_runPane = new QLabel(this);
+    m_levelMeter = new LevelMeter(m_texts, this);
     statusBar()->addWidget(m_panes[0], 1);
     statusBar()->addPermanentWidget(m_pagePane);
+    statusBar()->addPermanentWidget(m_levelMeter);
     statusBar()->addPermanentWidget(m_runPane);
     statusBar()->addPermanentWidget(m_panes[1]);
 }
@@ -404,6 +407,7 @@ QString DeviceName(const HostTexts& texts, int code)
 void MainWindow::ShowRunProgress(const platform::RunProgress& progress)
 {
     const auto now = std::chrono::steady_clock::now();
+    m_levelMeter->Show(progress.running ? progress.inputLevel : std::nullopt);
     if (!progress.running) {
         m_runPane->clear();
         return;

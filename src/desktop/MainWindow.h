@@ -28,6 +28,7 @@ class HostApp;
 namespace desktop {
 
 class AnalysisWindow;
+class LevelMeter;
 class QtUi;
 struct HostTexts;
 
@@ -85,6 +86,8 @@ public:
     // a run goes, empty otherwise.
     void ShowRunProgress(const platform::RunProgress& progress);
     QString RunPaneText() const;
+    // The input level meter beside it, shown while a run reports a level.
+    const LevelMeter& InputLevelMeter() const { return *m_levelMeter; }
 
     // The menu item of a command; null when the menu has none.
     QAction* CommandAction(int id) const;
@@ -181,6 +184,7 @@ private:
     QLabel* m_pagePane = nullptr;
     QLabel* m_panes[2] = {};
     QLabel* m_runPane = nullptr;
+    LevelMeter* m_levelMeter = nullptr;
     bool m_closeEnabled = true;
     // Where the blocks-per-second figure was last measured from.
     std::chrono::steady_clock::time_point m_rateSince;
