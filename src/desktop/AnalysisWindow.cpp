@@ -160,6 +160,11 @@ bool AnalysisWindow::OpenFile(const std::string& path)
     return taken;
 }
 
+void AnalysisWindow::SetPictureStyle(const platform::PictureStyle& style)
+{
+    RunHandler([&] { View().SetPictureStyle(style); });
+}
+
 void AnalysisWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (m_dropsAccepted && !LocalFiles(event->mimeData()).empty())

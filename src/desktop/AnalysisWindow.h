@@ -62,6 +62,9 @@ public:
     // The window function audio files load with from now on, by the name
     // the module knows it by ("rect" until one is set).
     void SetAudioWindow(std::string name) { m_audioWindow = std::move(name); }
+    // The style every picture of the view draws with from now on; the
+    // window is drawn again with it.
+    void SetPictureStyle(const platform::PictureStyle& style);
     // Whether the picture is the stretch of the pages, and not a record's or
     // a run's that came after it.
     bool ShowsAudio() const { return m_pages && m_audioShown; }

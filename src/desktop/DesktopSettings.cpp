@@ -15,6 +15,8 @@ constexpr char kState[] = "mainWindow/state";
 constexpr char kFolders[] = "fileDialogs/";
 constexpr char kAudioWindow[] = "audioFiles/window";
 constexpr char kRecent[] = "recentFiles/list";
+constexpr char kColourMap[] = "picture/colourMap";
+constexpr char kLegend[] = "picture/legend";
 
 } // namespace
 
@@ -61,6 +63,19 @@ QString RememberedAudioWindow()
 void RememberAudioWindow(const QString& name)
 {
     DesktopSettings()->setValue(kAudioWindow, name);
+}
+
+PictureStyleChoice RememberedPictureStyle()
+{
+    const std::unique_ptr<QSettings> settings = DesktopSettings();
+    return {settings->value(kColourMap).toString(), settings->value(kLegend, false).toBool()};
+}
+
+void RememberPictureStyle(const PictureStyleChoice& style)
+{
+    const std::unique_ptr<QSettings> settings = DesktopSettings();
+    settings->setValue(kColourMap, style.colourMap);
+    settings->setValue(kLegend, style.legend);
 }
 
 QStringList RecentFiles()

@@ -82,6 +82,11 @@ HostTexts ChineseTexts()
     t.recentFileGone = "文件 %1 已不存在，已从最近的文件中去掉。";
     t.inputLevel = "输入 峰值 %1 dBFS  有效值 %2 dBFS";
     t.inputClipped = "  削波!";
+    t.colourMap = "色图";
+    t.colourMapOfSettings = "按显示方式";
+    t.colourMapTip = "语图的颜色：参数里选的显示方式，或感知均匀的色图之一（窗口、复制、位图和打印都用它）";
+    t.legend = "图例";
+    t.legendTip = "在语图下画出显示范围的颜色条和 dB 刻度";
     return t;
 }
 
@@ -151,6 +156,12 @@ HostTexts EnglishTexts()
     t.recentFileGone = "The file %1 is no longer there; it has been taken off the recent files.";
     t.inputLevel = "Input peak %1 dBFS  RMS %2 dBFS";
     t.inputClipped = "  clipping!";
+    t.colourMap = "Colours";
+    t.colourMapOfSettings = "Display mode";
+    t.colourMapTip = "The spectrogram's colours: the display mode of the parameters, or one of the perceptual "
+                     "colour maps (for the window, the copy, the bitmap and the print)";
+    t.legend = "Legend";
+    t.legendTip = "Draw the display range's colour bar with its levels in dB under the spectrogram";
     return t;
 }
 

@@ -71,6 +71,11 @@ struct HostTexts {
     QString recentFileGone;    // %1: the file, no longer there
     QString inputLevel;        // the level meter: %1 the peak, %2 the RMS, in dBFS
     QString inputClipped;      // after it, once a sample reached full scale
+    QString colourMap;         // the picture's colour map: the box's label
+    QString colourMapOfSettings;   // its first entry: the settings' colour mode
+    QString colourMapTip;
+    QString legend;            // the colour legend of the display range
+    QString legendTip;
 };
 
 const HostTexts& HostTextsFor(int interfaceLanguage);

@@ -66,6 +66,7 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildHostItems();
     BuildWindowChoice();
     BuildPagingItems();
+    BuildPictureStyle();
     BuildStatusBar();
     BuildRecentFiles();
     ShowPages();
@@ -240,6 +241,7 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->Client().addAction(m_nextPage);
     window->SetDropsAccepted(m_closeEnabled);
     window->SetAudioWindow(AudioWindowName());
+    window->SetPictureStyle(ChosenPictureStyle());
     window->SetPagesListener([this] { ShowPages(); });
     window->SetFileListener([](const std::string& path) {
         RememberRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
@@ -318,6 +320,8 @@ void MainWindow::SetCloseEnabled(bool enable)
     m_openAudio->setEnabled(enable);
     m_copySpectrum->setEnabled(enable);
     m_windowChoice->setEnabled(enable);
+    m_mapChoice->setEnabled(enable);
+    m_legend->setEnabled(enable);   // a run keeps the layout it started with
     ShowPages();
     for (AnalysisWindow* window : AnalysisWindows())
         window->SetDropsAccepted(enable);

@@ -4,6 +4,7 @@
 
 #include "platform/DocTemplate.h"
 #include "platform/Ui.h"
+#include "platform/View.h"
 
 #include <QMainWindow>
 
@@ -113,6 +114,12 @@ public:
     QComboBox& WindowFunctionBox() const { return *m_windowBox; }
     // The chosen one, by the name the module knows it by.
     std::string AudioWindowName() const;
+    // The picture style of every analysis window, chosen on the host's bar
+    // (greyed while a run goes) and kept for the next session: "色图", the
+    // settings' colour mode or a perceptual map, and "图例", the legend.
+    QComboBox& ColourMapBox() const { return *m_mapBox; }
+    QAction& LegendAction() const { return *m_legend; }
+    platform::PictureStyle ChosenPictureStyle() const;
     // "最近的文件" in "文件", after the module's load and save: the records
     // and audio files opened last, kept for the next session; each entry
     // opens its file in the active analysis window.
@@ -166,6 +173,11 @@ private:
     // every analysis window, and the active one's stretch analysed again.
     void ChooseWindowFunction();
 
+    // The picture style, in HostPictureStyle.cpp: kept and handed to every
+    // analysis window.
+    void BuildPictureStyle();
+    void ChoosePictureStyle();
+
     host::HostApp& m_host;
     platform::DocTemplate& m_template;
     const HostTexts& m_texts;
@@ -180,6 +192,9 @@ private:
     QDoubleSpinBox* m_pageStart = nullptr;
     QWidget* m_windowChoice = nullptr;   // the box and its name
     QComboBox* m_windowBox = nullptr;
+    QWidget* m_mapChoice = nullptr;      // the map's box and its name
+    QComboBox* m_mapBox = nullptr;
+    QAction* m_legend = nullptr;
     QMenu* m_recentMenu = nullptr;
     QLabel* m_pagePane = nullptr;
     QLabel* m_panes[2] = {};

@@ -56,6 +56,7 @@ public:
     bool OnDropFiles(const std::vector<std::string>& paths) override;   // a record or an audio file
     std::optional<platform::AudioPlace> OnOpenAudioFile(const std::string& path,
                                                         const platform::AudioStretch& stretch) override;
+    void SetPictureStyle(const platform::PictureStyle& style) override;
     std::string SelectionText() const override;   // the cursor column's spectrum
     bool OnPreparePrinting(platform::PrintInfo& info) override;
 
@@ -161,6 +162,15 @@ public:
     // Where the time scales start, in seconds: 0 except for a stretch of an
     // audio file taken from later in the file.
     double m_dStartSeconds{};
+
+    // The host's picture style: a perceptual map's colours in place of the
+    // colour mode's (null for the mode), and the legend, which takes a
+    // band at the bottom of the window's picture.
+    const std::array<COLORREF, 256>* m_pPerceptualColors = nullptr;
+    bool m_bLegend = false;
+    // The client rectangle less the legend's band: what the screen layout
+    // of the picture, its clicks and its runs are computed from.
+    platform::Rect PictureRect() const;
 
     drivers::CardDriver& Driver() const { return m_driver; }
 
