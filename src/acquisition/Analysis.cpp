@@ -16,7 +16,7 @@ namespace {
 
 platform::RunProgress Progress(const LiveRun& run, bool running, double rate)
 {
-    return {running, run.deviceCode, run.blocks, rate, {}};
+    return {running, run.deviceCode, run.blocks, rate, {}, {}};
 }
 
 } // namespace
@@ -56,7 +56,7 @@ void CPELView::OnAnalysis()
         // The gain index was checked for every source that uses the
         // reference; the run of no device only must not read outside the table.
         const double gain = m_dGainTable[std::clamp(m_settings.m_nGainIndex, 0, 19)];
-        LiveRun run = MakeLiveRun(GetClientRect(), m_settings.m_bShowTimeDomain != 0,
+        LiveRun run = MakeLiveRun(PictureRect(), m_settings.m_bShowTimeDomain != 0,
                                   gain * m_settings.m_dCalibration * 20.0, m_nCardType);
         g_bRunning = 1;
 

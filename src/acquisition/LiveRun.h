@@ -2,8 +2,10 @@
 
 #include "display/Layout.h"
 #include "platform/Geometry.h"
+#include "platform/Ui.h"
 
 #include <cstdint>
+#include <optional>
 
 // What a live run fixes at its start and every block uses: the dB
 // reference and the window's layout, from the client rectangle at the start.
@@ -14,6 +16,7 @@ struct LiveRun {
     bool timePanel = false;
     int deviceCode = 0;
     std::int64_t blocks = 0;     // processed so far
+    std::optional<platform::InputLevel> inputLevel;   // of the newest block, where the device tells it
 };
 
 inline LiveRun MakeLiveRun(const platform::Rect& r, bool timePanel, double ref, int deviceCode)

@@ -5,6 +5,7 @@
 #include "acquisition/LiveRun.h"
 #include "acquisition/RunMessages.h"
 #include "acquisition/RunSource.h"
+#include "analysis/InputLevel.h"
 #include "platform/audio/WaveIn.h"
 #include "view/PELView.h"
 
@@ -155,6 +156,7 @@ public:
             const std::int16_t* block = m_ring->samples + (m_pos - kFrame) % kRingSamples;
             for (int i = 0; i < kFrame; ++i)
                 v.m_dBlock[i] = block[i] * kMvPerCount;
+            m_run.inputLevel = analysis::LevelOf16Bit({block, kFrame});
             m_pos += kFrame;
             v.ProcessLiveBlock(m_run.ref);
             v.AfterLiveBlock(m_run);

@@ -17,6 +17,7 @@
 #include "host/HostApp.h"
 #include "host/InfoText.h"
 #include "host/ModuleLoader.h"
+#include "host/OwnTexts.h"
 #include "host/Version.h"
 #include "platform/QuickExit.h"
 #include "platform/Resources.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     cli::HeadlessUi ui(&std::cout);
     ui.SetClipboardFile(options->clipboardFile);
     hostApp.SetUi(&ui);
+    const int language = hostApp.InterfaceLanguage();
     // Every loudspeaker call of a click is reported.
     cli::SpeakerReport speaker(hostApp.CardDriver(), std::cout);
     hostApp.SetDevices(&speaker, &hostApp.HardwareKit());
@@ -92,7 +94,7 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
     if (hostApp.DocTemplates().empty()) {
-        std::cerr << "pel-cli: the analysis module " << modulePath << " offers no window\n";
+        std::cerr << "pel-cli: " << modulePath << ": " << host::Text(host::OwnText::NoWindow, language) << '\n';
         return kExitFailure;
     }
     platform::DocTemplate& docTemplate = *hostApp.DocTemplates().front();
@@ -101,7 +103,7 @@ int main(int argc, char** argv)
         ui.SetMenuCount(static_cast<int>(menu->size()));
     cli::HeadlessWindow window(docTemplate, options->width, options->height);
     if (!window.IsOpen()) {
-        std::cerr << "pel-cli: the analysis window could not be opened\n";
+        std::cerr << "pel-cli: " << host::Text(host::OwnText::WindowNotOpened, language) << '\n';
         return kExitFailure;
     }
 
@@ -125,7 +127,7 @@ int main(int argc, char** argv)
     // What the script showed is the run's result: lost, the run failed.
     std::cout.flush();
     if (!std::cout) {
-        std::cerr << "pel-cli: cannot write the standard output: what the script showed is lost\n";
+        std::cerr << "pel-cli: " << host::Text(host::OwnText::ScriptOutputLost, language) << '\n';
         return status == 0 ? kExitFailure : status;
     }
     return status;

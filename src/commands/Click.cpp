@@ -36,7 +36,7 @@ void CPELView::OnLButtonDown(unsigned /*nFlags*/, platform::Point point)
         return;
     }
 
-    const display::Layout l = display::ComputeLayout(GetClientRect(), false, m_settings.m_bShowTimeDomain != 0);
+    const display::Layout l = display::ComputeLayout(PictureRect(), false, m_settings.m_bShowTimeDomain != 0);
     if (!l.plot.Contains(point.x, point.y))
         return;
 

@@ -129,6 +129,8 @@ bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double 
     m_pages.emplace(path, channel, *place);
     if (m_pagesListener)
         m_pagesListener();
+    if (m_fileListener)
+        m_fileListener(path);
     return true;
 }
 
@@ -147,7 +149,14 @@ bool AnalysisWindow::OpenFile(const std::string& path)
         return OpenAudioFile(path);
     bool taken = false;
     RunHandler([&] { taken = View().OnDropFiles({path}); });
+    if (taken && m_fileListener)
+        m_fileListener(path);
     return taken;
+}
+
+void AnalysisWindow::SetPictureStyle(const platform::PictureStyle& style)
+{
+    RunHandler([&] { View().SetPictureStyle(style); });
 }
 
 void AnalysisWindow::dragEnterEvent(QDragEnterEvent* event)

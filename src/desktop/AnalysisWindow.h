@@ -69,6 +69,9 @@ public:
     // ("ABC1#1"); empty for a run or nothing. The window's title carries it
     // after the frame's.
     QString ShownName() const;
+    // The style every picture of the view draws with from now on; the
+    // window is drawn again with it.
+    void SetPictureStyle(const platform::PictureStyle& style);
     // The stretch shown, loaded again (the same file, channel and start)
     // with the audio window function; false when no stretch is shown or the
     // view did not take it.
@@ -76,6 +79,12 @@ public:
     // Called whenever another stretch has been loaded, or the view shows
     // other data.
     void SetPagesListener(std::function<void()> listener) { m_pagesListener = std::move(listener); }
+    // Called with the path of each record or audio file the window took
+    // by its name (opened, dropped, paged).
+    void SetFileListener(std::function<void(const std::string&)> listener)
+    {
+        m_fileListener = std::move(listener);
+    }
     // The close command: while it is greyed (a run holds the window) every
     // way of closing the window is refused, not put off.
     void SetCloseEnabled(bool enable);
@@ -133,6 +142,7 @@ private:
     std::string m_frameTitle;
     std::string m_audioWindow = "rect";
     std::function<void()> m_pagesListener;
+    std::function<void(const std::string&)> m_fileListener;
 };
 
 } // namespace desktop

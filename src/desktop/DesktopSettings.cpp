@@ -14,6 +14,9 @@ constexpr char kGeometry[] = "mainWindow/geometry";
 constexpr char kState[] = "mainWindow/state";
 constexpr char kFolders[] = "fileDialogs/";
 constexpr char kAudioWindow[] = "audioFiles/window";
+constexpr char kRecent[] = "recentFiles/list";
+constexpr char kColourMap[] = "picture/colourMap";
+constexpr char kLegend[] = "picture/legend";
 
 } // namespace
 
@@ -60,6 +63,39 @@ QString RememberedAudioWindow()
 void RememberAudioWindow(const QString& name)
 {
     DesktopSettings()->setValue(kAudioWindow, name);
+}
+
+PictureStyleChoice RememberedPictureStyle()
+{
+    const std::unique_ptr<QSettings> settings = DesktopSettings();
+    return {settings->value(kColourMap).toString(), settings->value(kLegend, false).toBool()};
+}
+
+void RememberPictureStyle(const PictureStyleChoice& style)
+{
+    const std::unique_ptr<QSettings> settings = DesktopSettings();
+    settings->setValue(kColourMap, style.colourMap);
+    settings->setValue(kLegend, style.legend);
+}
+
+QStringList RecentFiles()
+{
+    return DesktopSettings()->value(kRecent).toStringList().mid(0, kRecentFiles);
+}
+
+void RememberRecentFile(const QString& path)
+{
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    DesktopSettings()->setValue(kRecent, files.mid(0, kRecentFiles));
+}
+
+void ForgetRecentFile(const QString& path)
+{
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    DesktopSettings()->setValue(kRecent, files);
 }
 
 } // namespace desktop

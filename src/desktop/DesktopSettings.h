@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -11,7 +12,8 @@ namespace desktop {
 
 // The desktop's own settings, apart from the module's pel.dat: the main
 // window's place, size, bars and docks, the folder each file dialog last
-// opened in, and the window function audio files are analysed with. They
+// opened in, the window function audio files are analysed with, the
+// picture style, and the files opened last. They
 // live in pel/desktop.conf of the user's configuration folder
 // ($XDG_CONFIG_HOME, else ~/.config), beside the default host
 // configuration.
@@ -30,5 +32,22 @@ void RememberFolder(const QString& dialog, const QString& folder);
 // it by; empty when none was chosen yet.
 QString RememberedAudioWindow();
 void RememberAudioWindow(const QString& name);
+
+// The picture style chosen on the host's bar: a perceptual map's name
+// (empty for the settings' colour mode) and whether the legend is drawn.
+struct PictureStyleChoice {
+    QString colourMap;
+    bool legend = false;
+};
+PictureStyleChoice RememberedPictureStyle();
+void RememberPictureStyle(const PictureStyleChoice& style);
+
+// The records and audio files opened last, the newest first, at most
+// kRecentFiles of them.
+inline constexpr int kRecentFiles = 8;
+QStringList RecentFiles();
+// Puts the file at the front of the list (moving it there when listed).
+void RememberRecentFile(const QString& path);
+void ForgetRecentFile(const QString& path);
 
 } // namespace desktop

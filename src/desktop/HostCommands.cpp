@@ -7,6 +7,7 @@
 #include "desktop/AnalysisWindow.h"
 #include "desktop/HostTexts.h"
 #include "desktop/MainWindow.h"
+#include "desktop/PageSetupDialog.h"
 #include "desktop/QtUi.h"
 
 #include "host/CommandIds.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -86,8 +86,10 @@ void MainWindow::ShowAbout()
 // The page set up here is the one printing starts from.
 void MainWindow::ShowPageSetup()
 {
-    QPageSetupDialog dialog(&Printer(), this);
-    dialog.exec();
+    QPrinter& printer = Printer();
+    PageSetupDialog dialog(printer.pageLayout(), m_texts, this);
+    if (dialog.exec() == QDialog::Accepted && !printer.setPageLayout(dialog.Layout()))
+        Tell(m_texts.pageSetupRefused);
 }
 
 void MainWindow::OpenAudioFile()

@@ -68,6 +68,27 @@ HostTexts ChineseTexts()
     t.deviceAdCard = "A/D卡";
     t.deviceNone = "无采集设备";
     t.deviceOther = "设备 %1";
+    t.pageSetupCaption = "页面设置";
+    t.paperSize = "纸张大小";
+    t.orientation = "方向";
+    t.portrait = "纵向";
+    t.landscape = "横向";
+    t.marginLeft = "左边距";
+    t.marginTop = "上边距";
+    t.marginRight = "右边距";
+    t.marginBottom = "下边距";
+    t.millimetres = " 毫米";
+    t.pageSetupRefused = "打印机不能用这样的页面：纸张或边距不合适。";
+    t.recentFiles = "最近的文件";
+    t.recentFilesTip = "再次打开最近打开过的记录或音频文件";
+    t.recentFileGone = "文件 %1 已不存在，已从最近的文件中去掉。";
+    t.inputLevel = "输入 峰值 %1 dBFS  有效值 %2 dBFS";
+    t.inputClipped = "  削波!";
+    t.colourMap = "色图";
+    t.colourMapOfSettings = "按显示方式";
+    t.colourMapTip = "语图的颜色：参数里选的显示方式，或感知均匀的色图之一（窗口、复制、位图和打印都用它）";
+    t.legend = "图例";
+    t.legendTip = "在语图下画出显示范围的颜色条和 dB 刻度";
     return t;
 }
 
@@ -123,6 +144,28 @@ HostTexts EnglishTexts()
     t.deviceAdCard = "A/D card";
     t.deviceNone = "No device";
     t.deviceOther = "Device %1";
+    t.pageSetupCaption = "Page Setup";
+    t.paperSize = "Paper size";
+    t.orientation = "Orientation";
+    t.portrait = "Portrait";
+    t.landscape = "Landscape";
+    t.marginLeft = "Left margin";
+    t.marginTop = "Top margin";
+    t.marginRight = "Right margin";
+    t.marginBottom = "Bottom margin";
+    t.millimetres = " mm";
+    t.pageSetupRefused = "The printer cannot take this page: the paper or the margins do not fit.";
+    t.recentFiles = "Recent files";
+    t.recentFilesTip = "Open a record or an audio file opened lately again";
+    t.recentFileGone = "The file %1 is no longer there; it has been taken off the recent files.";
+    t.inputLevel = "Input peak %1 dBFS  RMS %2 dBFS";
+    t.inputClipped = "  clipping!";
+    t.colourMap = "Colours";
+    t.colourMapOfSettings = "Display mode";
+    t.colourMapTip = "The spectrogram's colours: the display mode of the parameters, or one of the perceptual "
+                     "colour maps (for the window, the copy, the bitmap and the print)";
+    t.legend = "Legend";
+    t.legendTip = "Draw the display range's colour bar with its levels in dB under the spectrogram";
     return t;
 }
 

@@ -59,6 +59,28 @@ struct HostTexts {
     QString deviceAdCard;      // 653
     QString deviceNone;        // 616
     QString deviceOther;       // %1: its code
+    // "打印设置": the host's own page-setup dialog.
+    QString pageSetupCaption;
+    QString paperSize;
+    QString orientation;
+    QString portrait;
+    QString landscape;
+    QString marginLeft;
+    QString marginTop;
+    QString marginRight;
+    QString marginBottom;
+    QString millimetres;       // after the number in a margin's box
+    QString pageSetupRefused;  // the printer cannot take that page
+    QString recentFiles;       // the files opened last, in "文件"
+    QString recentFilesTip;
+    QString recentFileGone;    // %1: the file, no longer there
+    QString inputLevel;        // the level meter: %1 the peak, %2 the RMS, in dBFS
+    QString inputClipped;      // after it, once a sample reached full scale
+    QString colourMap;         // the picture's colour map: the box's label
+    QString colourMapOfSettings;   // its first entry: the settings' colour mode
+    QString colourMapTip;
+    QString legend;            // the colour legend of the display range
+    QString legendTip;
 };
 
 const HostTexts& HostTextsFor(int interfaceLanguage);

@@ -5,6 +5,7 @@
 #include "desktop/HostTexts.h"
 #include "desktop/Images.h"
 #include "desktop/KeyMap.h"
+#include "desktop/LevelMeter.h"
 #include "desktop/QtUi.h"
 
 #include "drivers/CardDriver.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -64,7 +66,9 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildHostItems();
     BuildWindowChoice();
     BuildPagingItems();
+    BuildPictureStyle();
     BuildStatusBar();
+    BuildRecentFiles();
     ShowPages();
     resize(kInitialWidth, kInitialHeight);
     m_host.SetUi(m_ui.get());
@@ -189,8 +193,10 @@ void MainWindow::BuildStatusBar()
     m_panes[kMessagePane]->setText(m_texts.ready);
     m_pagePane = new QLabel(this);
     m_runPane = new QLabel(this);
+    m_levelMeter = new LevelMeter(m_texts, this);
     statusBar()->addWidget(m_panes[0], 1);
     statusBar()->addPermanentWidget(m_pagePane);
+    statusBar()->addPermanentWidget(m_levelMeter);
     statusBar()->addPermanentWidget(m_runPane);
     statusBar()->addPermanentWidget(m_panes[1]);
 }
@@ -235,6 +241,10 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->Client().addAction(m_nextPage);
     window->SetDropsAccepted(m_closeEnabled);
     window->SetAudioWindow(AudioWindowName());
+    window->SetPictureStyle(ChosenPictureStyle());
+    window->SetFileListener([](const std::string& path) {
+        RememberRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    });
     window->SetPagesListener([this] {
         ShowPages();
         ShowTitle();
@@ -322,6 +332,8 @@ void MainWindow::SetCloseEnabled(bool enable)
     m_openAudio->setEnabled(enable);
     m_copySpectrum->setEnabled(enable);
     m_windowChoice->setEnabled(enable);
+    m_mapChoice->setEnabled(enable);
+    m_legend->setEnabled(enable);   // a run keeps the layout it started with
     ShowPages();
     for (AnalysisWindow* window : AnalysisWindows())
         window->SetDropsAccepted(enable);
@@ -411,6 +423,7 @@ QString DeviceName(const HostTexts& texts, int code)
 void MainWindow::ShowRunProgress(const platform::RunProgress& progress)
 {
     const auto now = std::chrono::steady_clock::now();
+    m_levelMeter->Show(progress.running ? progress.inputLevel : std::nullopt);
     if (!progress.running) {
         m_runPane->clear();
         return;

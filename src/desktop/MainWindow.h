@@ -4,6 +4,7 @@
 
 #include "platform/DocTemplate.h"
 #include "platform/Ui.h"
+#include "platform/View.h"
 
 #include <QMainWindow>
 
@@ -28,6 +29,7 @@ class HostApp;
 namespace desktop {
 
 class AnalysisWindow;
+class LevelMeter;
 class QtUi;
 struct HostTexts;
 
@@ -85,6 +87,8 @@ public:
     // a run goes, empty otherwise.
     void ShowRunProgress(const platform::RunProgress& progress);
     QString RunPaneText() const;
+    // The input level meter beside it, shown while a run reports a level.
+    const LevelMeter& InputLevelMeter() const { return *m_levelMeter; }
 
     // The menu item of a command; null when the menu has none.
     QAction* CommandAction(int id) const;
@@ -110,6 +114,16 @@ public:
     QComboBox& WindowFunctionBox() const { return *m_windowBox; }
     // The chosen one, by the name the module knows it by.
     std::string AudioWindowName() const;
+    // The picture style of every analysis window, chosen on the host's bar
+    // (greyed while a run goes) and kept for the next session: "色图", the
+    // settings' colour mode or a perceptual map, and "图例", the legend.
+    QComboBox& ColourMapBox() const { return *m_mapBox; }
+    QAction& LegendAction() const { return *m_legend; }
+    platform::PictureStyle ChosenPictureStyle() const;
+    // "最近的文件" in "文件", after the module's load and save: the records
+    // and audio files opened last, kept for the next session; each entry
+    // opens its file in the active analysis window.
+    QMenu& RecentFilesMenu() const { return *m_recentMenu; }
     const HostTexts& Texts() const { return m_texts; }
     platform::Ui& Ui() const;
     // The printer with the page set up through "打印设置", which printing
@@ -128,6 +142,10 @@ private:
     void BuildWindowChoice();
     void BuildPagingItems();
     void BuildStatusBar();
+    // The recent files, in HostRecentFiles.cpp.
+    void BuildRecentFiles();
+    void ListRecentFiles();
+    void OpenRecentFile(const QString& path);
     void ListWindows(QMenu& popup);
     void ShowTitle();
     void CloseWhenQuitting();
@@ -156,6 +174,11 @@ private:
     // every analysis window, and the active one's stretch analysed again.
     void ChooseWindowFunction();
 
+    // The picture style, in HostPictureStyle.cpp: kept and handed to every
+    // analysis window.
+    void BuildPictureStyle();
+    void ChoosePictureStyle();
+
     host::HostApp& m_host;
     platform::DocTemplate& m_template;
     const HostTexts& m_texts;
@@ -170,9 +193,14 @@ private:
     QDoubleSpinBox* m_pageStart = nullptr;
     QWidget* m_windowChoice = nullptr;   // the box and its name
     QComboBox* m_windowBox = nullptr;
+    QWidget* m_mapChoice = nullptr;      // the map's box and its name
+    QComboBox* m_mapBox = nullptr;
+    QAction* m_legend = nullptr;
+    QMenu* m_recentMenu = nullptr;
     QLabel* m_pagePane = nullptr;
     QLabel* m_panes[2] = {};
     QLabel* m_runPane = nullptr;
+    LevelMeter* m_levelMeter = nullptr;
     bool m_closeEnabled = true;
     // Where the blocks-per-second figure was last measured from.
     std::chrono::steady_clock::time_point m_rateSince;

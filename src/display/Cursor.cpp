@@ -35,7 +35,7 @@ void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
         return;
 
     platform::DrawContext dc = window->ClientContext();
-    const display::Layout l = display::ComputeLayout(GetClientRect(), false, m_settings.m_bShowTimeDomain != 0);
+    const display::Layout l = display::ComputeLayout(PictureRect(), false, m_settings.m_bShowTimeDomain != 0);
     display::PictureInput in = display::PictureInputOf(
         *this, l, false, display::MakePictureFont(display::ScreenFontHeight(dc.LogPixelsY())));
     in.cursorColumn = newCol;

@@ -89,7 +89,7 @@ display::PictureInput display::PictureInputOf(const CPELView& v, const display::
         .samples = v.m_dSamples,
         .columnMin = v.m_dColMin,
         .columnMax = v.m_dColMax,
-        .range = {s.m_dDbLow, s.m_dDbHigh, s.m_nColorMode},
+        .range = {s.m_dDbLow, s.m_dDbHigh, s.m_nColorMode, v.m_pPerceptualColors},
         .layout = l,
         .font = std::move(font),
         .fixedLayout = fixedLayout,
@@ -113,6 +113,7 @@ display::PictureInput display::PictureInputOf(const CPELView& v, const display::
         .identification = Identification(v),
         .localTime = fixedLayout ? display::CurrentLocalTime() : std::tm{},
         .icon = fixedLayout ? v.m_pHostApp->Icon(130) : nullptr,
+        .legend = v.m_bLegend,
     };
 }
 
@@ -127,7 +128,7 @@ void CPELView::OnDraw(platform::DrawContext* pDC)
         dc.SetMapMode(platform::MapMode::Anisotropic);
 
     const display::Layout l = display::ComputeLayout(
-        fixedLayout ? display::kFixedPicture : GetClientRect(), printing, m_settings.m_bShowTimeDomain != 0);
+        fixedLayout ? display::kFixedPicture : PictureRect(), printing, m_settings.m_bShowTimeDomain != 0);
     const int fontHeight = printing ? SetPrintMapping(dc, l.rc, l.lh)
                                     : display::ScreenFontHeight(dc.LogPixelsY());
     display::DrawPicture(dc, display::PictureInputOf(*this, l, fixedLayout, PictureFont(*this, fontHeight)));

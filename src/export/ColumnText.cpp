@@ -2,13 +2,15 @@
 // pastes it as two columns, frequency and level.
 
 #include "export/NumberText.h"
+#include "host/OwnTexts.h"
 #include "view/PELView.h"
 
 std::string CPELView::SelectionText() const
 {
     if (m_nDataState == DATA_NONE)
         return {};
-    std::string text = "frequency (Hz)\tlevel (dB)\n";
+    std::string text(host::Text(host::OwnText::SpectrumHeader, m_pHostApp->InterfaceLanguage()));
+    text += '\n';
     const SpectrogramMatrix::ConstColumnSpan levels = m_dSpectrogram.Column(m_nCursorCol);
     for (int j = 0; j < kLines; ++j) {
         exporttext::AppendNumber(text, exporttext::LineFrequency(j, m_dSampleRate));

@@ -1,4 +1,5 @@
 #include "host/HostApp.h"
+#include "host/OwnTexts.h"
 
 #include "host/ColorKeys.h"
 #include "host/HostIcon.h"
@@ -212,6 +213,9 @@ bool HostApp::ApplyFlag(const std::string& name, const std::string& value, std::
     const std::optional<int> parsed = platform::ParseInt(value, platform::kFlagInteger);
     if (!parsed)
         return fail("not an integer: " + value);
+    // Said in both languages: the one asked for is not there.
+    if (target == &m_language && !IsInterfaceLanguage(*parsed))
+        return fail("只能是 0（中文）或 1（英文）; expected 0 (Chinese) or 1 (English): " + value);
     *target = *parsed;
     return true;
 }

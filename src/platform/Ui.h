@@ -21,6 +21,15 @@ enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 enum class MessageIcon { None, Exclamation };
 
+// The level of a block of samples relative to the converter's full scale:
+// its highest magnitude and its root mean square, in dB (-infinity for
+// silence), and whether a sample reached full scale.
+struct InputLevel {
+    double peakDbfs = 0.0;
+    double rmsDbfs = 0.0;
+    bool clipped = false;
+};
+
 // What a live acquisition run is doing, as the front end's status bar shows it.
 struct RunProgress {
     bool running = false;
@@ -30,6 +39,9 @@ struct RunProgress {
     // The newest column's levels in dB, line 0 up, while a run reports its
     // blocks; they hold until the run goes on.
     std::span<const double> newestColumn;
+    // The newest block's input level, on a device that reports it (the
+    // sound card).
+    std::optional<InputLevel> inputLevel;
 };
 
 struct FileDialogRequest {

@@ -35,6 +35,15 @@ struct AudioStretch {
     std::string window = "rect";
 };
 
+// How a host would have its pictures drawn beyond the settings: a colour
+// map of even perceived steps in place of the settings' colour mode
+// ("viridis", "magma", "inferno", "cividis"; empty for the mode), and the
+// colour legend of the display range under the picture.
+struct PictureStyle {
+    std::string colourMap;
+    bool legend = false;
+};
+
 // Where the stretch a view loaded lies in its file: what a host needs to
 // page through the file a window at a time.
 struct AudioPlace {
@@ -93,6 +102,10 @@ public:
         return std::nullopt;
     }
     virtual ShownData Shown() const { return {}; }
+    // The style of every picture the view draws from now on: the window,
+    // the clipboard's, the bitmap and the printed page. A name the view
+    // does not know draws with the settings' colour mode.
+    virtual void SetPictureStyle(const PictureStyle& style) { (void)style; }
     // What the view's cursor marks, as text for the clipboard; empty when
     // there is nothing.
     virtual std::string SelectionText() const { return {}; }

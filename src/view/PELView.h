@@ -57,6 +57,7 @@ public:
     bool OnDropFiles(const std::vector<std::string>& paths) override;   // a record or an audio file
     std::optional<platform::AudioPlace> OnOpenAudioFile(const std::string& path,
                                                         const platform::AudioStretch& stretch) override;
+    void SetPictureStyle(const platform::PictureStyle& style) override;
     std::string SelectionText() const override;   // the cursor column's spectrum
     platform::ShownData Shown() const override { return m_shown; }
     bool OnPreparePrinting(platform::PrintInfo& info) override;
@@ -174,6 +175,15 @@ public:
     // "设参数" accepted while data was held: the next run takes the unit
     // "μPa" the dialog sets, which the held data kept from it.
     int m_bRunUnitPending{};
+
+    // The host's picture style: a perceptual map's colours in place of the
+    // colour mode's (null for the mode), and the legend, which takes a
+    // band at the bottom of the window's picture.
+    const std::array<COLORREF, 256>* m_pPerceptualColors = nullptr;
+    bool m_bLegend = false;
+    // The client rectangle less the legend's band: what the screen layout
+    // of the picture, its clicks and its runs are computed from.
+    platform::Rect PictureRect() const;
 
     drivers::CardDriver& Driver() const { return m_driver; }
 

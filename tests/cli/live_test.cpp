@@ -77,14 +77,21 @@ TEST_F(PelLive, TakesEachHostOption)
     const CommandOutcome refused = Live("--card-status x");
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, "pel-live: --card-status: not an integer: x\n");
+    const CommandOutcome noLanguage = Live("--language 7");
+    EXPECT_EQ(noLanguage.status, 2);
+    EXPECT_EQ(noLanguage.err,
+              "pel-live: --language: 只能是 0（中文）或 1（英文）; expected 0 (Chinese) or 1 (English): 7\n");
 }
 
 // The text is all a live run is for: where it cannot go, the run fails.
 TEST_F(PelLive, LostStandardOutputEndsWithStatusOneAndTheReason)
 {
-    const CommandOutcome run = Live("--seconds 0 >/dev/full");
+    const CommandOutcome run = Live("--seconds 0 --language 1 >/dev/full");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "pel-live: cannot write the standard output: No space left on device\n");
+    const CommandOutcome chinese = Live("--seconds 0 >/dev/full");
+    EXPECT_EQ(chinese.status, 1);
+    EXPECT_EQ(chinese.err, "pel-live: 标准输出写不进去：No space left on device\n");
 
     const CommandOutcome shown = Live("--seconds 0");
     EXPECT_EQ(shown.status, 0) << shown.err;

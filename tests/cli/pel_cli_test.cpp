@@ -80,6 +80,7 @@ TEST_F(PelCli, BadOptionsAreRefused)
 {
     EXPECT_EQ(RunCli("", "--size 0x0").status, 2);
     EXPECT_EQ(RunCli("", "--device abc").status, 2);
+    EXPECT_EQ(RunCli("", "--language 7").status, 2);
     EXPECT_FALSE(ReadText("stderr.txt").empty());
 }
 
@@ -87,9 +88,12 @@ TEST_F(PelCli, BadOptionsAreRefused)
 TEST_F(PelCli, LostStandardOutputEndsWithStatusOneAndAMessage)
 {
     std::ofstream("script.txt") << "state\n";
-    const CliRun run = RunCommand(std::string(PEL_CLI_PATH) + " script.txt >/dev/full 2>stderr.txt");
+    const CliRun run = RunCommand(std::string(PEL_CLI_PATH) + " --language 1 script.txt >/dev/full 2>stderr.txt");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(ReadText("stderr.txt"), "pel-cli: cannot write the standard output: what the script showed is lost\n");
+    const CliRun chinese = RunCommand(std::string(PEL_CLI_PATH) + " script.txt >/dev/full 2>stderr.txt");
+    EXPECT_EQ(chinese.status, 1);
+    EXPECT_EQ(ReadText("stderr.txt"), "pel-cli: 标准输出写不进去：脚本显示的内容丢失了\n");
 }
 
 // Without /proc the program cannot tell where it lies; a libpel.so in the

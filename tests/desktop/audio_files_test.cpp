@@ -104,7 +104,7 @@ TEST_F(AudioFiles, CopySpectrumPutsTheCursorColumnOnTheClipboardAsText)
 
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 408);
-    EXPECT_EQ(lines[0], "frequency (Hz)\tlevel (dB)");
+    EXPECT_EQ(lines[0], "频率 (Hz)\t电平 (dB)");
     EXPECT_EQ(lines[33], "1000\t36.92");   // line 32: 140 mV x 10^(-6/20) re 1 mV
 }
 

@@ -4,11 +4,15 @@
 #include "RecordingView.h"
 
 #include "desktop/HostTexts.h"
+#include "desktop/PageSetupDialog.h"
 #include "host/CommandIds.h"
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPrinter>
+#include <QRadioButton>
 
 #include <filesystem>
 
@@ -107,16 +111,63 @@ TEST_F(Desktop, TheAboutBoxGivesTheVersion)
     EXPECT_TRUE(text.startsWith("Spectrogram analysis " PEL_VERSION_TEXT)) << text.toStdString();
 }
 
-TEST_F(Desktop, PrintSetupShowsQtsPageSetup)
+// Qt's messages while it lives, instead of on standard error; the offscreen
+// platform's own about size hints, which a real display does not give, aside.
+class QtMessages {
+public:
+    QtMessages() { s_seen = &m_seen; m_previous = qInstallMessageHandler(Keep); }
+    ~QtMessages() { qInstallMessageHandler(m_previous); s_seen = nullptr; }
+    const QStringList& Seen() const { return m_seen; }
+
+private:
+    static void Keep(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (!message.contains("propagateSizeHints"))
+            *s_seen << message;
+    }
+    static inline QStringList* s_seen = nullptr;
+    QStringList m_seen;
+    QtMessageHandler m_previous;
+};
+
+TEST_F(Desktop, PrintSetupSetsThePageOfQtsOwnPrinterWithoutAWarning)
 {
     Start();
-    bool pageSetup = false;
+    main->Printer().setOutputFormat(QPrinter::PdfFormat);   // a printer Qt's page setup refuses
+    const QtMessages messages;
     ModalProbe probe([&](QWidget& modal) {
-        pageSetup = dynamic_cast<QPageSetupDialog*>(&modal) != nullptr;
-        modal.close();
+        auto* dialog = dynamic_cast<desktop::PageSetupDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "页面设置");
+        dialog->PaperBox().setCurrentIndex(dialog->PaperBox().findData(static_cast<int>(QPageSize::A3)));
+        dialog->Landscape().setChecked(true);
+        dialog->Margin(desktop::PageSetupDialog::kLeft).setValue(25.0);
+        dialog->Margin(desktop::PageSetupDialog::kBottom).setValue(12.5);
+        dialog->accept();
     });
     main->DispatchCommand(cmd::kPrintSetup);
-    EXPECT_TRUE(pageSetup);
+    ASSERT_TRUE(probe.Acted());
+    EXPECT_TRUE(messages.Seen().isEmpty()) << messages.Seen().join('\n').toStdString();
+    const QPageLayout layout = main->Printer().pageLayout();
+    EXPECT_EQ(layout.pageSize().id(), QPageSize::A3);
+    EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(layout.margins(QPageLayout::Millimeter).left(), 25.0);
+    EXPECT_EQ(layout.margins(QPageLayout::Millimeter).bottom(), 12.5);
+}
+
+TEST_F(Desktop, PrintSetupCancelledLeavesThePageAsItWas)
+{
+    Start(1);
+    const QPageLayout before = main->Printer().pageLayout();
+    ModalProbe probe([&](QWidget& modal) {
+        auto& dialog = dynamic_cast<desktop::PageSetupDialog&>(modal);
+        EXPECT_EQ(dialog.windowTitle(), "Page Setup");
+        dialog.Landscape().setChecked(true);
+        dialog.reject();
+    });
+    main->DispatchCommand(cmd::kPrintSetup);
+    ASSERT_TRUE(probe.Acted());
+    EXPECT_TRUE(main->Printer().pageLayout().isEquivalentTo(before));
 }
 
 TEST_F(Desktop, ExitClosesEveryWindowAndWritesTheSettings)

@@ -28,12 +28,14 @@ std::ostream& operator<<(std::ostream& out, const Entry& e)
     return out << e.id << " \"" << e.text.toStdString() << '"';
 }
 
+// The module's entries: the host's own ("最近的文件") are left out.
 std::vector<Entry> Entries(const QList<QAction*>& actions)
 {
     std::vector<Entry> entries;
     for (const QAction* action : actions)
-        entries.push_back({action->isSeparator() ? 0 : action->data().toInt(),
-                           action->isSeparator() ? QString() : action->text()});
+        if (!action->objectName().startsWith("host"))
+            entries.push_back({action->isSeparator() ? 0 : action->data().toInt(),
+                               action->isSeparator() ? QString() : action->text()});
     return entries;
 }
 

@@ -65,6 +65,15 @@ TEST_F(Program, ABadOptionEndsWithStatusTwoAndTheUsage)
     EXPECT_NE(run.out.find("usage: pel"), std::string::npos) << run.out;
 }
 
+TEST_F(Program, ALanguageOtherThanChineseOrEnglishIsRefused)
+{
+    const CommandRun run = RunDesktop(kNoDisplay, "--language 2");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("--language: 只能是 0（中文）或 1（英文）; expected 0 (Chinese) or 1 (English): 2"),
+              std::string::npos)
+        << run.out;
+}
+
 // build/pel started in the current directory with its own configuration
 // folder, sent a signal once its window is up (and, with --start, its run
 // going), until it has ended; the script's output ends with its status.

@@ -147,7 +147,7 @@ TEST_F(LiveDesktop, TheWindowClosesAgainOnceTheRunHasEnded)
 // The host's buttons and context items that start a command of a greyed
 // menu are greyed with it, and so are the paging of an audio file (here on
 // its second page, where it pages both ways) and the choice of its window
-// function; a dragged file is refused.
+// function and of the picture's colours and legend; a dragged file is refused.
 // All come back when the run ends. "设参数" and "关于" stay, as their
 // menus do.
 TEST_F(LiveDesktop, TheHostsOwnControlsAreGreyedWhileARunGoes)
@@ -164,7 +164,7 @@ TEST_F(LiveDesktop, TheHostsOwnControlsAreGreyedWhileARunGoes)
         {"bar 存位图", false},      {"bar 图形复制", false},     {"bar 设参数", true},
         {"bar 进行分析", false},    {"bar 关于语图分析", true},  {"bar 打开音频文件", false},
         {"bar 复制频谱数据", false}, {"context 打开音频文件", false}, {"context 复制频谱数据", false},
-        {"bar 窗函数", false},
+        {"bar 窗函数", false},       {"bar 色图", false},         {"bar 图例", false},
         {"bar 上一页", false},      {"bar 起始", false},         {"bar 下一页", false},
         {"context 上一页", false},  {"context 下一页", false},
     };

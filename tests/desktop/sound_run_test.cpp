@@ -5,6 +5,8 @@
 
 #include "DesktopFixture.h"
 
+#include "desktop/LevelMeter.h"
+
 #include "platform/audio/SoundDevices.h"
 #include "host/CommandIds.h"
 #include "support/PulseServer.h"
@@ -91,6 +93,50 @@ TEST_F(SoundRun, RunsBackToBackOnTheMonitorOfAPlayedSinkAllGetTheirData)
     }
     kill(player, SIGTERM);
     PulseServer::Wait(player);
+}
+
+// A sine of amplitude 16384 (-6.02 dBFS, its RMS -9.03 dBFS) played into a
+// sink: the meter shows the monitor's newest block while the run goes and
+// is gone when it ends.
+TEST_F(SoundRun, TheStatusBarMetersTheNewestBlocksPeakAndRms)
+{
+    ASSERT_TRUE(Server().AddNullSink("nullout", 44100));
+    const std::string tone = (dir.Path() / "long.raw").string();
+    WriteRaw(tone, SineSamples(1000.0, 16384.0, 44100, 40.0));
+    const pid_t player = Server().PlayAtDefaultLatency("nullout", tone);
+    ASSERT_GT(player, 0);
+    StartOn("nullout.monitor");
+
+    BoxCatcher boxes;
+    QString during;
+    bool shown = false;
+    // Timers fire at the run's pumps, after the progress of their blocks.
+    QTimer::singleShot(100, main.get(), [&] {
+        during = main->InputLevelMeter().Text();
+        shown = main->InputLevelMeter().isVisible();
+        QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, QPoint(300, 200));
+    });
+    main->DispatchCommand(cmd::kAnalysis);
+    kill(player, SIGTERM);
+    PulseServer::Wait(player);
+
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(during, "输入 峰值 -6.0 dBFS  有效值 -9.0 dBFS");
+    EXPECT_FALSE(main->InputLevelMeter().isVisible());
+    EXPECT_EQ(main->InputLevelMeter().Text(), "");
+}
+
+TEST_F(Desktop, TheSignalGeneratorsRunShowsNoInputLevel)
+{
+    Start();
+    bool shown = true;
+    QTimer::singleShot(100, main.get(), [&] {
+        shown = main->InputLevelMeter().isVisible();
+        QTest::mouseClick(&window->Client(), Qt::LeftButton, {}, QPoint(300, 200));
+    });
+    main->DispatchCommand(cmd::kAnalysis);
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(SoundRun, ASourceThatNeverDeliversEndsTheRunWithTheMessage)

@@ -140,6 +140,19 @@ protected:
     CursorSpectrumText() { Open(); }
 };
 
+TEST_F(CursorSpectrumText, HasItsHeaderInTheInterfaceLanguage)
+{
+    Fill([](int, int) { return 10.0; });
+    const auto header = [this] {
+        const std::string text = view->SelectionText();
+        return text.substr(0, text.find('\n'));
+    };
+    host.SetInterfaceLanguage(1);
+    EXPECT_EQ(header(), "frequency (Hz)\tlevel (dB)");
+    host.SetInterfaceLanguage(0);
+    EXPECT_EQ(header(), "频率 (Hz)\t电平 (dB)");
+}
+
 TEST_F(CursorSpectrumText, IsTheCursorColumnAsFrequencyAndLevelPerLine)
 {
     Fill([](int c, int r) { return c == 120 ? 10.0 + 0.25 * r : -100.0; });
@@ -152,7 +165,7 @@ TEST_F(CursorSpectrumText, IsTheCursorColumnAsFrequencyAndLevelPerLine)
     for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(text.substr(at, end - at));
     ASSERT_EQ(lines.size(), 408u);
-    EXPECT_EQ(lines[0], "frequency (Hz)\tlevel (dB)");
+    EXPECT_EQ(lines[0], "频率 (Hz)\t电平 (dB)");   // the Chinese interface's
     EXPECT_EQ(lines[1], "0\t10.00");
     EXPECT_EQ(lines[2], "50\t10.25");          // 51200 / 1024 Hz per line
     EXPECT_EQ(lines[407], "20300\t111.50");    // line 406

@@ -198,6 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"--access-mode", "0x0", true, ""},
                       FlagCase{"--language", "1", true, ""},
                       FlagCase{"--language", "en", false, "--language: not an integer: en"},
+                      FlagCase{"--language", "0", true, ""},
+                      FlagCase{"--language", "7", false,
+                               "--language: 只能是 0（中文）或 1（英文）; expected 0 (Chinese) or 1 (English): 7"},
+                      FlagCase{"--language", "-1", false,
+                               "--language: 只能是 0（中文）或 1（英文）; expected 0 (Chinese) or 1 (English): -1"},
                       FlagCase{"--host-dir", "/tmp/x", true, ""},
                       FlagCase{"--colour", "1", false, "--colour: not a host option"}));
 
@@ -208,12 +213,12 @@ TEST(HostFlags, ValuesReachTheContext)
     ASSERT_TRUE(app.ApplyFlag("--device", "653", &error));
     ASSERT_TRUE(app.ApplyFlag("--card-status", "0", &error));
     ASSERT_TRUE(app.ApplyFlag("--access-mode", "0x0", &error));
-    ASSERT_TRUE(app.ApplyFlag("--language", "-1", &error));
+    ASSERT_TRUE(app.ApplyFlag("--language", "1", &error));
     ASSERT_TRUE(app.ApplyFlag("--host-dir", "/srv/pel", &error));
     EXPECT_EQ(app.Context().deviceCode, 653);
     EXPECT_EQ(app.Context().cardStatus, 0);
     EXPECT_EQ(app.Context().accessMode, 0);
-    EXPECT_EQ(app.InterfaceLanguage(), -1);
+    EXPECT_EQ(app.InterfaceLanguage(), 1);
     EXPECT_EQ(app.Context().hostDir, "/srv/pel");
     EXPECT_TRUE(error.empty());
 }

@@ -13,6 +13,7 @@
 #include "host/HostOptions.h"
 #include "host/InfoText.h"
 #include "host/ModuleLoader.h"
+#include "host/OwnTexts.h"
 #include "host/Version.h"
 #include "platform/NumberText.h"
 #include "platform/View.h"
@@ -106,6 +107,9 @@ int main(int argc, char** argv)
     }
     cli::HeadlessUi ui;
     hostApp.SetUi(&ui);
+    const auto Said = [language = hostApp.InterfaceLanguage()](host::OwnText id) {
+        return host::Text(id, language).data();   // the table's texts end in a zero byte
+    };
     platform::SetCurrentApp(&hostApp);
 
     std::string error;
@@ -114,12 +118,12 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
     if (hostApp.DocTemplates().empty()) {
-        std::fprintf(stderr, "pel-live: the analysis module offers no window\n");
+        std::fprintf(stderr, "pel-live: %s\n", Said(host::OwnText::NoWindow));
         return kExitFailure;
     }
     cli::HeadlessWindow window(*hostApp.DocTemplates().front(), 620, 507);
     if (!window.IsOpen()) {
-        std::fprintf(stderr, "pel-live: the analysis window could not be opened\n");
+        std::fprintf(stderr, "pel-live: %s\n", Said(host::OwnText::WindowNotOpened));
         return kExitFailure;
     }
     platform::View& view = window.View();
@@ -149,8 +153,7 @@ int main(int argc, char** argv)
     for (const auto& shown : ui.Messages())
         std::fprintf(stderr, "pel-live: %s\n", shown.text.c_str());
     if (!FlushOutput()) {
-        std::fprintf(stderr, "pel-live: cannot write the standard output: %s\n",
-                     std::strerror(g_outputLost));
+        std::fprintf(stderr, "pel-live: %s%s\n", Said(host::OwnText::OutputLost), std::strerror(g_outputLost));
         return kExitFailure;
     }
     return ui.Messages().empty() ? 0 : kExitFailure;
