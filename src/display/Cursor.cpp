@@ -5,28 +5,12 @@
 #include "display/DrawTools.h"
 #include "display/Layout.h"
 #include "display/Picture.h"
-#include "display/RangeFit.h"
 #include "display/ViewPicture.h"
 #include "view/PELView.h"
 
 #include "platform/Window.h"
 
 #include <algorithm>
-
-namespace {
-
-// False when the data has no finite level to fit to: nothing changes.
-bool FitDisplayRange(CPELView& v)
-{
-    const std::optional<display::DbRange> fitted = display::FitRange(v.m_dSpectrogram);
-    if (!fitted)
-        return false;
-    v.m_settings.m_dDbHigh = fitted->high;
-    v.m_settings.m_dDbLow = fitted->low;
-    return true;
-}
-
-} // namespace
 
 void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
 {
@@ -38,8 +22,8 @@ void CPELView::DrawCursor(int oldCol, int oldLine, int newCol, int newLine)
     const display::Layout l = display::ComputeLayout(PictureRect(), false, m_settings.m_bShowTimeDomain != 0);
     display::PictureInput in = display::PictureInputOf(
         *this, l, false, display::MakePictureFont(display::ScreenFontHeight(dc.LogPixelsY())));
-    in.cursorColumn = newCol;
-    in.cursorLine = newLine;
+    in.params.cursorColumn = newCol;
+    in.params.cursorLine = newLine;
     display::RedrawCursor(dc, in, oldCol, oldLine);
 }
 
@@ -60,7 +44,7 @@ void CPELView::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags
     case platform::kKeyHome: dCol = -1; dLine = 1; break;
     case platform::kKeyEnd: dCol = -1; dLine = -1; break;
     case platform::kKeyF9:
-        if (m_nDataState > DATA_NONE && FitDisplayRange(*this)) {
+        if (m_nDataState > DATA_NONE && m_settings.FitRange(m_dSpectrogram)) {
             if (platform::Window* window = GetWindow())
                 window->Invalidate();
         }

@@ -1,11 +1,12 @@
 // The view's picture: OnDraw reads the colours, maps a printer's page, takes
 // the font and the identification line from the drawing cache, and hands
-// the view's state as a read-only input to the picture.
+// the view's signal and state as a read-only input to the picture.
 
 #include "display/DrawTools.h"
 #include "display/Labels.h"
 #include "display/Layout.h"
 #include "display/Picture.h"
+#include "display/PictureBuilder.h"
 #include "display/ViewPicture.h"
 #include "view/PELView.h"
 
@@ -49,18 +50,8 @@ int SetPrintMapping(DrawContext& dc, const platform::Rect& rc, int lh)
     return display::MulDiv(lh, viewport.extY, height);
 }
 
-// The picture's font of that height, the last drawing's while the height stays.
-std::shared_ptr<const platform::Font> PictureFont(const CPELView& v, int height)
-{
-    std::shared_ptr<const platform::Font>& font = v.m_drawingCache.font;
-    if (!font || font->Request().height != height)
-        font = display::MakePictureFont(height);
-    return font;
-}
-
-// The identification line, made again only when the names change. An
-// audio file is no record of the identification: it is named by its file's
-// name, as render names it.
+// The identification line. An audio file is no record of the
+// identification: it is named by its file's name, as render names it.
 const std::string& Identification(const CPELView& v)
 {
     const bool audio = v.m_shown.kind == platform::ShownData::Kind::AudioFile;
@@ -68,53 +59,38 @@ const std::string& Identification(const CPELView& v)
     const std::string_view name = audio ? platform::NamePart(v.m_shown.name) : std::string_view(s.m_strTestName);
     const std::string_view no = audio ? std::string_view() : std::string_view(s.m_strTestNo);
     const std::string_view point = audio ? std::string_view() : std::string_view(s.m_strPointNo);
-    CPELView::DrawingCache& c = v.m_drawingCache;
-    if (c.identification.empty() || c.testName != name || c.testNo != no || c.pointNo != point) {
-        c.testName = name;
-        c.testNo = no;
-        c.pointNo = point;
-        c.identification = display::IdentificationText(c.testName, c.testNo, c.pointNo);
-    }
-    return c.identification;
+    return v.m_drawingCache.Identification(name, no, point);
 }
 
 } // namespace
 
 display::PictureInput display::PictureInputOf(const CPELView& v, const display::Layout& l, bool fixedLayout,
-                                     std::shared_ptr<const platform::Font> font)
+                                              std::shared_ptr<const platform::Font> font)
 {
-    const AnalysisSettings& s = v.m_settings;
-    return {
-        .spectrogram = v.m_dSpectrogram,
-        .samples = v.m_dSamples,
-        .columnMin = v.m_dColMin,
-        .columnMax = v.m_dColMax,
-        .range = {s.m_dDbLow, s.m_dDbHigh, s.m_nColorMode, v.m_pPerceptualColors},
-        .layout = l,
-        .font = std::move(font),
-        .fixedLayout = fixedLayout,
-        .colours = {.background = v.m_clrBk,
-                    .panel = v.m_clrWaveBk,
-                    .trace = v.m_clrWaveLine,
-                    .grid = v.m_clrGrid,
-                    .text = v.m_clrText,
-                    .cursor = v.m_clrCursor},
-        .hasData = v.m_nDataState > DATA_NONE,
-        .running = g_bRunning.load() != 0,
-        .liveColumn = v.m_nLiveColumn,
-        .cursorColumn = v.m_nCursorCol,
-        .cursorLine = v.m_nCursorLine,
-        .timeDomain = s.m_bShowTimeDomain != 0,
-        .traceRangeMv = v.m_nTraceRangeMv,
-        .hop = v.m_nHop,
-        .sampleRate = v.m_dSampleRate,
-        .startSeconds = v.m_dStartSeconds,
-        .unitGbk = {v.m_szUnit, strnlen(v.m_szUnit, sizeof v.m_szUnit)},
-        .identification = Identification(v),
-        .localTime = fixedLayout ? display::CurrentLocalTime() : std::tm{},
-        .icon = fixedLayout ? v.m_pHostApp->Icon(130) : nullptr,
-        .legend = v.m_bLegend,
-    };
+    display::PictureInput in = display::BuildPictureInput(
+        v.m_signal, v.m_settings,
+        {.layout = l,
+         .font = std::move(font),
+         .fixedLayout = fixedLayout,
+         .colours = {.background = v.m_clrBk,
+                     .panel = v.m_clrWaveBk,
+                     .trace = v.m_clrWaveLine,
+                     .grid = v.m_clrGrid,
+                     .text = v.m_clrText,
+                     .cursor = v.m_clrCursor},
+         .perceptualColors = v.m_pPerceptualColors,
+         .legend = v.m_bLegend,
+         .icon = fixedLayout ? v.m_pHostApp->Icon(130) : nullptr,
+         .localTime = fixedLayout ? display::CurrentLocalTime() : std::tm{}});
+    display::PictureParameters& p = in.params;
+    p.hasData = v.m_nDataState > DATA_NONE;
+    p.running = g_bRunning.load() != 0;
+    p.liveColumn = v.m_nLiveColumn;
+    p.cursorColumn = v.m_nCursorCol;
+    p.cursorLine = v.m_nCursorLine;
+    p.traceRangeMv = v.m_nTraceRangeMv;
+    p.identification = Identification(v);
+    return in;
 }
 
 void CPELView::OnDraw(platform::DrawContext* pDC)
@@ -131,5 +107,5 @@ void CPELView::OnDraw(platform::DrawContext* pDC)
         fixedLayout ? display::kFixedPicture : PictureRect(), printing, m_settings.m_bShowTimeDomain != 0);
     const int fontHeight = printing ? SetPrintMapping(dc, l.rc, l.lh)
                                     : display::ScreenFontHeight(dc.LogPixelsY());
-    display::DrawPicture(dc, display::PictureInputOf(*this, l, fixedLayout, PictureFont(*this, fontHeight)));
+    display::DrawPicture(dc, display::PictureInputOf(*this, l, fixedLayout, m_drawingCache.Font(fontHeight)));
 }

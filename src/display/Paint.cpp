@@ -3,7 +3,7 @@
 // region, so the window never shows a half-built picture and a run's
 // scrolled contents outside the invalid strip stay as they are.
 
-#include "display/OffScreen.h"
+#include "display/DrawingCache.h"
 #include "view/PELView.h"
 
 #include "platform/Window.h"
@@ -31,7 +31,7 @@ void CPELView::OnPaint()
     platform::DrawContext& target = paint.Context();
 
     const platform::Rect rc = GetClientRect();
-    m_pMemBitmap = &display::OffScreenBitmap(m_drawingCache.picture, rc);
+    m_pMemBitmap = &m_drawingCache.Picture(rc);
     OnPrepareDC(&target);
     platform::Bitmap* previous = m_pMemDC->SelectBitmap(m_pMemBitmap);
 

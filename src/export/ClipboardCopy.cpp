@@ -1,7 +1,7 @@
 // "图形复制": the picture as the window shows it, at the client size in the
 // screen layout and colours, on the clipboard as an image.
 
-#include "display/OffScreen.h"
+#include "display/DrawingCache.h"
 #include "view/PELView.h"
 
 #include "platform/Ui.h"
@@ -16,7 +16,7 @@ void CPELView::OnCopyGraph()
     if (!window || !ui)
         return;
 
-    m_pMemBitmap = &display::OffScreenBitmap(m_drawingCache.picture, GetClientRect());
+    m_pMemBitmap = &m_drawingCache.Picture(GetClientRect());
     platform::DrawContext client = window->ClientContext();
     OnPrepareDC(&client);
     platform::Bitmap* previous = m_pMemDC->SelectBitmap(m_pMemBitmap);

@@ -61,8 +61,7 @@ void CPELView::ApplyParameterDialog(const CInputParamDlg& dialog)
             m_ChannelSetup.m_dInputType[c] = *code;
     }
 
-    if (const std::optional<double> rate = m_settings.RequestedRate())
-        m_dRequestedRate = *rate;
+    const double rate = m_settings.RequestedRate().value_or(m_dRequestedRate);
     m_settings.Normalise();
     // Data held keeps the rate and unit it was taken with: they label it.
     // The requested ones wait for the next run.
@@ -75,8 +74,5 @@ void CPELView::ApplyParameterDialog(const CInputParamDlg& dialog)
     if (platform::Window* window = GetWindow())
         window->Invalidate();
 
-    int clock = 0;
-    m_driver.AdjustRate(m_nCardType, m_dRequestedRate, &clock, &m_dRequestedRate, 1);
-    if (!held)
-        m_dSampleRate = m_dRequestedRate;
+    RequestRate(rate, held);
 }

@@ -1,23 +1,17 @@
 #include "records/AudioLoad.h"
 
 #include "platform/Window.h"
+#include "records/SignalLoad.h"
 #include "view/PELView.h"
-
-#include <cstring>
 
 std::string LoadAudioRecord(CPELView& view, const std::string& path, const AudioChoice& choice,
                             AudioStretch* taken)
 {
-    const AudioStretch stretch = ReadAudioStretch(path, choice, view.m_dSamples);
-    if (taken)
-        *taken = stretch;
-    if (!stretch.error.empty())
-        return stretch.error;
+    const std::string error =
+        LoadAudioSignal(path, choice, view.m_signal, OnFailure::Kept, taken, {view.m_dBlock, view.m_dImag});
+    if (!error.empty())
+        return error;
 
-    view.m_dSampleRate = stretch.sampleRate;
-    std::memcpy(view.m_szUnit, kAudioUnit, sizeof kAudioUnit);
-    view.RecomputeSpectrogram(stretch.sampleCount, kAudioReferenceMv, choice.window);
-    view.m_dStartSeconds = stretch.startSeconds;
     view.m_shown = {platform::ShownData::Kind::AudioFile, path};
     // The time panel spans the file's full scale, not the card's.
     view.m_nTraceRangeMv = static_cast<int>(kAudioFullScaleMv);

@@ -4,7 +4,6 @@
 // other file as an audio record.
 
 #include "analysis/WindowFunction.h"
-#include "display/RangeFit.h"
 #include "records/AudioLoad.h"
 #include "records/RecordName.h"
 #include "platform/ModuleMessage.h"
@@ -46,10 +45,7 @@ std::optional<platform::AudioPlace> CPELView::OnOpenAudioFile(const std::string&
     }
     // A recording's levels are its own, not those the settings' range was
     // chosen for: the picture shows something without tuning it first.
-    if (const std::optional<display::DbRange> fitted = display::FitRange(m_dSpectrogram)) {
-        m_settings.m_dDbLow = fitted->low;
-        m_settings.m_dDbHigh = fitted->high;
-    }
+    m_settings.FitRange(m_dSpectrogram);
     return platform::AudioPlace{
         .sampleRate = taken.sampleRate,
         .channels = taken.channels,

@@ -1,12 +1,11 @@
 // "调入": the record that the identification names becomes the picture.
 
 #include "records/RecordReader.h"
+#include "records/SignalLoad.h"
 #include "records/ViewAccess.h"
 #include "view/PELView.h"
 
 #include "platform/Window.h"
-
-#include <cstring>
 
 void CPELView::OnLoadRecord()
 {
@@ -20,16 +19,14 @@ void CPELView::OnLoadRecord()
 
     // A record without its samples still gives its rate and unit, and no
     // samples; the picture stays as it was.
-    m_dSampleRate = record.parameters.sampleRate;
-    std::memcpy(m_szUnit, record.unit.c_str(), record.unit.size() + 1);
     if (record.outcome == OpenedRecord::Outcome::NoSampleFile) {
+        m_dSampleRate = record.parameters.sampleRate;
+        m_signal.SetUnit(record.unit);
         m_dSamples.Clear();
         return;
     }
 
-    // The buffer holds the record's samples, then zeros.
-    PutRecordSamples(record, m_driver, m_dSamples);
-    RecomputeSpectrogram(record.sampleCount, record.ref);
+    TakeRecordSignal(record, m_driver, m_signal, {m_dBlock, m_dImag});
     m_shown = {platform::ShownData::Kind::Record, id.BaseName()};
     m_nTraceRangeMv = m_nInputRangeMv;
 

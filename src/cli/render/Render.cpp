@@ -24,7 +24,7 @@
 #include "platform/PngImage.h"
 #include "platform/Sanitizers.h"
 #include "platform/SoundFileLibrary.h"
-#include "records/LoadedSignal.h"
+#include "records/SignalLoad.h"
 #include "records/RecordName.h"
 #include "state/SettingsFile.h"
 
@@ -86,7 +86,7 @@ std::string NotCreated(const std::string& path, const std::string& reason)
 // picture: a record by its identification, an audio file by its name. A
 // record is its own overview: its picture shows it whole.
 std::string LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings,
-                    LoadedSignal& signal)
+                    Signal& signal)
 {
     if (job.audio) {
         settings.m_strTestName = platform::NamePart(job.record);
@@ -164,7 +164,7 @@ std::future<platform::Bitmap> MakeCanvasAside()
 // export pictures took about 1 ms more CPU a picture. Under the sanitizers
 // each record has its own, so that they see each one's lifetime.
 struct WorkerBuffers {
-    std::unique_ptr<LoadedSignal> signal;
+    std::unique_ptr<Signal> signal;
     platform::Bitmap canvas;
 };
 
@@ -179,8 +179,8 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
         exported && kept.canvas.IsNull() ? MakeCanvasAside() : std::future<platform::Bitmap>();
     AnalysisSettings named = start;
     if (!kept.signal)
-        kept.signal = std::make_unique<LoadedSignal>();
-    LoadedSignal& signal = *kept.signal;
+        kept.signal = std::make_unique<Signal>();
+    Signal& signal = *kept.signal;
     if (std::string failure = LoadJob(job, options, named, signal); !failure.empty())
         return {false, {std::move(failure)}};
     ChosenView chosen;
