@@ -5,7 +5,7 @@
 
 #include "display/PerceptualMaps.h"
 #include "display/Picture.h"
-#include "display/ViewPicture.h"
+#include "view/display/ViewPicture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "records/AudioRecord.h"
 #include "display/DrawTools.h"
 #include "display/Labels.h"
-#include "display/ViewPicture.h"
+#include "view/display/ViewPicture.h"
 #include "host/CommandIds.h"
 
 #include "support/AudioFiles.h"

@@ -1,6 +1,6 @@
-#include "params/InputParamDlg.h"
+#include "view/params/InputParamDlg.h"
 
-#include "params/InputTypes.h"
+#include "view/params/InputTypes.h"
 #include "platform/App.h"
 #include "platform/DataExchange.h"
 #include "platform/FixedText.h"

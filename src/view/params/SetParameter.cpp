@@ -1,8 +1,8 @@
 // "设参数": the analysis state into the parameter dialog and, when the user
 // accepts it, back into the state.
 
-#include "params/InputParamDlg.h"
-#include "params/InputTypes.h"
+#include "view/params/InputParamDlg.h"
+#include "view/params/InputTypes.h"
 #include "state/CardCaps.h"
 #include "view/PELView.h"
 

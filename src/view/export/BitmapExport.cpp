@@ -1,6 +1,6 @@
 // "存位图": the picture in the fixed export layout, written as a .bmp file.
 
-#include "export/ViewExport.h"
+#include "view/export/ViewExport.h"
 #include "platform/Dib.h"
 #include "view/PELView.h"
 

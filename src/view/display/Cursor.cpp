@@ -5,7 +5,7 @@
 #include "display/DrawTools.h"
 #include "display/Layout.h"
 #include "display/Picture.h"
-#include "display/ViewPicture.h"
+#include "view/display/ViewPicture.h"
 #include "view/PELView.h"
 
 #include "platform/Window.h"

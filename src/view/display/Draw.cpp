@@ -7,7 +7,7 @@
 #include "display/Layout.h"
 #include "display/Picture.h"
 #include "display/PictureBuilder.h"
-#include "display/ViewPicture.h"
+#include "view/display/ViewPicture.h"
 #include "view/PELView.h"
 
 #include "host/ColorKeys.h"
