@@ -80,6 +80,8 @@ public:
     double SampleRate() const;
     int Channels() const;
     std::int64_t Frames() const;   // as the header gives it
+    // The bytes taken from the file so far, the header's included.
+    std::int64_t BytesRead() const;
 
     // The samples of frames first, first + 1, ... into out, in the scale and
     // with the clipping of ReadAudioChannel, each then times `scale`; those
@@ -105,5 +107,9 @@ private:
     explicit AudioChannelReader(std::unique_ptr<Handle> handle);
     std::unique_ptr<Handle> m_handle;
 };
+
+// The bytes every reader of the process has taken from its file so far:
+// what a read of part of a file costs, seeks and all.
+std::int64_t AudioBytesRead();
 
 } // namespace platform

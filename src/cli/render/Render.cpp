@@ -82,11 +82,17 @@ std::string NotCreated(const std::string& path, const std::string& reason)
     return "不能建立文件 " + path + (reason.empty() ? "" : "（" + reason + "）");
 }
 
+// Why a job's signal cannot be loaded (empty: it was), and whether that is
+// the command line's fault (status 2).
+struct Loaded {
+    std::string failure;
+    bool badUsage = false;
+};
+
 // The signal of a job into signal, and the settings that name it in the
 // picture: a record by its identification, an audio file by its name. A
 // record is its own overview: its picture shows it whole.
-std::string LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings,
-                    Signal& signal)
+Loaded LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings, Signal& signal)
 {
     if (job.audio) {
         settings.m_strTestName = platform::NamePart(job.record);
@@ -94,14 +100,25 @@ std::string LoadJob(const RenderJob& job, const RenderOptions& options, Analysis
         settings.m_strPointNo.clear();
         const AudioChoice choice{options.channel, job.startSeconds, options.window};
         if (options.overview)
-            return LoadAudioOverview(job.record, choice, *options.overview, signal);
-        return LoadAudioSignal(job.record, choice, signal);
+            return {LoadAudioOverview(job.record, choice, *options.overview, signal)};
+        if (options.span) {
+            SpanLoad span = LoadAudioSpan(job.record, choice, *options.span, options.summary, signal);
+            if (span.failure.empty() && options.timePanel && !span.span.FramePerColumn(kFrame))
+                return {"--time-panel: the span's columns are longer than a frame and each stands for many; the "
+                        "time panel shows one frame's samples",
+                        true};
+            return {std::move(span.failure), span.spanRefused};
+        }
+        return {LoadAudioSignal(job.record, choice, signal)};
     }
+    if (options.span)
+        return {"--span is for audio files: a record holds one picture's samples, and its picture shows them all",
+                true};
     const TestRecordId id = *RecordIdFromPath(job.record);
     SetRecordId(settings, id);
     // A card driver of the record's own: the conversion is the card's, with no channel table.
     drivers::SimulatedCard card{std::string()};
-    return LoadRecordSignal(id, card, signal);
+    return {LoadRecordSignal(id, card, signal)};
 }
 
 // What is written here can be made again, so it is not waited for on the
@@ -181,8 +198,8 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     if (!kept.signal)
         kept.signal = std::make_unique<Signal>();
     Signal& signal = *kept.signal;
-    if (std::string failure = LoadJob(job, options, named, signal); !failure.empty())
-        return {false, {std::move(failure)}};
+    if (Loaded loaded = LoadJob(job, options, named, signal); !loaded.failure.empty())
+        return {false, {std::move(loaded.failure)}, false, loaded.badUsage};
     ChosenView chosen;
     if (ChosenOutcome outcome = AnalyseAsChosen(job, options, surroundings.calibration, signal, chosen);
         !outcome.failure.empty())

@@ -12,7 +12,8 @@ const char kRenderUsage[] =
     "usage: pel-cli render [RECORD.tsp|AUDIO...] [--from LIST] [-o OUT]\n"
     "                      [--format png] [--csv OUT] [--range LOW,HIGH | --fit]\n"
     "                      [--colour N|MAP] [--channel N]\n"
-    "                      [--start SECONDS | --pages | --overview [mean|max]]\n"
+    "                      [--start SECONDS | --pages | --overview [mean|max]\n"
+    "                       | --span T0,T1 [--summary mean|max]]\n"
     "                      [--window NAME] [--time-panel] [--legend] [--no-cursor]\n"
     "                      [--size WxH] [--settings] [--shard K/N [--force]]\n"
     "                      [--date 'YYYY-MM-DD HH:MM:SS'] [--threads N]\n"
@@ -169,6 +170,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
 {
     RenderOptions options;
     bool startGiven = false;
+    bool summaryGiven = false;
     const auto fail = [&](const std::string& message) {
         *error = message;
         return std::nullopt;
@@ -220,7 +222,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         }
         if (arg != "-o" && arg != "--range" && arg != "--colour" && arg != "--size" && arg != "--csv"
             && arg != "--format" && arg != "--channel" && arg != "--start" && arg != "--from"
-            && arg != "--shard" && arg != "--date" && arg != "--threads" && !analysis::IsChoiceOption(arg))
+            && arg != "--shard" && arg != "--date" && arg != "--threads" && arg != "--span" && arg != "--summary"
+            && !analysis::IsChoiceOption(arg))
             return fail("unknown option: " + arg);
         if (i + 1 == args.size())
             return fail(arg + ": a value is missing");
@@ -265,6 +268,15 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 return fail("--start: expected seconds from the file's start, 0 or more: " + value);
             options.startSeconds = *seconds;
             startGiven = true;
+        } else if (arg == "--span") {
+            options.span = analysis::ParseSpan(value, error);
+            if (!options.span)
+                return std::nullopt;
+        } else if (arg == "--summary") {
+            if (value != "mean" && value != "max")
+                return fail("--summary: expected mean or max: " + value);
+            options.summary = value == "max" ? analysis::Summary::Max : analysis::Summary::Mean;
+            summaryGiven = true;
         } else if (arg == "--from") {
             if (!options.list.empty())
                 return fail("--from: one list only: " + options.list + " and " + value);
@@ -307,6 +319,13 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         return fail("--pages and --start exclude each other: the pages start at 0, each where the one before ends");
     if (options.overview && startGiven)
         return fail("--overview and --start exclude each other: the overview is of the whole file");
+    if (options.span && (options.pages || options.overview || startGiven))
+        return fail(std::string("--span and ") + (options.pages ? "--pages" : options.overview ? "--overview" : "--start")
+                    + " exclude each other: the span says which samples the picture shows");
+    if (options.span && options.analysis.hop)
+        return fail("--span and --hop exclude each other: the span sets the columns, 500 over its samples");
+    if (summaryGiven && !options.span)
+        return fail("--summary goes with --span (the overview takes its own: --overview max)");
     if (const std::optional<std::string> problem = analysis::ChoiceProblem(options.analysis))
         return fail(*problem);
     if (options.overview && !options.analysis.KeepsClassicPicture())
