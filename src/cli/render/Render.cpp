@@ -85,8 +85,13 @@ std::string NotCreated(const std::string& path, const std::string& reason)
 // Why a job's signal cannot be loaded (empty: it was), and whether that is
 // the command line's fault (status 2).
 struct Loaded {
+    Loaded(std::string why, bool usage = false, std::optional<analysis::SampleSpan> where = {})
+        : failure(std::move(why)), badUsage(usage), span(where)
+    {
+    }
     std::string failure;
-    bool badUsage = false;
+    bool badUsage;
+    std::optional<analysis::SampleSpan> span;   // with --span, where it lies in the file
 };
 
 // The signal of a job into signal, and the settings that name it in the
@@ -107,7 +112,7 @@ Loaded LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSetti
                 return {"--time-panel: the span's columns are longer than a frame and each stands for many; the "
                         "time panel shows one frame's samples",
                         true};
-            return {std::move(span.failure), span.spanRefused};
+            return {std::move(span.failure), span.spanRefused, span.span};
         }
         return {LoadAudioSignal(job.record, choice, signal)};
     }
@@ -198,10 +203,12 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     if (!kept.signal)
         kept.signal = std::make_unique<Signal>();
     Signal& signal = *kept.signal;
-    if (Loaded loaded = LoadJob(job, options, named, signal); !loaded.failure.empty())
+    Loaded loaded = LoadJob(job, options, named, signal);
+    if (!loaded.failure.empty())
         return {false, {std::move(loaded.failure)}, false, loaded.badUsage};
     ChosenView chosen;
-    if (ChosenOutcome outcome = AnalyseAsChosen(job, options, surroundings.calibration, signal, chosen);
+    if (ChosenOutcome outcome = AnalyseAsChosen(job, options, surroundings.calibration,
+                                                loaded.span ? &*loaded.span : nullptr, signal, chosen);
         !outcome.failure.empty())
         return {false, {std::move(outcome.failure)}, false, outcome.badUsage};
     const AnalysisSettings settings = PictureSettings(std::move(named), options, signal, job.audio);
