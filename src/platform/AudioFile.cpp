@@ -83,11 +83,10 @@ int OpenRegular(const std::string& path, std::string* error)
 // Every byte the readers have taken from their files, for AudioBytesRead.
 std::atomic<std::int64_t> g_bytesRead{0};
 
-// The library reads the file through these, so that each reader counts the
-// bytes a read of it costs (a seek into a compressed file reads some too).
+// The library reads the file through these, so that the bytes a read costs
+// are counted (a seek into a compressed file reads some too).
 struct CountedFile {
     int fd;
-    std::int64_t bytes = 0;
 };
 
 sf_count_t CountedLength(void* data)
@@ -113,7 +112,6 @@ sf_count_t CountedRead(void* out, sf_count_t count, void* data)
             break;
         done += got;
     }
-    file->bytes += done;
     g_bytesRead += done;
     return done;
 }
@@ -238,8 +236,6 @@ double AudioChannelReader::SampleRate() const { return m_handle->info.samplerate
 int AudioChannelReader::Channels() const { return m_handle->info.channels; }
 
 std::int64_t AudioChannelReader::Frames() const { return m_handle->info.frames; }
-
-std::int64_t AudioChannelReader::BytesRead() const { return m_handle->counted.bytes; }
 
 std::int64_t AudioBytesRead() { return g_bytesRead; }
 

@@ -80,8 +80,6 @@ public:
     double SampleRate() const;
     int Channels() const;
     std::int64_t Frames() const;   // as the header gives it
-    // The bytes taken from the file so far, the header's included.
-    std::int64_t BytesRead() const;
 
     // The samples of frames first, first + 1, ... into out, in the scale and
     // with the clipping of ReadAudioChannel, each then times `scale`; those
