@@ -187,6 +187,32 @@ TEST_F(RenderSpan, TheShortColumnsOfAChosenFrameStartAtTheirColumns)
     ExpectSame("span", "hop");
 }
 
+// Long columns of a chosen frame sum up its frames row by row: the maximum
+// is nowhere below the mean, and a steady tone reads its level in both.
+TEST_F(RenderSpan, LongColumnsOfAChosenFrameSumUpTheirFramesByRow)
+{
+    WriteAudioFile("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, kLong, Tone(1000.0, -6.0, kRate));
+    for (const std::string summary : {"mean", "max"}) {
+        const Outcome run = Render("tone.wav --span 10,150 --fft 2048 --window hann --fmin 500 --fmax 1500 --summary "
+                                   + summary + " --csv " + summary + ".csv -o " + summary + ".bmp");
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const auto mean = CsvRows("mean.csv");
+    const auto max = CsvRows("max.csv");
+    ASSERT_EQ(mean.size(), 501u);
+    EXPECT_EQ(mean[0][1], "500");
+    EXPECT_EQ(mean[0][407], "1500");
+    EXPECT_EQ(mean[1][0], "10");
+    for (std::size_t k = 1; k <= 500; ++k)
+        for (std::size_t r = 1; r <= 407; ++r)
+            ASSERT_GE(std::stod(max[k][r]) + 0.01, std::stod(mean[k][r])) << "column " << k << ", row " << r;
+    // 1000 Hz is row 204 of 407 from 500 to 1500 Hz: 70.17 mV, 36.92 dB re 1 mV.
+    for (std::size_t k = 1; k <= 500; k += 99) {
+        EXPECT_NEAR(std::stod(mean[k][204]), 36.92, 0.05) << "column " << k;
+        EXPECT_NEAR(std::stod(max[k][204]), 36.92, 0.05) << "column " << k;
+    }
+}
+
 struct BadSpan {
     const char* name;
     const char* args;
