@@ -22,12 +22,6 @@ set(PEL_MAINTAINER "pel maintainers <maintainers@pel-analyser.org>" CACHE STRING
 if(NOT PEL_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
   message(FATAL_ERROR "PEL_MAINTAINER must read 'Name <address@host.domain>', not '${PEL_MAINTAINER}'")
 endif()
-# The changelog's date is the release's time (packaging/CMakeLists.txt).
-set(epoch_before "$ENV{SOURCE_DATE_EPOCH}")
-set(ENV{SOURCE_DATE_EPOCH} ${PEL_RELEASE_EPOCH})
-string(TIMESTAMP PEL_RELEASE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${epoch_before}")
-
 set(deb_folder ${CMAKE_CURRENT_BINARY_DIR}/deb)
 set(doc_files)
 foreach(package_component IN ITEMS "pel-cli:cli" "pel:desktop")
