@@ -1,10 +1,8 @@
 # Debian's build flags for the packages (scripts/package turns this on):
 # the hardening that dpkg-buildflags gives with every feature (stack
 # protector, _FORTIFY_SOURCE, relro and bind-now, control-flow protection)
-# and its file-prefix map of the source folder, here with the build folder's
-# beside it, so that the binaries keep no path of either: the same commit
-# gives the same bytes wherever it is built. They come before the build
-# type's flags, whose -O3 stays.
+# and its file-prefix map, so that the binaries keep no path of the source
+# folder. They come before the build type's flags, whose -O3 stays.
 option(PEL_DEBIAN_BUILDFLAGS "Build with Debian's hardening flags (dpkg-buildflags)" OFF)
 if(PEL_DEBIAN_BUILDFLAGS)
   foreach(pair IN ITEMS "CXXFLAGS:CMAKE_CXX_FLAGS" "CPPFLAGS:CMAKE_CXX_FLAGS"
@@ -19,5 +17,4 @@ if(PEL_DEBIAN_BUILDFLAGS)
                     OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     string(APPEND ${cmake} " ${flags}")
   endforeach()
-  string(APPEND CMAKE_CXX_FLAGS " -ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
 endif()
