@@ -3,8 +3,9 @@
 # what each package carries beside the install: its control file, with the
 # fields that only the packaging knows left as ${...} for scripts/package
 # (the architecture, the size, and the libraries that dpkg-shlibdeps finds
-# the programs linked against), and its /usr/share/doc: the machine-readable
-# copyright and a changelog of this version.
+# the programs linked against); its /usr/share/doc: the machine-readable
+# copyright and a changelog of this version; and lintian's override of a
+# false alarm (debian/lintian-overrides).
 #
 # Depends beyond what the links show: libpulse0 and libsndfile1, which the
 # framework opens with dlopen when a run first records or plays, or an audio
@@ -23,7 +24,6 @@ if(NOT PEL_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+\\.[^<>@ ]+>$")
   message(FATAL_ERROR "PEL_MAINTAINER must read 'Name <address@host.domain>', not '${PEL_MAINTAINER}'")
 endif()
 set(deb_folder ${CMAKE_CURRENT_BINARY_DIR}/deb)
-set(doc_files)
 foreach(package_component IN ITEMS "pel-cli:cli" "pel:desktop")
   string(REPLACE ":" ";" pair ${package_component})
   list(GET pair 0 package)
