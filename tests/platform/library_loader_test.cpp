@@ -2,7 +2,7 @@
 // without them, and one that is missing or lacks a function is named in the
 // error the user sees.
 
-#include "platform/SoundFileLibrary.h"
+#include "platform/media/SoundFileLibrary.h"
 #include "platform/audio/PulseLibrary.h"
 
 #include "support/Shell.h"

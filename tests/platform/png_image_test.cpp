@@ -1,7 +1,7 @@
-#include "platform/PngImage.h"
+#include "platform/gfx/PngImage.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Dib.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Dib.h"
 #include "support/PngTool.h"
 #include "support/TempDir.h"
 

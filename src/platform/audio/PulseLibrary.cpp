@@ -1,6 +1,6 @@
 #include "platform/audio/PulseLibrary.h"
 
-#include "platform/LibraryLoader.h"
+#include "platform/system/LibraryLoader.h"
 
 namespace platform::audio {
 
