@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/LibraryLoader.h"
+
 #include <sndfile.h>
 
 #include <string>
@@ -24,9 +26,7 @@ namespace platform {
 
 // Those functions as found in the loaded library, under their own names.
 struct SoundFileFunctions {
-#define PEL_SOUND_FILE_POINTER(name) decltype(&::name) name = nullptr;
-    PEL_SOUND_FILE_FUNCTIONS(PEL_SOUND_FILE_POINTER)
-#undef PEL_SOUND_FILE_POINTER
+    PEL_LIBRARY_TABLE(PEL_SOUND_FILE_FUNCTIONS)
 };
 
 // The sound-file library, loaded on the first call from any thread; null

@@ -13,7 +13,7 @@ LibraryLoader::LibraryLoader(const char* soname)
 
 void* LibraryLoader::Address(const char* name)
 {
-    if (!m_failure.empty())
+    if (!m_error.empty())
         return nullptr;
     void* address = dlsym(m_handle, name);
     if (!address)
@@ -24,7 +24,12 @@ void* LibraryLoader::Address(const char* name)
 void LibraryLoader::Fail()
 {
     const char* why = dlerror();
-    m_failure = why ? why : "the system loader gives no reason";
+    m_error = why ? why : "系统的载入程序没有说明原因";
+}
+
+std::string LibraryError(const char* what, const char* soname, const std::string& why)
+{
+    return std::string(what) + " " + soname + " 不能载入：" + why;
 }
 
 } // namespace platform
