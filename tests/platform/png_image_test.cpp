@@ -234,7 +234,7 @@ TEST(PngImage, RefusesANullPicture)
 {
     std::string error;
     EXPECT_FALSE(EncodePng(Bitmap(), &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "图像是空的");
 }
 
 } // namespace

@@ -267,7 +267,7 @@ std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch&
         scratch.compressor.reset(libdeflate_alloc_compressor(kCompressionLevel));
     libdeflate_compressor* const compressor = scratch.compressor.get();
     if (!compressor) {
-        *error = "no memory for the compressor";
+        *error = "压缩程序没有内存";
         return std::nullopt;
     }
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor, rows.bytes.size());
@@ -302,7 +302,7 @@ std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch&
     const std::size_t streamSize = libdeflate_zlib_compress(compressor, rows.bytes.data(), rows.bytes.size(),
                                                             out.End(), out.Room() - 2 * kChunkFrame);
     if (streamSize == 0) {
-        *error = "the image data overran the compressor's bound";
+        *error = "图像数据超出了压缩程序给的上限";
         return std::nullopt;
     }
     out.Skip(streamSize);
@@ -318,7 +318,7 @@ std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch&
 std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::string* error)
 {
     if (bitmap.IsNull()) {
-        *error = "empty picture";
+        *error = "图像是空的";
         return std::nullopt;
     }
     std::optional<Scratch> own;
