@@ -9,7 +9,7 @@
 #include "display/ViewPicture.h"
 #include "view/PELView.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Geometry.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Geometry.h"
 
 namespace display {
 

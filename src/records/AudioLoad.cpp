@@ -1,6 +1,6 @@
 #include "records/AudioLoad.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "view/PELView.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "analysis/Overview.h"
 #include "drivers/CardDriver.h"
-#include "platform/LargeMemory.h"
+#include "platform/speed/LargeMemory.h"
 #include "records/AudioRecord.h"
 #include "records/RecordName.h"
 #include "state/SampleBuffer.h"

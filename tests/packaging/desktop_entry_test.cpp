@@ -4,7 +4,7 @@
 
 #include "Installed.h"
 
-#include "platform/AudioFile.h"
+#include "platform/media/AudioFile.h"
 #include "resources/ModuleResources.h"
 #include "support/PngTool.h"
 #include "support/TempDir.h"
