@@ -7,7 +7,7 @@
 
 #include "acquisition/LiveRun.h"
 #include "cli/headless/HeadlessUi.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "display/Layout.h"
-#include "platform/Geometry.h"
-#include "platform/Ui.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/window/Ui.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // new columns is repainted and the pending messages are dispatched.
 
 #include "acquisition/LiveRun.h"
-#include "platform/Ui.h"
+#include "platform/window/Ui.h"
 #include "view/PELView.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "acquisition/RunMessages.h"
 
-#include "platform/ModuleMessage.h"
+#include "platform/window/ModuleMessage.h"
 
 void ShowRunMessage(host::HostApplication& host, std::string_view text, platform::MessageIcon icon)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/HostApplication.h"
-#include "platform/Ui.h"
+#include "platform/window/Ui.h"
 
 #include <string_view>
 

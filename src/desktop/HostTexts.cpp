@@ -1,6 +1,6 @@
 #include "desktop/HostTexts.h"
 
-#include "platform/AudioFile.h"
+#include "platform/media/AudioFile.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 
 #include "display/Picture.h"
 
-#include "platform/ParallelParts.h"
+#include "platform/speed/ParallelParts.h"
 #include "display/DrawTools.h"
 #include "display/LabelRow.h"
 #include "display/Labels.h"

@@ -2,9 +2,9 @@
 
 #include "display/Layout.h"
 #include "display/Raster.h"
-#include "platform/Bitmap.h"
-#include "platform/Color.h"
-#include "platform/Font.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
 #include "state/SampleBuffer.h"
 #include "state/SpectrogramMatrix.h"
 

@@ -1,6 +1,6 @@
 #include "records/AudioLoad.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "records/SignalLoad.h"
 #include "view/PELView.h"
 

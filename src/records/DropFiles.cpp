@@ -6,7 +6,7 @@
 #include "analysis/WindowFunction.h"
 #include "records/AudioLoad.h"
 #include "records/RecordName.h"
-#include "platform/ModuleMessage.h"
+#include "platform/window/ModuleMessage.h"
 #include "view/PELView.h"
 
 bool CPELView::OnDropFiles(const std::vector<std::string>& paths)

@@ -5,7 +5,7 @@
 #include "records/ViewAccess.h"
 #include "view/PELView.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 void CPELView::OnLoadRecord()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drivers/CardDriver.h"
-#include "platform/AudioEncode.h"
+#include "platform/media/AudioEncode.h"
 #include "records/RecordName.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "records/RecordPair.h"
 
-#include "platform/FileAccess.h"
-#include "platform/PathParts.h"
+#include "platform/files/FileAccess.h"
+#include "platform/text/PathParts.h"
 
 #include <cerrno>
 #include <climits>

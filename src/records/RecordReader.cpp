@@ -1,8 +1,8 @@
 #include "records/RecordReader.h"
 
-#include "platform/FileAccess.h"
-#include "platform/FileStart.h"
-#include "platform/FolderLock.h"
+#include "platform/files/FileAccess.h"
+#include "platform/files/FileStart.h"
+#include "platform/files/FolderLock.h"
 #include "records/RecordPair.h"
 #include "records/SampleFile.h"
 #include "records/UnitSymbols.h"

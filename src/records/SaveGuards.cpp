@@ -4,9 +4,9 @@
 #include "records/ViewAccess.h"
 #include "view/PELView.h"
 
-#include "platform/FileAccess.h"
-#include "platform/PathParts.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileAccess.h"
+#include "platform/text/PathParts.h"
+#include "platform/files/FileSystem.h"
 
 #include <limits>
 

@@ -11,11 +11,11 @@
 #include "state/NameFields.h"
 #include "view/PELView.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/Directories.h"
-#include "platform/FolderLock.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/Directories.h"
+#include "platform/files/FolderLock.h"
+#include "platform/text/Text.h"
+#include "platform/window/Window.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "host/CommandIds.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "support/HostedView.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "acquisition/LiveRun.h"
 #include "cli/headless/HeadlessUi.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "support/HostedView.h"
 
 #include <gtest/gtest.h>

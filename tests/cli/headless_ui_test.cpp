@@ -1,7 +1,7 @@
 #include "cli/headless/HeadlessUi.h"
 
-#include "platform/DrawContext.h"
-#include "platform/Window.h"
+#include "platform/gfx/DrawContext.h"
+#include "platform/window/Window.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

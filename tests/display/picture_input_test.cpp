@@ -3,7 +3,7 @@
 
 #include "display/DrawTools.h"
 #include "display/Picture.h"
-#include "platform/Bitmap.h"
+#include "platform/gfx/Bitmap.h"
 
 #include <gtest/gtest.h>
 

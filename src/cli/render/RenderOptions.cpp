@@ -1,9 +1,9 @@
 #include "cli/render/RenderOptions.h"
 
-#include "platform/AudioFile.h"
+#include "platform/media/AudioFile.h"
 #include "display/PictureDate.h"
-#include "platform/NumberText.h"
-#include "platform/ParallelParts.h"
+#include "platform/text/NumberText.h"
+#include "platform/speed/ParallelParts.h"
 #include "records/RecordName.h"
 
 #include <cmath>

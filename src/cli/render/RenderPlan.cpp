@@ -1,8 +1,8 @@
 #include "cli/render/RenderPlan.h"
 
-#include "platform/AudioFile.h"
-#include "platform/Directories.h"
-#include "platform/PathParts.h"
+#include "platform/media/AudioFile.h"
+#include "platform/files/Directories.h"
+#include "platform/text/PathParts.h"
 #include "records/RecordName.h"
 
 #include <strings.h>

@@ -7,7 +7,7 @@
 #include "display/PictureBuilder.h"
 #include "export/ExportPicture.h"
 #include "host/ColorKeys.h"
-#include "platform/DrawContext.h"
+#include "platform/gfx/DrawContext.h"
 
 #include <string_view>
 

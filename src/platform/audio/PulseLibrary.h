@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/LibraryLoader.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <string>
@@ -48,9 +50,7 @@ namespace platform::audio {
 
 // Those functions as found in the loaded library, under their own names.
 struct PulseFunctions {
-#define PEL_PULSE_POINTER(name) decltype(&::name) name = nullptr;
-    PEL_PULSE_FUNCTIONS(PEL_PULSE_POINTER)
-#undef PEL_PULSE_POINTER
+    PEL_LIBRARY_TABLE(PEL_PULSE_FUNCTIONS)
 };
 
 // The client library, loaded on the first call from any thread; null with
