@@ -5,13 +5,13 @@
 #include "acquisition/LiveRun.h"
 #include "acquisition/RunMessages.h"
 #include "acquisition/RunSource.h"
+#include "acquisition/WaitAllowance.h"
 #include "platform/audio/WaveIn.h"
 #include "view/PELView.h"
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -24,8 +24,6 @@ constexpr double kMvPerCount = 0.0042724609375;        // 140 mV full scale
 constexpr int kRequeueEvery = 50;                      // blocks
 constexpr int kRequeueSecond = 3;                      // wh1 goes back before this block of 50
 constexpr int kRequeueFirst = 28;                      // wh before this one
-// The recording position is asked this often while the run waits for it.
-constexpr auto kPositionPoll = std::chrono::microseconds(200);
 
 // The two adjacent buffers and their headers.
 struct SoundRing {
@@ -210,20 +208,39 @@ private:
     }
 
     // Until the device has recorded more than a block beyond the read
-    // position; a device that records nothing for the limit ends the run.
+    // position, asleep until it records. A device that records nothing for
+    // the limit ends the run, counting only the time the program was able
+    // to wait; a stream moved to another source meanwhile gives that source
+    // the allowance of a start whose latency is not known.
     bool WaitForPosition(std::chrono::steady_clock::duration limit)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
+        using namespace std::chrono;
+        WaitAllowance allowance(limit);
         for (;;) {
+            const auto slice = allowance.NextSlice();
+            const auto began = steady_clock::now();
             std::uint32_t position = 0;
-            if (Checked(WaveInGetPosition(m_device, &position)) != kMmNoError)
+            if (Checked(WaveInWaitPosition(m_device, m_pos + kFrame, duration_cast<microseconds>(slice), &position))
+                != kMmNoError)
                 return Fail("GetPosition error 1!");
             if (position > m_pos + kFrame)
                 return true;
-            if (std::chrono::steady_clock::now() >= deadline)
+            allowance.Count(slice, steady_clock::now() - began);
+            if (Moved())
+                allowance = WaitAllowance(FirstBlockWaitLimit(m_view.m_dRunRate, std::nullopt));
+            if (allowance.Spent())
                 return Fail("声卡没有送来数据,分析停止!");
-            std::this_thread::sleep_for(kPositionPoll);
         }
+    }
+
+    // Whether the stream went to another source since the last look.
+    bool Moved()
+    {
+        std::uint32_t moves = 0;
+        if (WaveInGetMoves(m_device, &moves) != kMmNoError || moves == m_moves)
+            return false;
+        m_moves = moves;
+        return true;
     }
 
     CPELView& m_view;
@@ -231,6 +248,7 @@ private:
     WaveInHandle m_device = nullptr;
     std::unique_ptr<SoundRing> m_ring;
     std::uint32_t m_pos = kFirstReadPosition;   // samples
+    std::uint32_t m_moves = 0;                   // of the stream, seen so far
     bool m_serverGone = false;
 };
 
