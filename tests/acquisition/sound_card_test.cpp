@@ -254,6 +254,69 @@ TEST_F(SoundCardTest, ADeviceThatStopsDeliveringEndsTheRunWithAMessage)
     EXPECT_TRUE(w.Unlocked());
 }
 
+// A mixer moves the run's stream from the silent sink's monitor to the
+// monitor of a sink playing a tone at line 100, as a user's player plays
+// (the sink renders far ahead, so the new source's first data is late):
+// the run goes on there.
+TEST_F(SoundCardTest, AStreamMovedToAnotherSourceGoesOnRecordingFromIt)
+{
+    ASSERT_TRUE(Server().AddNullSink("elsewhere", 44100));
+    const std::string tone = (w.dir.Path() / "elsewhere.raw").string();
+    WriteRaw(tone, SineSamples(100 * 44100.0 / 1024, 16384.0, 44100, 40.0));
+    const pid_t player = Server().PlayAtDefaultLatency("elsewhere", tone);
+    ASSERT_GT(player, 0);
+    CPELView& v = Open();
+    std::int64_t movedAt = -1;
+    w.onPump = [&] {
+        const std::int64_t blocks = w.ui.LastRunProgress().blocks;
+        if (movedAt < 0 && blocks >= 20) {
+            const std::vector<unsigned> streams = Server().SourceOutputsOf("pel");
+            movedAt = blocks;
+            if (streams.size() != 1 || !Server().MoveSourceOutput(streams[0], "elsewhere.monitor"))
+                g_bRunning = 0;
+        }
+        // Two seconds on.
+        if (movedAt >= 0 && blocks >= movedAt + 90)
+            g_bRunning = 0;
+    };
+    w.Run();
+    kill(player, SIGTERM);
+    PulseServer::Wait(player);
+
+    EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{});
+    EXPECT_GE(w.ui.LastRunProgress().blocks, movedAt + 90);
+    EXPECT_EQ(Peak(v, 499).first, 100);
+    EXPECT_TRUE(w.Unlocked());
+}
+
+// The server hangs (its process stopped) during the run: the run says the
+// device sent nothing, and the closing calls, which the server no longer
+// answers, give up soon: the messages come well before the 4.5 s that two
+// waits of two seconds each took.
+TEST(SoundCardWhenTheServerHangs, TheMessagesComePromptly)
+{
+    PulseServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << "no private audio server could be started: " << server.Failure();
+    LiveWindow w;
+    w.Open(drivers::kDeviceSoundCard);
+    std::chrono::steady_clock::time_point frozen{};
+    w.onPump = [&] {
+        if (w.ui.LastRunProgress().blocks == 10) {
+            server.Freeze();
+            frozen = std::chrono::steady_clock::now();
+        }
+    };
+    w.Run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frozen).count();
+    server.Thaw();
+
+    EXPECT_EQ(w.MessageTexts(), (std::vector<std::string>{"声卡没有送来数据,分析停止!", "waveInStop error!",
+                                                          "waveInReset error!"}));
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_TRUE(w.Unlocked());
+}
+
 TEST_F(SoundCardTest, AClickPlaysTheRecordedStretchBackThroughTheLoudspeaker)
 {
     Play(SineSamples(1000.0, 16384.0, 44100, 4.0));
