@@ -254,6 +254,19 @@ TEST_F(SoundCardTest, ADeviceThatStopsDeliveringEndsTheRunWithAMessage)
     EXPECT_TRUE(w.Unlocked());
 }
 
+// The run sleeps until the device has recorded its next block: in 20
+// blocks (0.46 s) it asks for the position a few dozen times at most, not
+// once every fraction of a millisecond, so the 200th question is never asked.
+TEST_F(SoundCardTest, TheRunSleepsUntilTheDeviceRecordsInsteadOfAskingOnAndOn)
+{
+    Open();
+    platform::audio::InjectWaveInFailure(WaveInCall::GetPosition, 200);
+    w.StopAfter(20);
+    w.Run();
+    EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(w.ui.LastRunProgress().blocks, 20);
+}
+
 // A mixer moves the run's stream from the silent sink's monitor to the
 // monitor of a sink playing a tone at line 100, as a user's player plays
 // (the sink renders far ahead, so the new source's first data is late):
