@@ -6,12 +6,14 @@
 #include "acquisition/RunMessages.h"
 #include "acquisition/RunSource.h"
 #include "acquisition/WaitAllowance.h"
+#include "platform/audio/SourceList.h"
 #include "platform/audio/WaveIn.h"
 #include "view/PELView.h"
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -65,6 +67,23 @@ std::uint32_t RecordingRate(double started, double highest)
     return r >= 1.0 && r <= 4.0e9 ? static_cast<std::uint32_t>(r) : 0;
 }
 
+// "没有声卡!"; when the server answers but lacks the source asked for, also
+// which one that was and the names of those it has, to choose from.
+std::string NoSoundCardText()
+{
+    const SourceList list = ListSoundSources();
+    std::string text = "没有声卡!";
+    if (!list.serverAnswers || list.wantedFound)
+        return text;
+    text += list.wanted.empty() ? "\n音频服务器没有默认声源。" : "\n音频服务器上没有声源 " + list.wanted + "。";
+    if (list.sources.empty())
+        return text + "它没有任何声源。";
+    text += "它的声源: ";
+    for (std::size_t i = 0; i < list.sources.size(); ++i)
+        text += (i == 0 ? "" : ", ") + list.sources[i];
+    return text;
+}
+
 WaveFormat MonoFormat(std::uint32_t rate)
 {
     WaveFormat f;
@@ -91,7 +110,7 @@ public:
     {
         CPELView& v = m_view;
         if (WaveInGetNumDevs() == 0)
-            return Fail("没有声卡!");
+            return Fail(NoSoundCardText());
         WaveInCaps caps;
         if (WaveInGetDevCaps(0, &caps) != kMmNoError)
             return Fail("waveInGetDevCaps error!");
@@ -179,7 +198,7 @@ private:
         return result;
     }
 
-    bool Fail(const char* text)
+    bool Fail(const std::string& text)
     {
         ShowRunMessage(*m_view.m_pHostApp, text);
         g_bRunning = 0;

@@ -107,6 +107,21 @@ TEST(SoundCardWithoutServer, ThereIsNoSoundCard)
     EXPECT_TRUE(w.Unlocked());
 }
 
+// A source the server does not have: the text names it and the server's own.
+TEST(SoundCardOnASourceTheServerLacks, ThereIsNoSoundCardAndTheTextNamesTheSources)
+{
+    PulseServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << "no private audio server could be started: " << server.Failure();
+    const ScopedEnv source("PEL_SOUND_SOURCE", "nosuch.monitor");
+    LiveWindow w;
+    w.Open(drivers::kDeviceSoundCard);
+    w.Run();
+    EXPECT_EQ(w.MessageTexts(),
+              std::vector<std::string>{"没有声卡!\n音频服务器上没有声源 nosuch.monitor。它的声源: null.monitor, mic"});
+    EXPECT_TRUE(w.Unlocked());
+}
+
 TEST(SoundCardWhenTheServerDies, TheRunSaysSoAfterTheDevicesOwnTexts)
 {
     PulseServer server;
