@@ -14,6 +14,7 @@ struct LiveRun {
     bool timePanel = false;
     int deviceCode = 0;
     std::int64_t blocks = 0;     // processed so far
+    std::int64_t lostBlocks = 0; // of samples the device dropped, rounded up
 };
 
 inline LiveRun MakeLiveRun(const platform::Rect& r, bool timePanel, double ref, int deviceCode)

@@ -41,7 +41,8 @@ void CPELView::AfterLiveBlock(LiveRun& run)
     }
 
     if (platform::Ui* ui = m_pHostApp->GetUi()) {
-        ui->ShowRunProgress({true, run.deviceCode, run.blocks, m_dRunRate, m_dSpectrogram.Column(kColumns - 1)});
+        ui->ShowRunProgress({true, run.deviceCode, run.blocks, m_dRunRate, run.lostBlocks,
+                             m_dSpectrogram.Column(kColumns - 1)});
         ui->PumpMessages();
     }
 }

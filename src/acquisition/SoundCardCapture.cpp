@@ -169,6 +169,7 @@ public:
             const std::int16_t* block = m_ring->samples + (m_pos - kFrame) % kRingSamples;
             for (int i = 0; i < kFrame; ++i)
                 v.m_dBlock[i] = block[i] * kMvPerCount;
+            v.m_dSpectrogram.SetGapBefore(v.m_nLiveColumn, GapInBlock());
             m_pos += kFrame;
             v.ProcessLiveBlock(m_run.ref);
             v.AfterLiveBlock(m_run);
@@ -252,6 +253,24 @@ private:
         }
     }
 
+    // Whether the block about to be read, the kFrame samples before m_pos,
+    // holds the point where the device lost samples while the run was held
+    // up (the window blocked, the program starved); counts the lost blocks.
+    bool GapInBlock()
+    {
+        WaveInLoss loss;
+        if (WaveInGetLoss(m_device, &loss) == kMmNoError && loss.samples != m_lostSamples) {
+            m_lostSamples = loss.samples;
+            m_gapAt = loss.lastAt;
+            m_gapPending = true;
+            m_run.lostBlocks = (static_cast<std::int64_t>(loss.samples) + kFrame - 1) / kFrame;
+        }
+        if (!m_gapPending || m_pos <= m_gapAt)
+            return false;
+        m_gapPending = false;
+        return true;
+    }
+
     // Whether the stream went to another source since the last look.
     bool Moved()
     {
@@ -268,6 +287,9 @@ private:
     std::unique_ptr<SoundRing> m_ring;
     std::uint32_t m_pos = kFirstReadPosition;   // samples
     std::uint32_t m_moves = 0;                   // of the stream, seen so far
+    std::uint32_t m_lostSamples = 0;             // by the device, seen so far
+    std::uint32_t m_gapAt = 0;                   // position of the latest loss
+    bool m_gapPending = false;                   // that loss is not yet marked
     bool m_serverGone = false;
 };
 

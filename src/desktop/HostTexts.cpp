@@ -61,6 +61,7 @@ HostTexts ChineseTexts()
     t.pagesStatus = "%1  第 %2/%3 页  %4–%5 / %6";
     t.pngNotWritten = "PNG 文件 %1 未能写入：%2";
     t.runProgress = "%1  %2 块/秒";
+    t.runLost = "  丢失 %1 块";
     t.deviceGenerator = "仿真信号发生器";
     t.deviceSoundCard = "声卡";
     t.deviceAdCard = "A/D卡";
@@ -114,6 +115,7 @@ HostTexts EnglishTexts()
     t.pagesStatus = "%1  page %2/%3  %4–%5 / %6";
     t.pngNotWritten = "The PNG file %1 could not be written: %2";
     t.runProgress = "%1  %2 blocks/s";
+    t.runLost = "  %1 blocks lost";
     t.deviceGenerator = "Signal generator";
     t.deviceSoundCard = "Sound card";
     t.deviceAdCard = "A/D card";

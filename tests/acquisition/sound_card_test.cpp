@@ -4,6 +4,8 @@
 
 #include "LiveWindow.h"
 
+#include "display/Layout.h"
+
 #include "platform/audio/WaveInFaults.h"
 #include "support/PulseServer.h"
 #include "support/ScopedEnv.h"
@@ -280,6 +282,46 @@ TEST_F(SoundCardTest, TheRunSleepsUntilTheDeviceRecordsInsteadOfAskingOnAndOn)
     w.Run();
     EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{});
     EXPECT_EQ(w.ui.LastRunProgress().blocks, 20);
+}
+
+// The window is held up for three seconds (a modal box) during the run:
+// the device's two buffers (1.16 s) fill and it loses the rest. The run
+// counts the lost blocks and marks where they were lost, one column in the
+// frame's colour across the plot, and goes on.
+TEST_F(SoundCardTest, BlocksLostWhileTheWindowWasHeldUpAreCountedAndMarked)
+{
+    CPELView& v = Open();
+    std::int64_t heldAt = -1;
+    w.onPump = [&] {
+        const std::int64_t blocks = w.ui.LastRunProgress().blocks;
+        if (heldAt < 0 && blocks >= 20) {
+            heldAt = blocks;
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+        }
+        if (heldAt >= 0 && blocks >= heldAt + 150)
+            g_bRunning = 0;
+    };
+    w.Run();
+    w.Pump();
+
+    EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{});
+    // 3 s are 129 blocks, of which the buffers kept 50 at most.
+    const std::int64_t lost = w.ui.LastRunProgress().lostBlocks;
+    EXPECT_GE(lost, 129 - 50);
+    EXPECT_LE(lost, 129 + 20);
+    std::vector<int> gaps;
+    for (int c = 0; c < kColumns; ++c)
+        if (v.m_dSpectrogram.GapBefore(c))
+            gaps.push_back(c);
+    ASSERT_EQ(gaps.size(), 1u);
+
+    const display::Layout l = display::ComputeLayout(w.window.GetClientRect(), false, false);
+    const platform::Bitmap& shown = w.window.Surface();
+    const int y = (l.plot.top + l.plot.bottom) / 2;
+    const auto frame = shown.At(l.plot.left - 1, y);
+    EXPECT_EQ(shown.At(l.ColumnX(gaps[0]), y), frame);
+    EXPECT_EQ(shown.At(l.ColumnX(gaps[0]), l.plot.top + 1), frame);
+    EXPECT_NE(shown.At(l.ColumnX(gaps[0]) + 1, y), frame);
 }
 
 // A mixer moves the run's stream from the silent sink's monitor to the

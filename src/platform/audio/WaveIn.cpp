@@ -250,6 +250,16 @@ MmResult WaveInWaitPosition(WaveInHandle handle, std::uint32_t beyond, std::chro
     return handle->ServerGone() ? kMmNoDriver : kMmError;
 }
 
+MmResult WaveInGetLoss(WaveInHandle handle, WaveInLoss* loss)
+{
+    if (!IsOpen(handle))
+        return kMmInvalidHandle;
+    if (!loss)
+        return kMmInvalidParam;
+    handle->Loss(&loss->samples, &loss->lastAt);
+    return kMmNoError;
+}
+
 MmResult WaveInGetMoves(WaveInHandle handle, std::uint32_t* moves)
 {
     if (!IsOpen(handle))

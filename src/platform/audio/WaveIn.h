@@ -97,6 +97,15 @@ MmResult WaveInGetPosition(WaveInHandle handle, std::uint32_t* samples);
 // it records.
 MmResult WaveInWaitPosition(WaveInHandle handle, std::uint32_t beyond, std::chrono::microseconds limit,
                             std::uint32_t* samples);
+// What the device could not record because no buffer was queued when the
+// server delivered it: samples lost since the start, and the position at
+// which the latest loss began (the samples before it and from it on are
+// not contiguous).
+struct WaveInLoss {
+    std::uint32_t samples = 0;
+    std::uint32_t lastAt = 0;
+};
+MmResult WaveInGetLoss(WaveInHandle handle, WaveInLoss* loss);
 // How often the audio server has moved the device's stream to another
 // source since it was opened (a mixer may, at any time): the new source's
 // first data may be as late as a start's.

@@ -219,6 +219,13 @@ bool WaveInDevice::WaitPosition(std::uint32_t beyond, std::chrono::microseconds 
     return Position(samples);
 }
 
+void WaveInDevice::Loss(std::uint32_t* lostSamples, std::uint32_t* lastAt)
+{
+    std::lock_guard lock(m_mutex);
+    *lostSamples = static_cast<std::uint32_t>(m_lostBytes / m_blockAlign);
+    *lastAt = static_cast<std::uint32_t>(m_lossAt / m_blockAlign);
+}
+
 void WaveInDevice::MarkFailed()
 {
     std::lock_guard lock(m_mutex);
@@ -247,6 +254,14 @@ void WaveInDevice::Store(const char* data, std::size_t bytes)
     }
     // Published after the samples, so a reader that sees the position sees them.
     m_storedBytes.fetch_add(stored, std::memory_order_release);
+    if (stored < bytes) {
+        if (!m_losing)
+            m_lossAt = m_storedBytes.load();
+        m_losing = true;
+        m_lostBytes += bytes - stored;
+    } else {
+        m_losing = false;
+    }
     if (stored > 0)
         m_stored.notify_all();
 }

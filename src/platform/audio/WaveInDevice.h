@@ -44,6 +44,9 @@ struct WaveInDevice {
     // Asleep until more than `beyond` samples are stored, the stream fails
     // or the limit has passed; then as Position.
     bool WaitPosition(std::uint32_t beyond, std::chrono::microseconds limit, std::uint32_t* samples);
+    // Samples the server delivered while no buffer was queued (dropped),
+    // and the position at which the latest such stretch began.
+    void Loss(std::uint32_t* lostSamples, std::uint32_t* lastAt);
     // How often the server moved the stream to another source.
     std::uint32_t Moves() const { return m_moves.load(); }
     // How long the source may take to deliver its first data, as the server
@@ -78,6 +81,9 @@ private:
     int m_silence = 0;   // the byte of a silent sample
     std::atomic<bool> m_failed{false};
     std::atomic<std::uint32_t> m_moves{0};
+    std::uint64_t m_lostBytes = 0;   // mutex held, as the two below
+    std::uint64_t m_lossAt = 0;      // bytes
+    bool m_losing = false;
     // A call that needs the server found it not answering in time: it is
     // taken for frozen and not waited for again.
     bool m_unanswered = false;
