@@ -215,13 +215,13 @@ TEST_F(LiveDesktop, TheStatusBarSaysHowManyBlocksTheRunLost)
 {
     Start();
     const std::vector<double> column(kLines, -100.0);
-    main->ShowRunProgress({true, 800, 0, 44100.0, 0, column});
+    main->ShowRunProgress({true, 800, 0, 44100.0, 0, column, {}});
     QTest::qWait(1100);
-    main->ShowRunProgress({true, 800, 50, 44100.0, 0, column});
+    main->ShowRunProgress({true, 800, 50, 44100.0, 0, column, {}});
     EXPECT_TRUE(main->RunPaneText().endsWith("块/秒")) << main->RunPaneText().toStdString();
     QTest::qWait(1100);
-    main->ShowRunProgress({true, 800, 100, 44100.0, 86, column});
+    main->ShowRunProgress({true, 800, 100, 44100.0, 86, column, {}});
     EXPECT_TRUE(main->RunPaneText().startsWith("声卡")) << main->RunPaneText().toStdString();
     EXPECT_TRUE(main->RunPaneText().endsWith("块/秒  丢失 86 块")) << main->RunPaneText().toStdString();
-    main->ShowRunProgress({false, 800, 100, 44100.0, 86, column});
+    main->ShowRunProgress({false, 800, 100, 44100.0, 86, column, {}});
 }
