@@ -116,12 +116,14 @@ void CPELView::RunAdCardDirect(LiveRun& run)
     m_nBlockIndex = 0;
 
     // The card delivers a half every 1024 conversions; one that stops
-    // delivering ends the run instead of holding it for ever.
+    // delivering ends the run instead of holding it for ever. A card that
+    // overran did deliver: its message is the one that is true.
     const auto limit = BlockWaitLimit(m_dRunRate);
     while (g_bRunning.load() == 1) {
         if (!WaitUntilRaised(g_bBlockReady, limit)) {
             g_bRunning = 0;
-            ShowRunMessage(*m_pHostApp, "A/D卡没有送来数据,分析停止!");
+            if (g_bOverrun.load() == 0)
+                ShowRunMessage(*m_pHostApp, "A/D卡没有送来数据,分析停止!");
             break;
         }
         // Taking the half is marked before the flag drops, so that the handler

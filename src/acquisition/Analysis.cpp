@@ -16,7 +16,7 @@ namespace {
 
 platform::RunProgress Progress(const LiveRun& run, bool running, double rate)
 {
-    return {running, run.deviceCode, run.blocks, rate, {}, {}};
+    return {running, run.deviceCode, run.blocks, rate, run.lostBlocks, {}, {}};
 }
 
 } // namespace

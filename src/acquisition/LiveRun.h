@@ -17,6 +17,7 @@ struct LiveRun {
     int deviceCode = 0;
     std::int64_t blocks = 0;     // processed so far
     std::optional<platform::InputLevel> inputLevel;   // of the newest block, where the device tells it
+    std::int64_t lostBlocks = 0; // of samples the device dropped, rounded up
 };
 
 inline LiveRun MakeLiveRun(const platform::Rect& r, bool timePanel, double ref, int deviceCode)

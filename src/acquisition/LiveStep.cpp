@@ -41,8 +41,8 @@ void CPELView::AfterLiveBlock(LiveRun& run)
     }
 
     if (platform::Ui* ui = m_pHostApp->GetUi()) {
-        ui->ShowRunProgress({true, run.deviceCode, run.blocks, m_dRunRate, m_dSpectrogram.Column(kColumns - 1),
-                             run.inputLevel});
+        ui->ShowRunProgress({true, run.deviceCode, run.blocks, m_dRunRate, run.lostBlocks,
+                             m_dSpectrogram.Column(kColumns - 1), run.inputLevel});
         ui->PumpMessages();
     }
 }

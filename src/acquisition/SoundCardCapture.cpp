@@ -5,14 +5,16 @@
 #include "acquisition/LiveRun.h"
 #include "acquisition/RunMessages.h"
 #include "acquisition/RunSource.h"
+#include "acquisition/WaitAllowance.h"
 #include "analysis/InputLevel.h"
+#include "platform/audio/SourceList.h"
 #include "platform/audio/WaveIn.h"
 #include "view/PELView.h"
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
+#include <string>
 
 namespace {
 
@@ -25,8 +27,6 @@ constexpr double kMvPerCount = 0.0042724609375;        // 140 mV full scale
 constexpr int kRequeueEvery = 50;                      // blocks
 constexpr int kRequeueSecond = 3;                      // wh1 goes back before this block of 50
 constexpr int kRequeueFirst = 28;                      // wh before this one
-// The recording position is asked this often while the run waits for it.
-constexpr auto kPositionPoll = std::chrono::microseconds(200);
 
 // The two adjacent buffers and their headers.
 struct SoundRing {
@@ -68,6 +68,23 @@ std::uint32_t RecordingRate(double started, double highest)
     return r >= 1.0 && r <= 4.0e9 ? static_cast<std::uint32_t>(r) : 0;
 }
 
+// "没有声卡!"; when the server answers but lacks the source asked for, also
+// which one that was and the names of those it has, to choose from.
+std::string NoSoundCardText()
+{
+    const SourceList list = ListSoundSources();
+    std::string text = "没有声卡!";
+    if (!list.serverAnswers || list.wantedFound)
+        return text;
+    text += list.wanted.empty() ? "\n音频服务器没有默认声源。" : "\n音频服务器上没有声源 " + list.wanted + "。";
+    if (list.sources.empty())
+        return text + "它没有任何声源。";
+    text += "它的声源: ";
+    for (std::size_t i = 0; i < list.sources.size(); ++i)
+        text += (i == 0 ? "" : ", ") + list.sources[i];
+    return text;
+}
+
 WaveFormat MonoFormat(std::uint32_t rate)
 {
     WaveFormat f;
@@ -94,7 +111,7 @@ public:
     {
         CPELView& v = m_view;
         if (WaveInGetNumDevs() == 0)
-            return Fail("没有声卡!");
+            return Fail(NoSoundCardText());
         WaveInCaps caps;
         if (WaveInGetDevCaps(0, &caps) != kMmNoError)
             return Fail("waveInGetDevCaps error!");
@@ -157,6 +174,7 @@ public:
             for (int i = 0; i < kFrame; ++i)
                 v.m_dBlock[i] = block[i] * kMvPerCount;
             m_run.inputLevel = analysis::LevelOf16Bit({block, kFrame});
+            v.m_dSpectrogram.SetGapBefore(v.m_nLiveColumn, GapInBlock());
             m_pos += kFrame;
             v.ProcessLiveBlock(m_run.ref);
             v.AfterLiveBlock(m_run);
@@ -186,7 +204,7 @@ private:
         return result;
     }
 
-    bool Fail(const char* text)
+    bool Fail(const std::string& text)
     {
         ShowRunMessage(*m_view.m_pHostApp, text);
         g_bRunning = 0;
@@ -215,20 +233,57 @@ private:
     }
 
     // Until the device has recorded more than a block beyond the read
-    // position; a device that records nothing for the limit ends the run.
+    // position, asleep until it records. A device that records nothing for
+    // the limit ends the run, counting only the time the program was able
+    // to wait; a stream moved to another source meanwhile gives that source
+    // the allowance of a start whose latency is not known.
     bool WaitForPosition(std::chrono::steady_clock::duration limit)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
+        using namespace std::chrono;
+        WaitAllowance allowance(limit);
         for (;;) {
+            const auto slice = allowance.NextSlice();
+            const auto began = steady_clock::now();
             std::uint32_t position = 0;
-            if (Checked(WaveInGetPosition(m_device, &position)) != kMmNoError)
+            if (Checked(WaveInWaitPosition(m_device, m_pos + kFrame, duration_cast<microseconds>(slice), &position))
+                != kMmNoError)
                 return Fail("GetPosition error 1!");
             if (position > m_pos + kFrame)
                 return true;
-            if (std::chrono::steady_clock::now() >= deadline)
+            allowance.Count(slice, steady_clock::now() - began);
+            if (Moved())
+                allowance = WaitAllowance(FirstBlockWaitLimit(m_view.m_dRunRate, std::nullopt));
+            if (allowance.Spent())
                 return Fail("声卡没有送来数据,分析停止!");
-            std::this_thread::sleep_for(kPositionPoll);
         }
+    }
+
+    // Whether the block about to be read, the kFrame samples before m_pos,
+    // holds the point where the device lost samples while the run was held
+    // up (the window blocked, the program starved); counts the lost blocks.
+    bool GapInBlock()
+    {
+        WaveInLoss loss;
+        if (WaveInGetLoss(m_device, &loss) == kMmNoError && loss.samples != m_lostSamples) {
+            m_lostSamples = loss.samples;
+            m_gapAt = loss.lastAt;
+            m_gapPending = true;
+            m_run.lostBlocks = (static_cast<std::int64_t>(loss.samples) + kFrame - 1) / kFrame;
+        }
+        if (!m_gapPending || m_pos <= m_gapAt)
+            return false;
+        m_gapPending = false;
+        return true;
+    }
+
+    // Whether the stream went to another source since the last look.
+    bool Moved()
+    {
+        std::uint32_t moves = 0;
+        if (WaveInGetMoves(m_device, &moves) != kMmNoError || moves == m_moves)
+            return false;
+        m_moves = moves;
+        return true;
     }
 
     CPELView& m_view;
@@ -236,6 +291,10 @@ private:
     WaveInHandle m_device = nullptr;
     std::unique_ptr<SoundRing> m_ring;
     std::uint32_t m_pos = kFirstReadPosition;   // samples
+    std::uint32_t m_moves = 0;                   // of the stream, seen so far
+    std::uint32_t m_lostSamples = 0;             // by the device, seen so far
+    std::uint32_t m_gapAt = 0;                   // position of the latest loss
+    bool m_gapPending = false;                   // that loss is not yet marked
     bool m_serverGone = false;
 };
 

@@ -9,6 +9,7 @@ void AnalyseSignal(Signal& signal, int available, double ref, analysis::WindowFu
     double lastImag[kFrame];
     analysis::ComputeLoadedColumns(signal.samples, available, ref, window, signal.spectrogram,
                                    last.re ? last.re : lastRe, last.imag ? last.imag : lastImag);
+    signal.spectrogram.ClearGaps();   // the columns come from the samples held, one after the other
 }
 
 void TakeRecordSignal(const OpenedRecord& record, drivers::CardDriver& driver, Signal& signal, LastFrame last)

@@ -242,9 +242,9 @@ TEST(HeadlessUiMainWindow, KeepsTheCloseCommandsAndTheControlBarAsTold)
     EXPECT_TRUE(ui.SubWindowCloseEnabled(other));
     ui.EnableControlBar(true);
     EXPECT_EQ(ui.ControlBarEnablings(), 1);
-    ui.ShowRunProgress({true, 123, 0, 50000.0, {}, {}});
-    ui.ShowRunProgress({true, 123, 5, 50000.0, {}, {}});
-    ui.ShowRunProgress({false, 123, 5, 50000.0, {}, {}});
+    ui.ShowRunProgress({true, 123, 0, 50000.0, 0, {}, {}});
+    ui.ShowRunProgress({true, 123, 5, 50000.0, 0, {}, {}});
+    ui.ShowRunProgress({false, 123, 5, 50000.0, 0, {}, {}});
     EXPECT_EQ(ui.RunProgressReports(), 3);
     EXPECT_EQ(report.str(), "close of the main window: greyed\n"
                             "close of the analysis window: greyed\n"

@@ -15,6 +15,7 @@ namespace platform::audio {
     X(pa_context_errno)                   \
     X(pa_context_get_server_info)         \
     X(pa_context_get_sink_info_by_name)   \
+    X(pa_context_get_source_info_list)    \
     X(pa_context_get_source_info_by_name) \
     X(pa_context_get_state)               \
     X(pa_context_new)                     \
@@ -34,6 +35,7 @@ namespace platform::audio {
     X(pa_stream_get_state)                \
     X(pa_stream_new)                      \
     X(pa_stream_peek)                     \
+    X(pa_stream_set_moved_callback)       \
     X(pa_stream_set_read_callback)        \
     X(pa_stream_set_state_callback)       \
     X(pa_stream_unref)                    \

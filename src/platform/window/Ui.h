@@ -36,6 +36,7 @@ struct RunProgress {
     int deviceCode = 0;          // the device acquired from
     std::int64_t blocks = 0;     // blocks of 1024 samples processed since the start
     double sampleRate = 0.0;     // Hz
+    std::int64_t lostBlocks = 0; // blocks of samples the device could not keep (the run was held up)
     // The newest column's levels in dB, line 0 up, while a run reports its
     // blocks; they hold until the run goes on.
     std::span<const double> newestColumn;
