@@ -3,6 +3,18 @@
 #include "drivers/HardwareKit.h"
 
 #include <atomic>
+#include <cstdint>
+
+// Shared between the run and the A/D card's interrupt side, one set per
+// process. Each flag is a word one side sets and the other polls, so every
+// access goes to memory.
+extern std::atomic<int> g_bBlockReady;  // a half of the sample ring is full
+extern std::atomic<int> g_nFillHalf;    // the half the interrupt side fills
+extern std::atomic<int> g_nHalfLength;  // samples per half of the ring
+extern std::atomic<int> g_nRingPos;     // next write index into g_wSampleRing
+extern std::atomic<std::uint16_t> g_wDataPort;  // port the interrupt side reads
+inline constexpr int kSampleRingLength = 2 * 1024;
+extern std::uint16_t g_wSampleRing[kSampleRingLength];
 
 // The A/D card's interrupt handler, which the hardware-access kit calls once
 // per conversion on its own thread: it files the 12-bit code in the ring of

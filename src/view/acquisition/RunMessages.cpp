@@ -1,4 +1,4 @@
-#include "acquisition/RunMessages.h"
+#include "view/acquisition/RunMessages.h"
 
 #include "platform/window/ModuleMessage.h"
 

@@ -2,16 +2,22 @@
 // through the hardware-access kit and takes the halves of the sample ring
 // that the interrupt handler fills.
 
-#include "acquisition/CardInterrupt.h"
+#include "view/acquisition/CardInterrupt.h"
 #include "acquisition/FlagWait.h"
-#include "acquisition/LiveRun.h"
-#include "acquisition/RunMessages.h"
-#include "acquisition/RunSource.h"
+#include "view/acquisition/LiveRun.h"
+#include "view/acquisition/RunMessages.h"
+#include "view/acquisition/RunSource.h"
 #include "drivers/AdCardPorts.h"
 #include "view/PELView.h"
 
 #include <cmath>
 
+std::atomic<int> g_bBlockReady{0};
+std::atomic<int> g_nFillHalf{0};
+std::atomic<int> g_nHalfLength{1024};
+std::atomic<int> g_nRingPos{0};
+std::atomic<std::uint16_t> g_wDataPort{0x300};
+std::uint16_t g_wSampleRing[kSampleRingLength];
 std::atomic<drivers::HardwareKit*> g_pCardKit{nullptr};
 std::atomic<int> g_bOverrun{0};
 std::atomic<int> g_bTakingHalf{0};

@@ -1,4 +1,4 @@
-#include "acquisition/RunSource.h"
+#include "view/acquisition/RunSource.h"
 
 #include "drivers/CardDriver.h"
 #include "view/PELView.h"

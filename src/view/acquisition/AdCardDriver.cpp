@@ -2,8 +2,8 @@
 // driver library: started by operation 10 or 30, a block of every scanned
 // channel per operation 11, stopped by operation 13 at every end.
 
-#include "acquisition/LiveRun.h"
-#include "acquisition/RunMessages.h"
+#include "view/acquisition/LiveRun.h"
+#include "view/acquisition/RunMessages.h"
 #include "view/PELView.h"
 
 #include <algorithm>
