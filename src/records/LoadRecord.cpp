@@ -11,6 +11,8 @@
 void CPELView::OnLoadRecord()
 {
     OpenedRecord record = OpenRecord(RecordIdOf(*this), m_driver);
+    for (const std::string& notice : record.notices)
+        ShowMessage(*this, notice);
     if (record.outcome == OpenedRecord::Outcome::Refused) {
         if (!record.message.empty())
             ShowMessage(*this, record.message);
