@@ -104,7 +104,7 @@ std::string PlantedLinkOwnerText(const std::string& link)
 {
     struct stat info {};
     const std::string owner = lstat(link.c_str(), &info) == 0 ? UserText(info.st_uid) : "不明";
-    return PlantedLinkText(link) + "（属于 " + owner + "）";
+    return PlantedLinkText(link) + "，属于 " + owner;
 }
 
 } // namespace platform

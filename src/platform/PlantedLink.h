@@ -23,7 +23,7 @@ bool IsOwnedByUs(const struct stat& folder, uid_t owner);
 std::optional<std::string> PlantedLink(const std::string& path);
 // Why a write is refused for such a link, for a message.
 std::string PlantedLinkText(const std::string& link);
-// The same, with who owns the link ("nobody（uid 65534）").
+// The same, with who owns the link ("…，属于 nobody（uid 65534）").
 std::string PlantedLinkOwnerText(const std::string& link);
 
 } // namespace platform

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -117,10 +118,12 @@ bool IsOwnedByUs(int folder, const struct stat& file)
 // again: it is named once a process.
 void NameOnce(const std::string& path, const struct stat& file, std::vector<std::string>& notices)
 {
+    // The same file unchanged: a number of a removed file comes again.
+    using Key = std::tuple<dev_t, ino_t, time_t, long>;
     static std::mutex mutex;
-    static std::set<std::pair<dev_t, ino_t>> named;
+    static std::set<Key> named;
     const std::lock_guard lock(mutex);
-    if (named.insert({file.st_dev, file.st_ino}).second)
+    if (named.insert({file.st_dev, file.st_ino, file.st_ctim.tv_sec, file.st_ctim.tv_nsec}).second)
         notices.push_back(path + " 是别的用户 " + platform::UserText(file.st_uid)
                           + " 在共用文件夹里放的文件，没有照它补存记录。");
 }
