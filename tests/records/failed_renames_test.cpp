@@ -69,6 +69,11 @@ struct Spelling {
     bool render;              // pel-cli render of the parameter file, not "调入"
 };
 
+void PrintTo(const Spelling& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
 class FailedRenameSpelled : public FailedRename, public ::testing::WithParamInterface<Spelling> {
 protected:
     std::string Spelled(const char* path) const

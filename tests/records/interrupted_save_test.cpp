@@ -54,6 +54,11 @@ struct IntentCase {
     const char* dataPath;   // as the loader spells it, under the test's folder
 };
 
+void PrintTo(const IntentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class IntentForm : public InterruptedSave, public ::testing::WithParamInterface<IntentCase> {};
 
 TEST_P(IntentForm, IsCompletedByTheLoad)
@@ -184,6 +189,24 @@ TEST_F(InterruptedSave, ASaveOntoAnotherUsersLinkNamesItAndItsOwner)
                                            "请换名存盘或换一个数据路径后再存！");
     EXPECT_EQ(ReadBytes(dir.Path() / "victim"), "victim's");
     EXPECT_FALSE(std::filesystem::exists(ParameterFile()));
+}
+
+TEST_F(InterruptedSave, ASaveOntoAnotherUsersLinkInPlaceOfTheParameterFileNamesIt)
+{
+    std::filesystem::create_directories(Folder());
+    WriteBytes(dir.Path() / "victim", "victim's");
+    std::filesystem::create_symlink(dir.Path() / "victim", ParameterFile());
+    if (!GiveToOtherUser(ParameterFile()))
+        GTEST_SKIP() << "giving a link to another user needs the super-user";
+    ShareTheFolder();
+
+    view->OnSaveRecord();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.Messages()[0].text, "不能建立文件" + ParameterFile().string() + "（" + ParameterFile().string()
+                                         + " 是别的用户在共用文件夹里建的符号链接，属于 nobody（uid 65534））"
+                                           "\r\n记录未保存，原有文件未改动。");
+    EXPECT_EQ(ReadBytes(dir.Path() / "victim"), "victim's");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"ABC1#1.tsp"});
 }
 
 } // namespace
