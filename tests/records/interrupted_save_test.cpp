@@ -50,7 +50,7 @@ protected:
 
 struct IntentCase {
     const char* name;
-    const char* intent;     // "D" stands for the data folder's absolute path
+    const char* intent;     // "{D}" stands for the data folder's absolute path
     const char* dataPath;   // as the loader spells it, under the test's folder
 };
 
@@ -64,8 +64,8 @@ class IntentForm : public InterruptedSave, public ::testing::WithParamInterface<
 TEST_P(IntentForm, IsCompletedByTheLoad)
 {
     std::string intent = GetParam().intent;
-    for (std::size_t at; (at = intent.find('D')) != std::string::npos;)
-        intent.replace(at, 1, Folder().string());
+    for (std::size_t at = 0; (at = intent.find("{D}", at)) != std::string::npos; at += Folder().string().size())
+        intent.replace(at, 3, Folder().string());
     StopSave(intent);
     std::filesystem::create_directory_symlink("data", dir.Path() / "link");
     view->m_settings.m_strDataPath = GetParam().dataPath;
@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntentCase{"OlderRelativePathsLoadedByAnotherSpelling",
                    "data/.ABC1#1.sts.aB3dE5\ndata/ABC1#1.sts\ndata/.ABC1#1.tsp.Xy9Zq1\ndata/ABC1#1.tsp\n", "./data/"},
         IntentCase{"OlderAbsolutePathsLoadedRelatively",
-                   "D/.ABC1#1.sts.aB3dE5\nD/ABC1#1.sts\nD/.ABC1#1.tsp.Xy9Zq1\nD/ABC1#1.tsp\n", "link/../data"},
+                   "{D}/.ABC1#1.sts.aB3dE5\n{D}/ABC1#1.sts\n{D}/.ABC1#1.tsp.Xy9Zq1\n{D}/ABC1#1.tsp\n",
+                   "link/../data"},
         IntentCase{"OlderPathsOfAFolderSinceMoved",
                    "/old/place/.ABC1#1.sts.aB3dE5\n/old/place/ABC1#1.sts\n/old/place/.ABC1#1.tsp.Xy9Zq1\n"
                    "/old/place/ABC1#1.tsp\n",
