@@ -15,9 +15,11 @@ void Analyse(LoadedSignal& signal, int available, double ref, analysis::WindowFu
 
 } // namespace
 
-std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver, LoadedSignal& signal)
+std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver, LoadedSignal& signal,
+                             std::vector<std::string>& notices)
 {
     const OpenedRecord record = OpenRecord(id, driver);
+    notices.insert(notices.end(), record.notices.begin(), record.notices.end());
     if (record.outcome != OpenedRecord::Outcome::Ready)
         return !record.message.empty() ? record.message : "样本文件不能打开：" + id.SamplePath();
 

@@ -9,6 +9,7 @@
 #include "state/SpectrogramMatrix.h"
 
 #include <string>
+#include <vector>
 
 // A record or a stretch of an audio file loaded and analysed as the analysis
 // window's "调入" and drop do, for a picture made without a window: the
@@ -29,8 +30,10 @@ struct LoadedSignal {
 
 // The record the identification names. Returns why it cannot be loaded
 // (the message "调入" shows, or that the sample file cannot be opened);
-// empty when it loaded.
-std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver, LoadedSignal& signal);
+// empty when it loaded. What the load says on its way, loaded or not (the
+// notices of OpenedRecord), is added to notices.
+std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver, LoadedSignal& signal,
+                             std::vector<std::string>& notices);
 
 // The stretch of the audio file, its frames weighted by the choice's
 // window. Returns why it cannot be taken; empty when it loaded.

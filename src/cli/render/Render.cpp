@@ -84,9 +84,10 @@ std::string NotCreated(const std::string& path, const std::string& reason)
 
 // The signal of a job into signal, and the settings that name it in the
 // picture: a record by its identification, an audio file by its name. A
-// record is its own overview: its picture shows it whole.
+// record is its own overview: its picture shows it whole. What the load
+// says on its way goes to notices.
 std::string LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings,
-                    LoadedSignal& signal)
+                    LoadedSignal& signal, std::vector<std::string>& notices)
 {
     if (job.audio) {
         settings.m_strTestName = platform::NamePart(job.record);
@@ -101,7 +102,7 @@ std::string LoadJob(const RenderJob& job, const RenderOptions& options, Analysis
     SetRecordId(settings, id);
     // A card driver of the record's own: the conversion is the card's, with no channel table.
     drivers::SimulatedCard card{std::string()};
-    return LoadRecordSignal(id, card, signal);
+    return LoadRecordSignal(id, card, signal, notices);
 }
 
 // What is written here can be made again, so it is not waited for on the
@@ -181,12 +182,17 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     if (!kept.signal)
         kept.signal = std::make_unique<LoadedSignal>();
     LoadedSignal& signal = *kept.signal;
-    if (std::string failure = LoadJob(job, options, named, signal); !failure.empty())
-        return {false, {std::move(failure)}};
+    std::vector<std::string> notices;
+    if (std::string failure = LoadJob(job, options, named, signal, notices); !failure.empty()) {
+        notices.push_back(std::move(failure));
+        return {false, std::move(notices)};
+    }
     ChosenView chosen;
     if (ChosenOutcome outcome = AnalyseAsChosen(job, options, surroundings.calibration, signal, chosen);
-        !outcome.failure.empty())
-        return {false, {std::move(outcome.failure)}, false, outcome.badUsage};
+        !outcome.failure.empty()) {
+        notices.push_back(std::move(outcome.failure));
+        return {false, std::move(notices), false, outcome.badUsage};
+    }
     const AnalysisSettings settings = PictureSettings(std::move(named), options, signal, job.audio);
 
     platform::Bitmap picture = DrawSignalPicture(
@@ -195,17 +201,21 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     std::string pictureFailure = WritePicture(job.output, picture, FlushFor(options));
     if (exported)
         kept.canvas = std::move(picture);
-    if (!pictureFailure.empty())
-        return {false, {std::move(pictureFailure)}};
+    if (!pictureFailure.empty()) {
+        notices.push_back(std::move(pictureFailure));
+        return {false, std::move(notices)};
+    }
     if (!job.csv.empty()) {
         const std::string csv = chosen.rowsChosen
             ? SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds,
                              chosen.rows, chosen.unit)
             : SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds);
-        if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options)); !failure.empty())
-            return {false, {std::move(failure)}};
+        if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options)); !failure.empty()) {
+            notices.push_back(std::move(failure));
+            return {false, std::move(notices)};
+        }
     }
-    return {true, {}};
+    return {true, std::move(notices)};
 }
 
 Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start,
