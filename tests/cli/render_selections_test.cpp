@@ -304,6 +304,27 @@ TEST_F(RenderSelectionFiles, BadBoxOptionsAreRefusedBeforeAnythingIsLoaded)
     }
 }
 
+// On the log scale the rows are no bins: the box measures the picture's
+// rows as the CSV's header gives them, its columns 512 samples apart.
+TEST_F(RenderSelectionFiles, AnAnalysisOfChoiceIsMeasuredOnItsOwnRowsAndColumns)
+{
+    const Outcome run = Render("tone.wav --fft 4096 --hop 512 --window hann --scale log --fmin 100 --fmax 10000 "
+                               "--select 0.1,0.5,500,2000 --table - --csv p.csv -o p.png");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Row> rows = TableRows(run.out);
+    ASSERT_EQ(rows.size(), 1u);
+    const std::vector<std::string> header = CsvRows("p.csv").front();
+    double nearest = 0.0;
+    for (std::size_t r = 1; r < header.size(); ++r)
+        if (std::abs(std::stod(header[r]) - 1000.0) < std::abs(nearest - 1000.0))
+            nearest = std::stod(header[r]);
+    EXPECT_NEAR(Number(rows[0], "Peak Freq (Hz)"), nearest, 0.0005);
+    const double peakTime = Number(rows[0], "Peak Time (s)") * 48000.0 / 512.0;
+    EXPECT_NEAR(peakTime, std::round(peakTime), 1e-4);   // a column's start
+    EXPECT_GE(Number(rows[0], "Time 5% (s)"), 0.1);
+    EXPECT_LT(Number(rows[0], "Time 95% (s)"), 0.5);
+}
+
 TEST_F(RenderSelectionFiles, BoxesAreDrawnUnlessNoBoxesSaysOtherwise)
 {
     const std::string fixed = "--date '2024-03-05 09:08:07' ";
