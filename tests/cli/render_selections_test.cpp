@@ -325,6 +325,17 @@ TEST_F(RenderSelectionFiles, AnAnalysisOfChoiceIsMeasuredOnItsOwnRowsAndColumns)
     EXPECT_LT(Number(rows[0], "Time 95% (s)"), 0.5);
 }
 
+TEST_F(RenderSelectionFiles, ATableOrLabelsOnTheInputAreRefusedAndTheInputKept)
+{
+    const std::string before = ReadText("tone.wav");
+    for (const char* option : {"--table", "--labels"}) {
+        const Outcome run = Render(std::string("tone.wav --select 0.1,0.5,0,100 ") + option + " tone.wav -o p.png");
+        EXPECT_EQ(run.status, 2) << option;
+        EXPECT_NE(run.err.find("tone.wav 就是 tone.wav"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadText("tone.wav"), before) << option;
+    }
+}
+
 TEST_F(RenderSelectionFiles, BoxesAreDrawnUnlessNoBoxesSaysOtherwise)
 {
     const std::string fixed = "--date '2024-03-05 09:08:07' ";
