@@ -62,6 +62,7 @@ struct Outcome {
     std::vector<std::string> messages;
     bool tried = false;   // false: an interruption came first
     bool badUsage = false;   // the command line's fault, found only with the input (status 2)
+    std::string standardOutput{};   // --table - or --labels -: what goes to standard output
 };
 
 bool IsPngName(const std::string& path)
@@ -194,6 +195,13 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
         return {false, std::move(notices), false, outcome.badUsage};
     }
     const AnalysisSettings settings = PictureSettings(std::move(named), options, signal, job.audio);
+    MeasuredSelections selections = MeasureSelections(
+        options.selections, signal, chosen.rowsChosen ? std::span<const double>(chosen.rows) : std::span<const double>());
+    if (!selections.refusal.empty()) {
+        notices.push_back(std::move(selections.refusal));
+        return {false, std::move(notices), false, true};
+    }
+    chosen.boxes = std::move(selections.drawn);
 
     platform::Bitmap picture = DrawSignalPicture(
         signal, settings, options, surroundings, chosen,
@@ -215,7 +223,20 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
             return {false, std::move(notices)};
         }
     }
-    return {true, std::move(notices)};
+    notices.insert(notices.end(), selections.messages.begin(), selections.messages.end());
+    Outcome done{true, std::move(notices)};
+    for (const auto& [path, text] : {std::pair{options.selections.table, selections.table},
+                                     std::pair{options.selections.labels, selections.labels}}) {
+        if (path == "-")
+            done.standardOutput += text;
+        else if (std::string failure = path.empty() ? "" : WriteWhole(path, text, FlushFor(options));
+                 !failure.empty()) {
+            done.messages.push_back(std::move(failure));
+            done.ok = false;
+            return done;
+        }
+    }
+    return done;
 }
 
 Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start,
@@ -378,11 +399,21 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
 
+    if (!ReadSelectionFile(options->selections, &error)) {
+        err << "pel-cli render: " << error << '\n';
+        return kExitBadUsage;
+    }
+
     RenderPlan plan = PlanRender(*options);
     if (options->pages)
         PlanPages(plan, *options);
     if (const std::optional<std::string> problem = PlanProblem(*options, plan)) {
         err << "pel-cli render: " << *problem << '\n';
+        return kExitBadUsage;
+    }
+    if (options->selections.Any() && plan.jobs.size() != 1) {
+        err << "pel-cli render: --select, --selections, --table and --labels take one input, not "
+            << plan.jobs.size() << '\n';
         return kExitBadUsage;
     }
     KeepShare(plan, *options);
@@ -415,6 +446,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (!outcomes[i].tried)
             ++untried;
+        else if (outcomes[i].ok && !outcomes[i].standardOutput.empty())
+            out << outcomes[i].standardOutput;
         else if (outcomes[i].ok)
             out << jobs[i].record << " -> " << jobs[i].output << (jobs[i].csv.empty() ? "" : ", ")
                 << jobs[i].csv << (jobs[i].complete ? " (already there)" : "") << '\n';

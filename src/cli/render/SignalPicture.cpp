@@ -66,6 +66,7 @@ display::PictureInput InputOf(const LoadedSignal& signal, const AnalysisSettings
         .labelHz = chosen.labels,
         .meanProfile = chosen.meanProfile,
         .maxProfile = chosen.maxProfile,
+        .boxes = chosen.boxes,
     };
 }
 
