@@ -8,6 +8,7 @@
 #include "display/LabelRow.h"
 #include "display/Labels.h"
 #include "display/Legend.h"
+#include "display/SelectionBoxes.h"
 #include "display/TimePanel.h"
 
 #include <algorithm>
@@ -163,6 +164,8 @@ void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& 
             PaintRasterColumn(dc, l, in.sources.spectrogram, c, range);
     });
     DrawGaps(dc, in, 0, kColumns, pens);
+    if (!in.params.boxes.empty())
+        DrawSelectionBoxes(dc, in, pens.crosshair);
     if (!in.params.cursorShown)
         return;
     const int k = in.params.cursorColumn;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/SelectionMeasures.h"
 #include "display/Layout.h"
 #include "display/Raster.h"
 #include "platform/gfx/Bitmap.h"
@@ -84,6 +85,9 @@ struct PictureParameters {
     // 407 levels in dB; empty: not drawn.
     std::span<const double> meanProfile{};
     std::span<const double> maxProfile{};
+    // Boxes drawn over the raster in the crosshair's colour, each with its
+    // number and the beginning of its annotation; empty: none.
+    std::span<const analysis::SelectionBox> boxes{};
 };
 
 struct PictureInput {

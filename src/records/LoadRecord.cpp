@@ -11,6 +11,8 @@ void CPELView::OnLoadRecord()
 {
     const TestRecordId id = RecordIdOf(*this);
     OpenedRecord record = OpenRecord(id, m_driver);
+    for (const std::string& notice : record.notices)
+        ShowMessage(*this, notice);
     if (record.outcome == OpenedRecord::Outcome::Refused) {
         if (!record.message.empty())
             ShowMessage(*this, record.message);

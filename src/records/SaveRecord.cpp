@@ -14,6 +14,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FolderLock.h"
+#include "platform/files/PlantedLink.h"
 #include "platform/text/Text.h"
 #include "platform/window/Window.h"
 
@@ -22,6 +23,8 @@
 
 #include <iterator>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,6 +78,8 @@ bool IsProtected(const std::string& path)
 constexpr std::string_view kCannotCreateSamples =
     "CFile 建立错误，有其它应用程序正在使用该文件。\r\n"
     "请换名存盘或结束使用该文件的应用程序后再存！";
+// A link that another user planted stays, as the save may not remove it.
+constexpr std::string_view kAnotherName = "请换名存盘或换一个数据路径后再存！";
 
 // A gain index outside the table (the settings file is not checked) reads
 // no memory beyond it: it saves unit gain.
@@ -151,17 +156,29 @@ void CPELView::OnSaveRecord()
     // Other saves of this folder wait, and loads do not see half a pair. A
     // message box may stay open for long: the lock goes before it shows.
     std::optional<platform::FolderLock> lock(std::in_place, id.dataPath, platform::FolderLock::Mode::Exclusive);
-    const auto fail = [&](const std::string& message) {
+    std::vector<std::string> notices;
+    const auto unlock = [&] {
         lock.reset();
+        for (const std::string& notice : std::exchange(notices, {}))
+            ShowMessage(*this, notice);
+    };
+    const auto fail = [&](const std::string& message) {
+        unlock();
         ShowMessage(*this, message);
     };
-    std::string reason;
-    if (!CompleteInterruptedSave(id, &reason)) {
-        fail("记录上次没有存完，现在也补不上（" + reason + "）：" + samplePath + std::string(kNothingChanged));
+    SaveCompletion completion = CompleteInterruptedSave(lock->Descriptor(), id);
+    notices = std::move(completion.notices);
+    if (!completion.completed) {
+        fail("记录上次没有存完，现在也补不上（" + completion.reason + "）：" + samplePath
+             + std::string(kNothingChanged));
         return;
     }
 
     platform::AtomicFile samples(samplePath, *m_pFileSystem);
+    if (const std::optional<std::string> link = platform::PlantedLink(samplePath)) {
+        fail("CFile 建立错误：" + platform::PlantedLinkOwnerText(*link) + "。\r\n" + std::string(kAnotherName));
+        return;
+    }
     if (IsProtected(samplePath) || !samples.Open()) {
         fail(std::string(kCannotCreateSamples));
         return;
@@ -175,6 +192,12 @@ void CPELView::OnSaveRecord()
 
     const std::string parameterPath = id.ParameterPath();
     platform::AtomicFile parameters(parameterPath, *m_pFileSystem);
+    if (const std::optional<std::string> link = platform::PlantedLink(parameterPath)) {
+        fail("不能建立文件" + parameterPath + "（" + platform::PlantedLinkOwnerText(*link) + "）"
+             + std::string(kNothingChanged));
+        redrawReadout();
+        return;
+    }
     if (IsProtected(parameterPath) || !parameters.Open()) {
         fail("不能建立文件" + parameterPath);
         redrawReadout();
@@ -188,8 +211,10 @@ void CPELView::OnSaveRecord()
         redrawReadout();
         return;
     }
-    const PairCommit commit = CommitRecordPair(id, samples, parameters);
+    const PairCommit commit = CommitRecordPair(lock->Descriptor(), id, samples, parameters);
     if (commit.outcome != PairCommit::Outcome::Done)
         fail(CommitFailed(commit));
+    else
+        unlock();
     redrawReadout();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/FrequencyRows.h"
+#include "analysis/SelectionMeasures.h"
 #include "cli/render/RenderOptions.h"
 #include "cli/render/RenderPlan.h"
 #include "records/SignalLoad.h"
@@ -21,6 +22,7 @@ struct ChosenView {
     std::string unit;                       // the levels' unit for the CSV; empty: dB re the unit
     std::vector<double> meanProfile;        // --profile mean
     std::vector<double> maxProfile;         // --profile max
+    std::vector<analysis::SelectionBox> boxes;   // --select, --selections; drawn unless --no-boxes
 };
 
 // Why the job cannot be analysed as chosen (empty: it was, or needed no

@@ -53,6 +53,7 @@ display::PictureInput InputOf(const Signal& signal, const AnalysisSettings& sett
     p.labelHz = chosen.labels;
     p.meanProfile = chosen.meanProfile;
     p.maxProfile = chosen.maxProfile;
+    p.boxes = chosen.boxes;
     return in;
 }
 

@@ -40,11 +40,16 @@ bool Refused(const std::string& folder, const struct stat& link)
     struct stat info {};
     if (stat(folder.empty() ? "/" : folder.c_str(), &info) != 0)
         return false;
-    const bool shared = (info.st_mode & S_ISVTX) && (info.st_mode & S_IWOTH);
-    return shared && link.st_uid != geteuid() && link.st_uid != info.st_uid;
+    return !IsOwnedByUs(info, link.st_uid);
 }
 
 } // namespace
+
+bool IsOwnedByUs(const struct stat& folder, uid_t owner)
+{
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || owner == geteuid() || owner == folder.st_uid;
+}
 
 // Walks the path name by name as the system resolves it, with each link
 // replaced by what it names; the folder reached so far never holds a link.
@@ -93,6 +98,13 @@ std::optional<std::string> PlantedLink(const std::string& path)
 std::string PlantedLinkText(const std::string& link)
 {
     return link + " 是别的用户在共用文件夹里建的符号链接";
+}
+
+std::string PlantedLinkOwnerText(const std::string& link)
+{
+    struct stat info {};
+    const std::string owner = lstat(link.c_str(), &info) == 0 ? UserText(info.st_uid) : "不明";
+    return PlantedLinkText(link) + "，属于 " + owner;
 }
 
 } // namespace platform

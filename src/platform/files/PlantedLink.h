@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -12,10 +13,17 @@ namespace platform {
 // rule whether that is on or not: a link in such a folder is followed only
 // when the process or the folder's owner owns it.
 //
+// Whether a file that owner owns, in the folder of that status, is one to
+// act on: any is, unless the folder is shared (sticky and world-writable)
+// and the file is neither the process's user's nor the folder owner's.
+bool IsOwnedByUs(const struct stat& folder, uid_t owner);
+
 // The first link on the way to path that the rule refuses, as a path;
 // nothing when there is none.
 std::optional<std::string> PlantedLink(const std::string& path);
 // Why a write is refused for such a link, for a message.
 std::string PlantedLinkText(const std::string& link);
+// The same, with who owns the link ("…，属于 nobody（uid 65534）").
+std::string PlantedLinkOwnerText(const std::string& link);
 
 } // namespace platform
