@@ -4,7 +4,7 @@
 // other file as an audio record.
 
 #include "analysis/WindowFunction.h"
-#include "records/AudioLoad.h"
+#include "view/records/AudioLoad.h"
 #include "records/RecordName.h"
 #include "platform/window/ModuleMessage.h"
 #include "view/PELView.h"

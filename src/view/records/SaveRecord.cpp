@@ -7,7 +7,7 @@
 #include "records/ParameterFile.h"
 #include "records/RecordPair.h"
 #include "records/SampleFile.h"
-#include "records/ViewAccess.h"
+#include "view/records/ViewAccess.h"
 #include "state/NameFields.h"
 #include "view/PELView.h"
 

@@ -1,7 +1,7 @@
 // The two checks before a save: an older sample file of the record that the
 // user may not want to lose, and room for the new one.
 
-#include "records/ViewAccess.h"
+#include "view/records/ViewAccess.h"
 #include "view/PELView.h"
 
 #include "platform/files/FileAccess.h"

@@ -1,4 +1,4 @@
-#include "records/AudioLoad.h"
+#include "view/records/AudioLoad.h"
 
 #include "platform/window/Window.h"
 #include "records/SignalLoad.h"

@@ -2,7 +2,7 @@
 
 #include "records/RecordReader.h"
 #include "records/SignalLoad.h"
-#include "records/ViewAccess.h"
+#include "view/records/ViewAccess.h"
 #include "view/PELView.h"
 
 #include "platform/window/Window.h"

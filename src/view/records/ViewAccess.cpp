@@ -1,4 +1,4 @@
-#include "records/ViewAccess.h"
+#include "view/records/ViewAccess.h"
 
 #include "view/PELView.h"
 
