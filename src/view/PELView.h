@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis/WindowFunction.h"
-#include "drivers/CardDriver.h"
 #include "display/DrawingCache.h"
+#include "drivers/CardDriver.h"
 #include "drivers/ChannelSetupBlock.h"
 #include "host/HostApplication.h"
 #include "platform/gfx/Bitmap.h"
