@@ -50,8 +50,8 @@ int main(int argc, char** argv)
     }
 
     std::string error;
-    const std::optional<CliOptions> options =
-        ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::optional<CliOptions> options = ParseCliOptions(args, &error);
     if (!options) {
         std::cerr << "pel-cli: " << error << '\n' << kCliUsage;
         return kExitBadUsage;
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     if (!options->script.empty()) {
         scriptFile.open(options->script);
         if (!scriptFile) {
-            std::cerr << "pel-cli: cannot read the script " << options->script << '\n';
+            std::cerr << "pel-cli: " << host::Said(host::OwnText::ScriptUnreadable, host::LanguageAsked(args), {options->script}) << '\n';
             return kExitBadUsage;
         }
     }

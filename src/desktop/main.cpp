@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     // Qt would abort without a display; say what to use instead.
     if (!desktop::HasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                              std::getenv("QT_QPA_PLATFORM"))) {
-        std::cerr << desktop::NoDisplayMessage(argv[0]) << '\n';
+        std::cerr << desktop::NoDisplayMessage(argv[0], hostApp.InterfaceLanguage()) << '\n';
         return kExitFailure;
     }
 

@@ -89,11 +89,12 @@ TEST(DisplayCheck, AnyOfTheThreeVariablesGivesQtADisplay)
 
 TEST(DisplayCheck, TheMessageNamesTheHeadlessToolsBesideTheProgram)
 {
-    const std::string message = desktop::NoDisplayMessage("build/pel");
+    const std::string message = desktop::NoDisplayMessage("build/pel", host::kChinese);
     EXPECT_NE(message.find("build/pel-cli"), std::string::npos) << message;
     EXPECT_NE(message.find("build/pel-live"), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos);
-    EXPECT_NE(desktop::NoDisplayMessage("pel").find("run pel-cli"), std::string::npos);
+    EXPECT_NE(desktop::NoDisplayMessage("pel", host::kChinese).find("请运行 pel-cli"), std::string::npos);
+    EXPECT_NE(desktop::NoDisplayMessage("pel", host::kEnglish).find("run pel-cli"), std::string::npos);
 }
 
 struct FilterCase {
