@@ -10,7 +10,8 @@
 // English), in tables by id: this one for what every program says, and one
 // per front end for the rest (cli/render/RenderTexts.h, ...). The desktop's
 // own texts are in desktop/HostTexts.cpp; the module's resources keep their
-// own two. A "{}" in a text stands for a value, filled in by Filled().
+// own two. A "{}" in a text stands for the next value, "{2}" for the
+// second (where a language orders them otherwise), filled in by Filled().
 namespace host {
 
 enum class OwnText {
@@ -82,7 +83,8 @@ constexpr std::string_view TextIn(const TextRow<Id> (&table)[N], Id id, int lang
 
 constexpr std::string_view Text(OwnText id, int language) { return TextIn(kOwnTexts, id, language); }
 
-// text with each "{}" replaced by the next of values, in order.
+// text with each "{}" replaced by the next of values and each "{N}" by the
+// N-th (1 to 9); a place with no value stays as it is.
 std::string Filled(std::string_view text, std::initializer_list<std::string_view> values);
 
 inline std::string Said(OwnText id, int language, std::initializer_list<std::string_view> values = {})

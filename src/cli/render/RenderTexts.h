@@ -38,6 +38,13 @@ enum class RenderText {
     OverInput,            // {} the output, {} the input it is
     PictureName,          // {} the -o value
     FolderNotMade,        // {} the folder
+    ListZeroByte,         // --from: {} the line, {} the list's name
+    ListLineTooLong,      // {} the line, {} the list's name, {} the most bytes
+    ListRepeat,           // {} the line, {} the list's name, {} the line first naming it
+    ListUnreadable,       // {} the list's name, {} the system's reason
+    ListUnopened,         // {} the list's name, {} the system's reason
+    ListEmpty,            // {} the list's name
+    StandardInputList,    // the list's name when it is standard input
 };
 
 inline constexpr host::TextRow<RenderText> kRenderTexts[] = {
@@ -90,6 +97,15 @@ inline constexpr host::TextRow<RenderText> kRenderTexts[] = {
     {RenderText::PictureName, "-o：图片文件名以 .bmp 或 .png 结尾（或 -o 指一个文件夹）：{}",
      "-o: a picture file's name ends in .bmp or .png (or -o names a folder): {}"},
     {RenderText::FolderNotMade, "输出文件夹不能建立：{}", "the output folder cannot be made: {}"},
+    {RenderText::ListZeroByte, "--from：清单 {2} 的第 {1} 行含有零字节（名字一行一个）",
+     "--from: line {} of the list {} holds a zero byte (the names go one a line)"},
+    {RenderText::ListLineTooLong, "--from：清单 {2} 的第 {1} 行比路径可有的长度还长（{3} 字节）",
+     "--from: line {} of the list {} is longer than a path can be ({} bytes)"},
+    {RenderText::ListRepeat, "--from：清单 {2} 的第 {1} 行重复了第 {3} 行", "--from: line {} of the list {} repeats line {}"},
+    {RenderText::ListUnreadable, "--from：不能读取清单 {}{}", "--from: cannot read the list {}{}"},
+    {RenderText::ListUnopened, "--from：不能打开清单 {}{}", "--from: cannot open the list {}{}"},
+    {RenderText::ListEmpty, "没有给出记录：清单 {} 一个也没有列出", "no record given: the list {} names none"},
+    {RenderText::StandardInputList, "（标准输入）", "on standard input"},
 };
 
 inline std::string Said(RenderText id, int language, std::initializer_list<std::string_view> values = {})
