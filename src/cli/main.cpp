@@ -107,7 +107,7 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
 
-    ScriptRunner runner(window.View(), window.Window(), ui, std::cout);
+    ScriptRunner runner(window.View(), window.Window(), ui, std::cout, language);
     ui.SetPump([&runner] { runner.Pump(); });
     runner.Pump();
 
