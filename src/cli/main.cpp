@@ -15,6 +15,7 @@
 #include "cli/headless/SpeakerReport.h"
 
 #include "host/HostApp.h"
+#include "host/HostOptions.h"
 #include "host/InfoText.h"
 #include "host/ModuleLoader.h"
 #include "host/OwnTexts.h"

@@ -11,6 +11,7 @@
 #include "desktop/MenuBuilder.h"
 #include "desktop/Options.h"
 #include "desktop/PixelScale.h"
+#include "host/OwnTexts.h"
 
 #include "platform/View.h"
 
