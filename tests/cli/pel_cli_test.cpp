@@ -71,7 +71,7 @@ TEST_F(PelCli, AnUnknownCommandEndsWithStatusTwoAfterClosingTheWindow)
 {
     const CliRun run = RunCli("state\nfrobnicate 3\nstate\n");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(ReadText("stderr.txt").find("unknown command: frobnicate 3"), std::string::npos);
+    EXPECT_NE(ReadText("stderr.txt").find("未知命令：frobnicate 3"), std::string::npos);
     EXPECT_EQ(run.out.find("m_nHop"), run.out.rfind("m_nHop"));   // one state only
     EXPECT_TRUE(std::filesystem::exists("pel.dat"));
 }
@@ -292,7 +292,7 @@ TEST_F(PelCli, ParamsWithAnUnknownFieldEndsWithStatusTwo)
     std::ofstream("pel.dat") << "0.05 20 80 0 0 0 0 0 ABC 1 1 data";
     const CliRun run = RunCli("params name=Fan loudness=3\nstate\n");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(ReadText("stderr.txt").find("pel-cli: params: unknown field 'loudness'"), std::string::npos)
+    EXPECT_NE(ReadText("stderr.txt").find("pel-cli: params：未知字段 'loudness'"), std::string::npos)
         << ReadText("stderr.txt");
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(ReadText("pel.dat"), "0.050000 20.000000 80.000000 0 0 0 0 0 ABC 1 1 data");

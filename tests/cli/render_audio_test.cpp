@@ -216,7 +216,7 @@ TEST_F(RenderAudio, BadAudioOptionsEndWithStatusTwo)
         {"a.wav --window kaiser", "--window: kaiser takes a parameter from 0 to 50, e.g. kaiser:8: kaiser"},
     };
     for (const auto& c : cases) {
-        const Outcome run = Render(c.args);
+        const Outcome run = Render(std::string(c.args) + " --language 1");
         EXPECT_EQ(run.status, 2) << c.args;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }

@@ -280,7 +280,7 @@ TEST_P(RenderBadBatch, IsABadCommandLine)
     const BadRunCase& c = GetParam();
     WriteTake("take.wav", 1);
     ASSERT_EQ(std::system(c.setup), 0);
-    const Outcome run = Render(std::string(c.args) + " -o out");
+    const Outcome run = Render("--language 1 " + std::string(c.args) + " -o out");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), std::string("pel-cli render: ") + c.message + "\n");
     EXPECT_EQ(run.out, "");

@@ -53,7 +53,7 @@ TEST(DesktopOptions, RefusesAMissingValue)
 {
     std::string error;
     EXPECT_FALSE(ParseDesktopOptions({"--device"}, &error));
-    EXPECT_EQ(error, "--device: a value is missing");
+    EXPECT_EQ(error, "--device：缺少值");
 }
 
 // What a file manager passes: the files to open, among the options.
@@ -66,7 +66,7 @@ TEST(DesktopOptions, ArgumentsThatAreNoOptionsAreFilesToOpenInOrder)
     using Flags = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(options->hostFlags, (Flags{{"--device", "800"}}));
     EXPECT_FALSE(ParseDesktopOptions({"-x"}, &error));
-    EXPECT_EQ(error, "unknown option: -x");
+    EXPECT_EQ(error, "未知选项：-x");
 }
 
 TEST(DesktopOptions, NamesAnUnknownOptionWhetherAValueFollowsOrNot)
@@ -75,7 +75,7 @@ TEST(DesktopOptions, NamesAnUnknownOptionWhetherAValueFollowsOrNot)
          {std::vector<std::string>{"--bogus"}, {"--bogus", "1"}, {"--device", "800", "--bogus"}}) {
         std::string error;
         EXPECT_FALSE(ParseDesktopOptions(args, &error)) << args.back();
-        EXPECT_EQ(error, "unknown option: --bogus");
+        EXPECT_EQ(error, "未知选项：--bogus");
     }
 }
 
