@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Table{"Own", [] { return RowsOf(host::kOwnTexts); },
                           static_cast<std::size_t>(host::OwnText::NothingToAcquire) + 1},
                     Table{"Render", [] { return RowsOf(kRenderTexts); },
-                          static_cast<std::size_t>(RenderText::StandardInputList) + 1},
+                          static_cast<std::size_t>(RenderText::Progress) + 1},
                     Table{"Convert", [] { return RowsOf(kConvertTexts); },
                           static_cast<std::size_t>(ConvertText::AlreadyThere) + 1},
                     Table{"Script", [] { return RowsOf(kScriptTexts); },

@@ -199,8 +199,8 @@ TEST_F(RenderAudio, ABatchOnATerminalShowsItsProgress)
         + " render take0.wav take1.wav take2.wav -o pictures\" typescript >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string screen = ReadText("typescript");
-    EXPECT_NE(screen.find("3 of 3 done"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("elapsed, about 0:00 left"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("已完成 3/3，"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("约剩 0:00"), std::string::npos) << screen;
 }
 
 TEST_F(RenderAudio, BadAudioOptionsEndWithStatusTwo)

@@ -224,9 +224,9 @@ TEST(RenderShard, ProgressCountsOnlyWhatIsLeftToDo)
     err.str("");
     ASSERT_EQ(RunRender({"a.wav", "b.wav", "-o", ".", "--format", "png", "--size", "160x120", "--shard", "0/1"}, out, err, true),
               0);
-    EXPECT_NE(err.str().find("0 of 1 done"), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("1 of 1 done"), std::string::npos) << err.str();
-    EXPECT_EQ(err.str().find("of 2 done"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("已完成 0/1，"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("已完成 1/1，"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("/2，"), std::string::npos) << err.str();
 }
 
 class RenderList : public ::testing::Test {

@@ -394,7 +394,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // What is already there takes no time: the progress counts the rest.
     const auto toDo = static_cast<std::size_t>(
         std::count_if(jobs.begin(), jobs.end(), [](const RenderJob& job) { return !job.complete; }));
-    ProgressLine progress(err, toDo, progressOnTerminal);
+    ProgressLine progress(err, toDo, progressOnTerminal, options->language);
     const platform::Bitmap icon = host::MakeApplicationIcon();
     const std::vector<Outcome> outcomes =
         RenderAll(jobs, *options, start, {&icon, DeviceInputRange(), date, calibration ? &*calibration : nullptr},

@@ -45,6 +45,9 @@ enum class RenderText {
     ListUnopened,         // {} the list's name, {} the system's reason
     ListEmpty,            // {} the list's name
     StandardInputList,    // the list's name when it is standard input
+    DbfsOfARecord,
+    TimePanelHop,         // {} the hop
+    Progress,             // {} done, {} of all, {} the time so far, {} the time left
 };
 
 inline constexpr host::TextRow<RenderText> kRenderTexts[] = {
@@ -106,6 +109,11 @@ inline constexpr host::TextRow<RenderText> kRenderTexts[] = {
     {RenderText::ListUnopened, "--from：不能打开清单 {}{}", "--from: cannot open the list {}{}"},
     {RenderText::ListEmpty, "没有给出记录：清单 {} 一个也没有列出", "no record given: the list {} names none"},
     {RenderText::StandardInputList, "（标准输入）", "on standard input"},
+    {RenderText::DbfsOfARecord, "--level dbfs 用于满量程已知的音频文件；记录的满量程是其声卡的",
+     "--level dbfs is for audio files, whose full scale is known; a record's is its card's"},
+    {RenderText::TimePanelHop, "--time-panel：--hop {} 时光标列的帧超出了面板显示的 512000 个样本",
+     "--time-panel: with --hop {} the cursor column's frame lies beyond the 512000 samples the panel shows"},
+    {RenderText::Progress, "已完成 {1}/{2}，已用 {3}，约剩 {4}", "{} of {} done, {} elapsed, about {} left"},
 };
 
 inline std::string Said(RenderText id, int language, std::initializer_list<std::string_view> values = {})
