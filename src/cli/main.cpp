@@ -90,7 +90,7 @@ int main(int argc, char** argv)
 
     const std::string modulePath =
         options->modulePath.empty() ? host::ModuleLoader::DefaultModulePath() : options->modulePath;
-    if (!module.Load(modulePath, &error)) {
+    if (!module.Load(modulePath, language, &error)) {
         std::cerr << "pel-cli: " << error << '\n';
         return kExitFailure;
     }

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     platform::SetCurrentApp(&hostApp);
     const std::string modulePath =
         options->modulePath.empty() ? host::ModuleLoader::DefaultModulePath() : options->modulePath;
-    if (!module.Load(modulePath, &error)) {
+    if (!module.Load(modulePath, hostApp.InterfaceLanguage(), &error)) {
         std::cerr << "pel: " << error << '\n';
         return kExitFailure;
     }

@@ -31,6 +31,10 @@ enum class OwnText {
     SecondsExpected,      // pel-live --seconds: {} the value
     NoDisplay,            // pel: {} pel-cli's path, {} pel-live's
     NothingToAcquire,     // pel-live: {} the device code
+    ModuleUnplaced,       // {} the module's file
+    ModuleNotThere,       // {} the module's file, {} the installed folder
+    ModuleNotLoaded,      // {} the module's path, {} the loader's reason
+    ModuleWithoutInit,    // {} the module's path, {} the export, {} the loader's reason
 };
 
 template <typename Id>
@@ -64,6 +68,12 @@ inline constexpr OwnTextRow kOwnTexts[] = {
      "no display (DISPLAY and WAYLAND_DISPLAY are not set); for headless use run {} (scripts and pictures) or {} "
      "(a live run as text)"},
     {OwnText::NothingToAcquire, "设备 {}：没有可采集的信号", "device {}: nothing to acquire"},
+    {OwnText::ModuleUnplaced, "分析模块 {} 没有找到：读不出程序自己所在的位置",
+     "the analysis module {} was not found: the program's own place cannot be read"},
+    {OwnText::ModuleNotThere, "分析模块 {} 既不在程序旁边，也不在 {} 中",
+     "the analysis module {} is neither beside the program nor in {}"},
+    {OwnText::ModuleNotLoaded, "不能载入分析模块 {}：{}", "cannot load the analysis module {}: {}"},
+    {OwnText::ModuleWithoutInit, "分析模块 {} 没有 {}：{}", "the analysis module {} has no {}: {}"},
 };
 
 // The languages there are; any other is refused where it is given.

@@ -72,7 +72,7 @@ TEST_P(TextTable, HasEachIdOnceInItsOrderInBothLanguages)
 INSTANTIATE_TEST_SUITE_P(
     Tables, TextTable,
     testing::Values(Table{"Own", [] { return RowsOf(host::kOwnTexts); },
-                          static_cast<std::size_t>(host::OwnText::NothingToAcquire) + 1},
+                          static_cast<std::size_t>(host::OwnText::ModuleWithoutInit) + 1},
                     Table{"Render", [] { return RowsOf(kRenderTexts); },
                           static_cast<std::size_t>(RenderText::Progress) + 1},
                     Table{"Convert", [] { return RowsOf(kConvertTexts); },

@@ -53,7 +53,7 @@ TEST_F(Program, AModuleThatCannotBeLoadedIsNamedOnOneLine)
     const CommandRun run = RunDesktop("QT_QPA_PLATFORM=offscreen", "--module /nonexistent/libpel.so");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.out), 1u) << run.out;
-    EXPECT_EQ(run.out.rfind("pel: cannot load the analysis module /nonexistent/libpel.so: ", 0), 0u)
+    EXPECT_EQ(run.out.rfind("pel: 不能载入分析模块 /nonexistent/libpel.so：", 0), 0u)
         << run.out;
 }
 

@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     platform::SetCurrentApp(&hostApp);
 
     std::string error;
-    if (!module.Load(host::ModuleLoader::DefaultModulePath(), &error)) {
+    if (!module.Load(host::ModuleLoader::DefaultModulePath(), hostApp.InterfaceLanguage(), &error)) {
         std::fprintf(stderr, "pel-live: %s\n", error.c_str());
         return kExitFailure;
     }
