@@ -148,7 +148,7 @@ int main(int argc, char** argv)
     });
     view.OnCommand(cmd::kAnalysis);
     if (!started && ui.Messages().empty())
-        std::printf("%s\n", host::Said(host::OwnText::NothingToAcquire, language,
+        std::printf("%s\n", host::Said(host::OwnText::NothingToAcquire, hostApp.InterfaceLanguage(),
                                         {std::to_string(ui.LastRunProgress().deviceCode)}).c_str());
     window.Close();   // closing the window writes the settings back
 
