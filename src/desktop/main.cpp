@@ -6,6 +6,7 @@
 #include "desktop/HostConfig.h"
 #include "desktop/MainWindow.h"
 #include "desktop/Options.h"
+#include "desktop/PlatformCheck.h"
 #include "desktop/QtTranslation.h"
 #include "desktop/QuitSignals.h"
 
@@ -21,6 +22,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -65,7 +67,7 @@ int main(int argc, char** argv)
     // Qt would abort without a display; say what to use instead.
     if (!desktop::HasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                              std::getenv("QT_QPA_PLATFORM"))) {
-        std::cerr << desktop::NoDisplayMessage(argv[0]) << '\n';
+        std::cerr << desktop::NoDisplayMessage(argv[0], hostApp.InterfaceLanguage()) << '\n';
         return kExitFailure;
     }
 
@@ -78,7 +80,7 @@ int main(int argc, char** argv)
     platform::SetCurrentApp(&hostApp);
     const std::string modulePath =
         options->modulePath.empty() ? host::ModuleLoader::DefaultModulePath() : options->modulePath;
-    if (!module.Load(modulePath, &error)) {
+    if (!module.Load(modulePath, hostApp.InterfaceLanguage(), &error)) {
         std::cerr << "pel: " << error << '\n';
         return kExitFailure;
     }
@@ -87,7 +89,9 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
 
+    std::optional<desktop::PlatformCheck> platformCheck(std::in_place);
     QApplication app(argc, argv);
+    platformCheck.reset();
     // Qt takes the user's locale; the view's number formats need the C one.
     std::setlocale(LC_NUMERIC, "C");
     const desktop::QtTranslation qtTexts(hostApp.InterfaceLanguage());

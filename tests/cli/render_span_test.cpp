@@ -227,7 +227,7 @@ class RenderSpanRefused : public RenderSpan, public ::testing::WithParamInterfac
 TEST_P(RenderSpanRefused, WithItsReason)
 {
     const BadSpan& c = GetParam();
-    const Outcome run = Render(c.args);
+    const Outcome run = Render(std::string("--language 1 ") + c.args);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_FALSE(std::ifstream("out.bmp").good());

@@ -41,7 +41,7 @@ TEST_F(Program, WithoutADisplayItSaysSoNamesTheHeadlessToolsAndEndsWithStatusOne
     const CommandRun run = RunDesktop(kNoDisplay, "");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.out), 1u) << run.out;
-    EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("pel: 没有显示"), std::string::npos) << run.out;
     const std::string folder = std::filesystem::path(PEL_DESKTOP_PATH).parent_path().string();
     EXPECT_NE(run.out.find(folder + "/pel-cli"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(folder + "/pel-live"), std::string::npos) << run.out;
@@ -53,15 +53,46 @@ TEST_F(Program, AModuleThatCannotBeLoadedIsNamedOnOneLine)
     const CommandRun run = RunDesktop("QT_QPA_PLATFORM=offscreen", "--module /nonexistent/libpel.so");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.out), 1u) << run.out;
-    EXPECT_EQ(run.out.rfind("pel: cannot load the analysis module /nonexistent/libpel.so: ", 0), 0u)
+    EXPECT_EQ(run.out.rfind("pel: 不能载入分析模块 /nonexistent/libpel.so：", 0), 0u)
         << run.out;
 }
+
+// A display whose Qt platform plugin cannot be loaded: Qt's own words,
+// then the program's, and status 1, not Qt's abort.
+struct PluginCase {
+    const char* name;
+    const char* environment;
+};
+
+void PrintTo(const PluginCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingPlatformPlugin : public ::testing::TestWithParam<PluginCase> {
+protected:
+    TempCurrentDir dir;
+};
+
+TEST_P(MissingPlatformPlugin, GivesTheProgramsMessageAndStatusOne)
+{
+    const CommandRun run = RunDesktop(std::string("-u DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=$PWD/config ")
+                                          + GetParam().environment,
+                                      "");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("\npel: Qt could not start a platform plugin for the display"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("install qt6-wayland"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists("pel.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, MissingPlatformPlugin,
+                         ::testing::Values(PluginCase{"wayland_only_session", "WAYLAND_DISPLAY=wayland-pel-test"},
+                                           PluginCase{"unknown_plugin", "QT_QPA_PLATFORM=no-such-plugin"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Program, ABadOptionEndsWithStatusTwoAndTheUsage)
 {
     const CommandRun run = RunDesktop(kNoDisplay, "--device eight");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.out.find("--device: not an integer: eight"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("--device: 不是整数：eight"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("usage: pel"), std::string::npos) << run.out;
 }
 

@@ -2,7 +2,7 @@
 // the file, counted by its readers, are those of the span and a little
 // more, not those of the file before it.
 
-#include "platform/AudioFile.h"
+#include "platform/media/AudioFile.h"
 #include "records/SignalLoad.h"
 
 #include "support/TempDir.h"

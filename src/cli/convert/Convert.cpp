@@ -1,6 +1,7 @@
 #include "cli/convert/Convert.h"
 
 #include "cli/convert/ConvertOptions.h"
+#include "cli/convert/ConvertTexts.h"
 #include "drivers/SimulatedCard.h"
 #include "host/HostApplication.h"
 #include "records/RecordAudio.h"
@@ -69,17 +70,20 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitBadUsage;
     }
     if (const std::string there = ExistingOutput(*options); !there.empty() && !options->force) {
-        err << "pel-cli convert: " << there << " is there already; --force replaces it\n";
+        err << "pel-cli convert: " << Said(ConvertText::AlreadyThere, options->language, {there}) << '\n';
         return kExitFailed;
     }
 
     std::string failure;
+    std::vector<std::string> notices;
     if (options->toAudio) {
         drivers::SimulatedCard card{std::string()};   // the conversion is the card's, with no channel table
-        failure = WriteRecordAsAudio(*options->record, options->output, *options->container, options->inUnit, card);
+        failure = WriteRecordAsAudio(*options->record, options->output, *options->container, options->inUnit, card, &notices);
     } else {
-        failure = WriteAudioAsRecord(options->input, options->channel, *options->record, FreshWindowSave());
+        failure = WriteAudioAsRecord(options->input, options->channel, *options->record, FreshWindowSave(), &notices);
     }
+    for (const std::string& notice : notices)
+        err << "pel-cli convert: " << OneLine(notice) << '\n';
     if (!failure.empty()) {
         err << "pel-cli convert: " << options->input << ": " << OneLine(failure) << '\n';
         return kExitFailed;

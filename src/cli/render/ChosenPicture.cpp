@@ -1,10 +1,11 @@
 #include "cli/render/ChosenPicture.h"
+#include "cli/render/RenderTexts.h"
 
 #include "analysis/ChosenColumns.h"
 #include "analysis/LongTermProfile.h"
 #include "cli/render/ChosenSpan.h"
-#include "platform/AudioFile.h"
-#include "platform/Text.h"
+#include "platform/media/AudioFile.h"
+#include "platform/text/Text.h"
 #include "records/AudioRecord.h"
 
 #include <algorithm>
@@ -70,15 +71,11 @@ ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options
         if (!ends)
             return {error, true};
         if (choice.level == LevelKind::Dbfs && !job.audio)
-            return {"--level dbfs is for audio files, whose full scale is known; a record's is its "
-                                 "card's",
-                    true};
+            return {Said(RenderText::DbfsOfARecord, options.language), true};
         const int hop =
             span ? span->Hop() : choice.hop.value_or(analysis::SpreadHopOf(choice.Frame(), signal.sampleCount));
         if (options.timePanel && static_cast<std::int64_t>(kStartCursorColumn) * hop + kFrame > kSampleCapacity)
-            return {"--time-panel: with --hop " + std::to_string(hop)
-                        + " the cursor column's frame lies beyond the 512000 samples the panel shows",
-                    true};
+            return {Said(RenderText::TimePanelHop, options.language, {std::to_string(hop)}), true};
         const double ref = choice.level == LevelKind::Dbfs ? kAudioFullScaleMv : signal.reference;
         const analysis::ChosenAnalysis analysis(choice, signal.sampleRate, *ends, hop, ref, calibration);
         if (span) {

@@ -2,6 +2,7 @@
 
 #include "analysis/FrequencyRows.h"
 #include "analysis/SampleSpan.h"
+#include "analysis/SelectionMeasures.h"
 #include "cli/render/RenderOptions.h"
 #include "cli/render/RenderPlan.h"
 #include "records/SignalLoad.h"
@@ -22,6 +23,7 @@ struct ChosenView {
     std::string unit;                       // the levels' unit for the CSV; empty: dB re the unit
     std::vector<double> meanProfile;        // --profile mean
     std::vector<double> maxProfile;         // --profile max
+    std::vector<analysis::SelectionBox> boxes;   // --select, --selections; drawn unless --no-boxes
 };
 
 // Why the job cannot be analysed as chosen (empty: it was, or needed no

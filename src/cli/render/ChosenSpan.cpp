@@ -1,7 +1,7 @@
 #include "cli/render/ChosenSpan.h"
 
-#include "platform/AudioFile.h"
-#include "platform/ParallelParts.h"
+#include "platform/media/AudioFile.h"
+#include "platform/speed/ParallelParts.h"
 #include "records/AudioRecord.h"
 
 #include <algorithm>

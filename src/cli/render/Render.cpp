@@ -6,6 +6,7 @@
 #include "cli/render/ProgressLine.h"
 #include "cli/render/RenderOptions.h"
 #include "cli/render/RenderPlan.h"
+#include "cli/render/RenderTexts.h"
 #include "cli/render/SignalPicture.h"
 
 #include "display/DrawTools.h"
@@ -16,14 +17,14 @@
 #include "host/HostApplication.h"
 #include "host/HostIcon.h"
 #include "host/InfoText.h"
-#include "platform/AtomicFile.h"
-#include "platform/Dib.h"
-#include "platform/KeptThreads.h"
-#include "platform/ParallelParts.h"
-#include "platform/PathParts.h"
-#include "platform/PngImage.h"
-#include "platform/Sanitizers.h"
-#include "platform/SoundFileLibrary.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/gfx/Dib.h"
+#include "platform/speed/KeptThreads.h"
+#include "platform/speed/ParallelParts.h"
+#include "platform/text/PathParts.h"
+#include "platform/gfx/PngImage.h"
+#include "platform/speed/Sanitizers.h"
+#include "platform/media/SoundFileLibrary.h"
 #include "records/SignalLoad.h"
 #include "records/RecordName.h"
 #include "state/SettingsFile.h"
@@ -62,6 +63,7 @@ struct Outcome {
     std::vector<std::string> messages;
     bool tried = false;   // false: an interruption came first
     bool badUsage = false;   // the command line's fault, found only with the input (status 2)
+    std::string standardOutput{};   // --table - or --labels -: what goes to standard output
 };
 
 bool IsPngName(const std::string& path)
@@ -70,15 +72,15 @@ bool IsPngName(const std::string& path)
 }
 
 // A file that cannot be made, and why: a folder that is not there, or the system's reason.
-std::string NotCreated(const std::string& path, const std::string& reason)
+std::string NotCreated(const std::string& path, const std::string& reason, int language)
 {
     const std::string folder = platform::FolderOf(path);
     struct stat info {};
     const bool there = stat(folder.c_str(), &info) == 0;
     if (!there && errno == ENOENT)
-        return "不能建立文件 " + path + "：文件夹 " + folder + " 不存在";
+        return Said(RenderText::NoFolder, language, {path, folder});
     if (there && !S_ISDIR(info.st_mode))
-        return "不能建立文件 " + path + "：" + folder + " 不是文件夹";
+        return Said(RenderText::NotAFolder, language, {path, folder});
     return "不能建立文件 " + path + (reason.empty() ? "" : "（" + reason + "）");
 }
 
@@ -96,8 +98,10 @@ struct Loaded {
 
 // The signal of a job into signal, and the settings that name it in the
 // picture: a record by its identification, an audio file by its name. A
-// record is its own overview: its picture shows it whole.
-Loaded LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings, Signal& signal)
+// record is its own overview: its picture shows it whole. What the load
+// says on its way goes to notices.
+Loaded LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings, Signal& signal,
+               std::vector<std::string>& notices)
 {
     if (job.audio) {
         settings.m_strTestName = platform::NamePart(job.record);
@@ -109,21 +113,18 @@ Loaded LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSetti
         if (options.span) {
             SpanLoad span = LoadAudioSpan(job.record, choice, *options.span, options.summary, signal);
             if (span.failure.empty() && options.timePanel && !span.span.FramePerColumn(kFrame))
-                return {"--time-panel: the span's columns are longer than a frame and each stands for many; the "
-                        "time panel shows one frame's samples",
-                        true};
+                return {Said(RenderText::SpanTimePanel, options.language), true};
             return {std::move(span.failure), span.spanRefused, span.span};
         }
         return {LoadAudioSignal(job.record, choice, signal)};
     }
     if (options.span)
-        return {"--span is for audio files: a record holds one picture's samples, and its picture shows them all",
-                true};
+        return {Said(RenderText::SpanOfARecord, options.language), true};
     const TestRecordId id = *RecordIdFromPath(job.record);
     SetRecordId(settings, id);
     // A card driver of the record's own: the conversion is the card's, with no channel table.
     drivers::SimulatedCard card{std::string()};
-    return {LoadRecordSignal(id, card, signal)};
+    return {LoadRecordSignal(id, card, signal, notices)};
 }
 
 // What is written here can be made again, so it is not waited for on the
@@ -135,36 +136,38 @@ platform::AtomicFile::Flush FlushFor(const RenderOptions& options)
 }
 
 // Replaces the file by data whole or not at all; the reason when it cannot.
-std::string WriteWhole(const std::string& path, std::string_view data, platform::AtomicFile::Flush flush)
+std::string WriteWhole(const std::string& path, std::string_view data, platform::AtomicFile::Flush flush,
+                       int language)
 {
     platform::AtomicFile file(path, platform::SystemFileSystem(), flush);
     if (!file.Open())
-        return NotCreated(path, file.Error());
+        return NotCreated(path, file.Error(), language);
     if (!file.Write(data) || !file.Commit())
-        return "写入文件出错: " + path + "（" + file.Error() + "）";
+        return Said(RenderText::WriteFailed, language, {path, file.Error()});
     return {};
 }
 
 // A .png name gets a PNG picture, any other the bitmap file of "存位图".
-std::string WritePicture(const std::string& path, const platform::Bitmap& picture, platform::AtomicFile::Flush flush)
+std::string WritePicture(const std::string& path, const platform::Bitmap& picture, platform::AtomicFile::Flush flush,
+                         int language)
 {
     if (IsPngName(path)) {
         std::string error;
         const std::optional<std::vector<unsigned char>> png = platform::EncodePng(picture, &error);
         if (!png)
-            return "PNG 图像不能生成：" + error;
-        return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()}, flush);
+            return Said(RenderText::PngFailed, language, {error});
+        return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()}, flush, language);
     }
     std::string reason;
     switch (platform::WriteBitmapFile(path, picture, &reason, flush)) {
     case platform::FileWrite::Written:
         return {};
     case platform::FileWrite::NotCreated:
-        return NotCreated(path, reason);
+        return NotCreated(path, reason, language);
     case platform::FileWrite::Incomplete:
         break;
     }
-    return "写入文件出错: " + path + "（" + reason + "）";
+    return Said(RenderText::WriteFailed, language, {path, reason});
 }
 
 // The export picture's bitmap, some 5 MB that the system clears before
@@ -203,33 +206,63 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     if (!kept.signal)
         kept.signal = std::make_unique<Signal>();
     Signal& signal = *kept.signal;
-    Loaded loaded = LoadJob(job, options, named, signal);
-    if (!loaded.failure.empty())
-        return {false, {std::move(loaded.failure)}, false, loaded.badUsage};
+    std::vector<std::string> notices;
+    Loaded loaded = LoadJob(job, options, named, signal, notices);
+    if (!loaded.failure.empty()) {
+        notices.push_back(std::move(loaded.failure));
+        return {false, std::move(notices), false, loaded.badUsage};
+    }
     ChosenView chosen;
     if (ChosenOutcome outcome = AnalyseAsChosen(job, options, surroundings.calibration,
                                                 loaded.span ? &*loaded.span : nullptr, signal, chosen);
-        !outcome.failure.empty())
-        return {false, {std::move(outcome.failure)}, false, outcome.badUsage};
+        !outcome.failure.empty()) {
+        notices.push_back(std::move(outcome.failure));
+        return {false, std::move(notices), false, outcome.badUsage};
+    }
     const AnalysisSettings settings = PictureSettings(std::move(named), options, signal, job.audio);
+    MeasuredSelections selections = MeasureSelections(
+        options.selections, signal, chosen.rowsChosen ? std::span<const double>(chosen.rows) : std::span<const double>());
+    if (!selections.refusal.empty()) {
+        notices.push_back(std::move(selections.refusal));
+        return {false, std::move(notices), false, true};
+    }
+    chosen.boxes = std::move(selections.drawn);
 
     platform::Bitmap picture = DrawSignalPicture(
         signal, settings, options, surroundings, chosen,
         !exported ? platform::Bitmap() : canvas.valid() ? canvas.get() : std::exchange(kept.canvas, {}));
-    std::string pictureFailure = WritePicture(job.output, picture, FlushFor(options));
+    std::string pictureFailure = WritePicture(job.output, picture, FlushFor(options), options.language);
     if (exported)
         kept.canvas = std::move(picture);
-    if (!pictureFailure.empty())
-        return {false, {std::move(pictureFailure)}};
+    if (!pictureFailure.empty()) {
+        notices.push_back(std::move(pictureFailure));
+        return {false, std::move(notices)};
+    }
     if (!job.csv.empty()) {
         const std::string csv = chosen.rowsChosen
             ? SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds,
                              chosen.rows, chosen.unit)
             : SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds);
-        if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options)); !failure.empty())
-            return {false, {std::move(failure)}};
+        if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options), options.language); !failure.empty()) {
+            notices.push_back(std::move(failure));
+            return {false, std::move(notices)};
+        }
     }
-    return {true, {}};
+    notices.insert(notices.end(), selections.messages.begin(), selections.messages.end());
+    Outcome done{true, std::move(notices)};
+    for (const auto& [path, text] : {std::pair{options.selections.table, selections.table},
+                                     std::pair{options.selections.labels, selections.labels}}) {
+        if (path == "-")
+            done.standardOutput += text;
+        else if (std::string failure =
+                     path.empty() ? "" : WriteWhole(path, text, FlushFor(options), options.language);
+                 !failure.empty()) {
+            done.messages.push_back(std::move(failure));
+            done.ok = false;
+            return done;
+        }
+    }
+    return done;
 }
 
 Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start,
@@ -241,7 +274,7 @@ Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const 
             kept = {};
         return outcome;
     } catch (const std::exception& e) {
-        return {false, {std::string("未完成：") + e.what()}};
+        return {false, {Said(RenderText::Unfinished, options.language, {e.what()})}};
     }
 }
 
@@ -392,6 +425,11 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
 
+    if (!ReadSelectionFile(options->selections, &error)) {
+        err << "pel-cli render: " << error << '\n';
+        return kExitBadUsage;
+    }
+
     RenderPlan plan = PlanRender(*options);
     if (options->pages)
         PlanPages(plan, *options);
@@ -399,9 +437,14 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "pel-cli render: " << *problem << '\n';
         return kExitBadUsage;
     }
+    if (options->selections.Any() && plan.jobs.size() != 1) {
+        err << "pel-cli render: --select, --selections, --table and --labels take one input, not "
+            << plan.jobs.size() << '\n';
+        return kExitBadUsage;
+    }
     KeepShare(plan, *options);
     const Interruption interruption;
-    MakeFolders(plan);
+    MakeFolders(plan, options->language);
     const std::vector<RenderJob>& jobs = plan.jobs;
     std::optional<std::thread> preparing =
         PrepareFirstPicture(jobs.size() == 1 ? ThreadsPerPicture(platform::WorkThreads(), 1) - 1 : 0,
@@ -415,7 +458,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // What is already there takes no time: the progress counts the rest.
     const auto toDo = static_cast<std::size_t>(
         std::count_if(jobs.begin(), jobs.end(), [](const RenderJob& job) { return !job.complete; }));
-    ProgressLine progress(err, toDo, progressOnTerminal);
+    ProgressLine progress(err, toDo, progressOnTerminal, options->language);
     const platform::Bitmap icon = host::MakeApplicationIcon();
     const std::vector<Outcome> outcomes =
         RenderAll(jobs, *options, start, {&icon, DeviceInputRange(), date, calibration ? &*calibration : nullptr},
@@ -429,6 +472,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (!outcomes[i].tried)
             ++untried;
+        else if (outcomes[i].ok && !outcomes[i].standardOutput.empty())
+            out << outcomes[i].standardOutput;
         else if (outcomes[i].ok)
             out << jobs[i].record << " -> " << jobs[i].output << (jobs[i].csv.empty() ? "" : ", ")
                 << jobs[i].csv << (jobs[i].complete ? " (already there)" : "") << '\n';
@@ -438,13 +483,15 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             err << "pel-cli render: " << jobs[i].record << ": " << OneLine(message) << '\n';
     }
     if (const int signal = Interruption::Signal()) {
-        err << "pel-cli render: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << ": " << untried
-            << " of " << jobs.size() << " inputs not rendered\n";
+        err << "pel-cli render: "
+            << Said(RenderText::Stopped, options->language,
+                    {signal == SIGINT ? "SIGINT" : "SIGTERM", std::to_string(untried), std::to_string(jobs.size())})
+            << '\n';
         status = kExitSignalled + signal;
     }
     out.flush();
     if (!out) {
-        err << "pel-cli render: cannot write the standard output: the list of what was written is lost\n";
+        err << "pel-cli render: " << Said(RenderText::ListLost, options->language) << '\n';
         status = std::max(status, kExitFailed);
     }
     return status;

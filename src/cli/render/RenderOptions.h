@@ -4,6 +4,7 @@
 #include "analysis/Overview.h"
 #include "analysis/SampleSpan.h"
 #include "analysis/WindowFunction.h"
+#include "cli/render/RenderSelections.h"
 #include "display/PerceptualMaps.h"
 
 #include <cstddef>
@@ -48,7 +49,9 @@ struct RenderOptions {
     analysis::Summary summary = analysis::Summary::Mean;   // --summary mean|max: a span's long columns
     std::optional<std::tm> date;        // --date 'YYYY-MM-DD HH:MM:SS': the date line's, for every picture
     int threads = 0;                    // --threads N; 0: the cores the process may use
+    int language = 0;                   // --language N: the messages', 0 Chinese or 1 English
     analysis::AnalysisChoice analysis;  // --fft, --frame, --hop, --window, --scale, ... --profile
+    SelectionOptions selections;        // --select, --selections, --table, --labels, --no-boxes
 };
 
 // The arguments after "render"; nullopt with *error set for a bad command line.
