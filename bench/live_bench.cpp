@@ -5,7 +5,7 @@
 #include "ScratchView.h"
 #include "Summary.h"
 
-#include "acquisition/LiveRun.h"
+#include "view/acquisition/LiveRun.h"
 #include "cli/headless/HeadlessUi.h"
 #include "platform/window/Window.h"
 

@@ -12,7 +12,7 @@ constexpr int kAnnotationCharacters = 8;
 // Row r's centre: the input's, or line r of the classic 1024 points.
 double RowHz(const PictureInput& in, int r)
 {
-    return in.rowHz.empty() ? r * in.sampleRate / kFrame : in.rowHz[static_cast<std::size_t>(r)];
+    return in.params.rowHz.empty() ? r * in.params.sampleRate / kFrame : in.params.rowHz[static_cast<std::size_t>(r)];
 }
 
 // Where a frequency falls in rows, linear between the two rows around it.
@@ -40,11 +40,11 @@ std::string_view Beginning(std::string_view text, int characters)
 
 void DrawSelectionBoxes(platform::DrawContext& dc, const PictureInput& in, const platform::Pen& pen)
 {
-    const Layout& l = in.layout;
+    const Layout& l = in.params.layout;
     const platform::Rect& p = l.plot;
-    const double columnSeconds = in.hop / in.sampleRate;
+    const double columnSeconds = in.params.hop / in.params.sampleRate;
     const auto x = [&](double seconds) {
-        const double column = (seconds - in.startSeconds) / columnSeconds;
+        const double column = (seconds - in.params.startSeconds) / columnSeconds;
         return std::clamp(p.left + TruncToInt(l.w * column * kColumnScale), p.left, p.right);
     };
     // A row's centre is drawn where the raster has the row's bottom edge.
@@ -54,8 +54,8 @@ void DrawSelectionBoxes(platform::DrawContext& dc, const PictureInput& in, const
     const platform::Pen previousPen = dc.SelectPen(pen);
     const platform::ColorRef previousText = dc.TextColor();
     dc.SetTextColor(pen.color);
-    for (std::size_t i = 0; i < in.boxes.size(); ++i) {
-        const analysis::SelectionBox& box = in.boxes[i];
+    for (std::size_t i = 0; i < in.params.boxes.size(); ++i) {
+        const analysis::SelectionBox& box = in.params.boxes[i];
         const int left = x(box.begin), right = x(box.end);
         const int top = y(box.high), bottom = y(box.low);
         dc.MoveTo(left, bottom);

@@ -1,4 +1,4 @@
-#include "records/LoadedSignal.h"
+#include "records/SignalLoad.h"
 
 #include "analysis/Columns.h"
 #include "platform/media/AudioFile.h"
@@ -60,7 +60,7 @@ private:
 } // namespace
 
 std::string LoadAudioOverview(const std::string& path, const AudioChoice& choice, analysis::Summary summary,
-                              LoadedSignal& signal)
+                              Signal& signal)
 {
     std::string failure;
     const std::unique_ptr<platform::AudioChannelReader> opened =
@@ -97,7 +97,7 @@ std::string LoadAudioOverview(const std::string& path, const AudioChoice& choice
 
     signal.sampleRate = opened->SampleRate();
     signal.startSeconds = 0.0;
-    signal.unitGbk = kAudioUnit;
+    signal.SetUnit(kAudioUnit);
     signal.samples.Clear();
     signal.samples.m_nBlockIndex = 0;
     signal.samples.m_nHop = frames.Hop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/WindowFunction.h"
+#include "display/DrawingCache.h"
 #include "drivers/CardDriver.h"
 #include "drivers/ChannelSetupBlock.h"
 #include "host/HostApplication.h"
@@ -12,6 +13,7 @@
 #include "platform/window/View.h"
 #include "state/AnalysisSettings.h"
 #include "state/SettingsFile.h"
+#include "state/Signal.h"
 #include "view/Globals.h"
 #include "state/PictureShape.h"
 #include "state/SampleBuffer.h"
@@ -65,6 +67,9 @@ public:
     // --- settings file "pel.dat" ------------------------------------------
     void LoadSettings();
     bool SaveSettings();   // false when the file was not written: it could not be, or is kept
+    // The rate the next run asks for, as the card can give it; data held
+    // keeps the rate it was taken with, which labels it.
+    void RequestRate(double rate, bool held);
 
     // --- spectrogram computation ------------------------------------------
     void ComputeSpectrumColumn(double ref, int column, double* imag);
@@ -121,6 +126,9 @@ public:
 
     // --- the analysis state, in declaration order --------------------------
     // Everything starts zeroed; the constructor then sets the defaults.
+    // The signal shown, with its analysis: the specified names below for
+    // its samples, matrix, extremes, rate and unit refer into it.
+    Signal m_signal;
     int m_bPlayback{};
     int m_nPlaySeconds{};
     int m_nCardType{};
@@ -136,7 +144,7 @@ public:
     double m_dMaxSampleRate{};
     double m_dCardInfo4{};
     ChannelSetupBlock m_ChannelSetup{};
-    char m_szUnit[100] = {};           // GBK
+    char (&m_szUnit)[100] = m_signal.unit;   // GBK
     // The fields the settings file keeps, under their own names:
     // m_settings.m_dDbLow and so on.
     AnalysisSettings m_settings;
@@ -150,25 +158,25 @@ public:
     int m_nScrollDx{};
     int m_nCursorCol{};
     int m_nCursorLine{};
-    double m_dColMax[550] = {};
-    double m_dColMin[550] = {};
+    double (&m_dColMax)[Signal::kExtremeSlots] = m_signal.columnMax;
+    double (&m_dColMin)[Signal::kExtremeSlots] = m_signal.columnMin;
     double m_dBlock[32768] = {};
     double m_dImag[1024] = {};
-    SpectrogramMatrix m_dSpectrogram;
-    SampleBuffer m_dSamples;
+    SpectrogramMatrix& m_dSpectrogram = m_signal.spectrogram;
+    SampleBuffer& m_dSamples = m_signal.samples;
     int m_nBlue{}, m_nGreen{}, m_nRed{};
-    int& m_nBlockIndex = m_dSamples.m_nBlockIndex;   // the ring's, under the view's name
+    int& m_nBlockIndex = m_signal.samples.m_nBlockIndex;   // the ring's, under the view's name
     double m_dLevel{};
     int m_nTimerCount{};
     double m_dRunRate{};
-    int& m_nHop = m_dSamples.m_nHop;                 // the ring's, under the view's name
-    double m_dSampleRate{};
+    int& m_nHop = m_signal.samples.m_nHop;   // the ring's, under the view's name
+    double& m_dSampleRate = m_signal.sampleRate;
     double m_dRequestedRate{};
 
     // --- beyond the analysis state -----------------------------------------
     // Where the time scales start, in seconds: 0 except for a stretch of an
     // audio file taken from later in the file.
-    double m_dStartSeconds{};
+    double& m_dStartSeconds = m_signal.startSeconds;
     // Where the data shown came from: it names an audio file's picture, and
     // a host's window.
     platform::ShownData m_shown;
@@ -187,17 +195,9 @@ public:
 
     drivers::CardDriver& Driver() const { return m_driver; }
 
-    // What drawings keep from one to the next, so that a live run's strip
-    // paints allocate nothing; no part of the analysis state. The picture
-    // is built in `picture` (m_pMemBitmap points to it while a paint or a
-    // copy draws); the font serves while its height does; the
-    // identification line is made again only when the test's names change.
-    struct DrawingCache {
-        platform::Bitmap picture;
-        std::shared_ptr<const platform::Font> font;
-        std::string testName, testNo, pointNo, identification;
-    };
-    mutable DrawingCache m_drawingCache;
+    // What drawings keep from one to the next; no part of the analysis
+    // state. m_pMemBitmap points to its picture while a paint or a copy draws.
+    mutable display::DrawingCache m_drawingCache;
 
 private:
     bool m_bSettingsFile = true;

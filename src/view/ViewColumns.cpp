@@ -2,6 +2,7 @@
 // a loaded record (analysis/Columns.h does the arithmetic).
 
 #include "analysis/Columns.h"
+#include "records/SignalLoad.h"
 #include "view/PELView.h"
 
 void CPELView::ComputeSpectrumColumn(double ref, int column, double* imag)
@@ -42,6 +43,5 @@ void CPELView::RecomputeSpectrogram(int t, double ref, analysis::WindowFunction 
 {
     m_dStartSeconds = 0.0;   // from the first sample; an audio stretch sets its start after
     // The last column is done in m_dBlock and m_dImag, which the profile strip reads.
-    analysis::ComputeLoadedColumns(m_dSamples, t, ref, window, m_dSpectrogram, m_dBlock, m_dImag);
-    m_dSpectrogram.ClearGaps();   // the columns come from the samples held, one after the other
+    AnalyseSignal(m_signal, t, ref, window, {m_dBlock, m_dImag});
 }

@@ -20,15 +20,15 @@ constexpr int kLabels = 10;
 // The unit of the levels, when they are not the classic dB re the unit:
 // "dBFS", "dB re 1 mV²/Hz", "dB re 1 mV; A-weighted; calibrated" (no
 // comma, which would cut the CSV's first cell).
-std::string UnitText(const AnalysisChoice& choice, const LoadedSignal& signal)
+std::string UnitText(const AnalysisChoice& choice, const Signal& signal)
 {
     if (choice.level == LevelKind::Db && choice.weighting == analysis::Weighting::Z && choice.calibration.empty())
         return {};
     const std::string reference =
-        signal.unitGbk == kUnitMicroPascal ? "20 μPa" : "1 " + platform::GbkToUtf8(signal.unitGbk);
+        signal.Unit() == kUnitMicroPascal ? "20 μPa" : "1 " + platform::GbkToUtf8(signal.Unit());
     std::string unit = choice.level == LevelKind::Dbfs ? "dBFS"
         : choice.level == LevelKind::Psd
-        ? "dB re " + (signal.unitGbk == kUnitMicroPascal ? "(20 μPa)²" : reference + "²") + "/Hz"
+        ? "dB re " + (signal.Unit() == kUnitMicroPascal ? "(20 μPa)²" : reference + "²") + "/Hz"
         : "dB re " + reference;
     if (choice.weighting != analysis::Weighting::Z)
         unit += choice.weighting == analysis::Weighting::A ? "; A-weighted" : "; C-weighted";
@@ -39,7 +39,7 @@ std::string UnitText(const AnalysisChoice& choice, const LoadedSignal& signal)
 
 // The samples the columns are made from: those loaded, or, for an audio
 // file whose frames reach past the 512000 of the picture, that many of it.
-std::span<const double> ChosenSamples(const RenderJob& job, const RenderOptions& options, const LoadedSignal& signal,
+std::span<const double> ChosenSamples(const RenderJob& job, const RenderOptions& options, const Signal& signal,
                                       std::int64_t span, std::vector<double>& longer, std::string* error)
 {
     const std::span<const double> loaded = signal.samples.All().first(static_cast<std::size_t>(signal.sampleCount));
@@ -60,7 +60,7 @@ std::span<const double> ChosenSamples(const RenderJob& job, const RenderOptions&
 } // namespace
 
 ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options,
-                              const analysis::Calibration* calibration, LoadedSignal& signal, ChosenView& view)
+                              const analysis::Calibration* calibration, Signal& signal, ChosenView& view)
 {
     const AnalysisChoice& choice = options.analysis;
     if (!choice.KeepsClassicPicture()) {

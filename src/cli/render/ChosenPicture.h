@@ -4,7 +4,7 @@
 #include "analysis/SelectionMeasures.h"
 #include "cli/render/RenderOptions.h"
 #include "cli/render/RenderPlan.h"
-#include "records/LoadedSignal.h"
+#include "records/SignalLoad.h"
 
 #include <array>
 #include <string>
@@ -34,4 +34,4 @@ struct ChosenOutcome {
     bool badUsage = false;
 };
 ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options,
-                              const analysis::Calibration* calibration, LoadedSignal& signal, ChosenView& view);
+                              const analysis::Calibration* calibration, Signal& signal, ChosenView& view);

@@ -25,7 +25,7 @@
 #include "platform/gfx/PngImage.h"
 #include "platform/speed/Sanitizers.h"
 #include "platform/media/SoundFileLibrary.h"
-#include "records/LoadedSignal.h"
+#include "records/SignalLoad.h"
 #include "records/RecordName.h"
 #include "state/SettingsFile.h"
 
@@ -89,7 +89,7 @@ std::string NotCreated(const std::string& path, const std::string& reason, int l
 // record is its own overview: its picture shows it whole. What the load
 // says on its way goes to notices.
 std::string LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings,
-                    LoadedSignal& signal, std::vector<std::string>& notices)
+                    Signal& signal, std::vector<std::string>& notices)
 {
     if (job.audio) {
         settings.m_strTestName = platform::NamePart(job.record);
@@ -169,7 +169,7 @@ std::future<platform::Bitmap> MakeCanvasAside()
 // export pictures took about 1 ms more CPU a picture. Under the sanitizers
 // each record has its own, so that they see each one's lifetime.
 struct WorkerBuffers {
-    std::unique_ptr<LoadedSignal> signal;
+    std::unique_ptr<Signal> signal;
     platform::Bitmap canvas;
 };
 
@@ -184,8 +184,8 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
         exported && kept.canvas.IsNull() ? MakeCanvasAside() : std::future<platform::Bitmap>();
     AnalysisSettings named = start;
     if (!kept.signal)
-        kept.signal = std::make_unique<LoadedSignal>();
-    LoadedSignal& signal = *kept.signal;
+        kept.signal = std::make_unique<Signal>();
+    Signal& signal = *kept.signal;
     std::vector<std::string> notices;
     if (std::string failure = LoadJob(job, options, named, signal, notices); !failure.empty()) {
         notices.push_back(std::move(failure));
