@@ -2,6 +2,7 @@
 
 #include "desktop/HostTexts.h"
 #include "desktop/Images.h"
+#include "desktop/SpanZoom.h"
 
 #include "platform/window/Resources.h"
 
@@ -17,6 +18,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace desktop {
@@ -58,11 +60,11 @@ AnalysisWindow::AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& are
     : m_area(area), m_texts(texts),
       m_window(std::max(1, area.viewport()->width()), std::max(1, area.viewport()->height())),
       m_document(docTemplate.OpenDocument()),
-      m_surface(new SurfaceWidget(m_window, *this))
+      m_surface(new SurfaceWidget(m_window, *this)), m_zoom(new SpanZoom(*this, *m_surface))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
-    setWidget(m_surface);
+    setWidget(m_zoom);
 }
 
 AnalysisWindow::~AnalysisWindow()
@@ -127,17 +129,79 @@ bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double 
     if (!place)
         return false;
     m_pages.emplace(path, channel, *place);
-    if (m_pagesListener)
-        m_pagesListener();
+    m_spanShown = false;
+    m_pageCapacity = place->capacity;
+    TellPagesMoved();
     if (m_fileListener)
         m_fileListener(path);
     return true;
+}
+
+bool AnalysisWindow::ShowAudioSpan(const ViewSpan& span)
+{
+    if (!ShowsAudio())
+        return false;
+    const AudioPages shown = *m_pages;
+    const double rate = shown.Place().sampleRate;
+    std::optional<platform::AudioPlace> place;
+    RunHandler([&] {
+        place = View().OnShowAudioSpan(shown.Path(), {shown.Channel(), static_cast<double>(span.First()) / rate,
+                                                      static_cast<double>(span.First() + span.Count()) / rate,
+                                                      m_audioWindow});
+    });
+    if (!place)
+        return false;
+    // The pages step by the span's width from now on.
+    place->capacity = place->frames;
+    m_pages.emplace(shown.Path(), shown.Channel(), *place);
+    m_spanShown = true;
+    TellPagesMoved();
+    return true;
+}
+
+std::optional<ViewSpan> AnalysisWindow::ShownSpan() const
+{
+    if (!ShowsAudio())
+        return std::nullopt;
+    const platform::AudioPlace& place = m_pages->Place();
+    return ViewSpan(place.firstFrame, m_spanShown ? place.frames : place.capacity, place.totalFrames);
+}
+
+bool AnalysisWindow::MoveAudioTo(double startSeconds)
+{
+    if (!m_pages)
+        return false;
+    const AudioPages shown = *m_pages;
+    if (!m_spanShown || !ShowsAudio())
+        return OpenAudioFile(shown.Path(), shown.Channel(), startSeconds);
+    const std::optional<ViewSpan> span = ShownSpan();
+    return ShowAudioSpan(span->From(std::llround(startSeconds * shown.Place().sampleRate)));
+}
+
+bool AnalysisWindow::ShowPage()
+{
+    if (!ShowsAudio())
+        return false;
+    const AudioPages shown = *m_pages;
+    const platform::AudioPlace& place = shown.Place();
+    const std::int64_t last = std::max<std::int64_t>(0, place.totalFrames - m_pageCapacity);
+    const double start = static_cast<double>(std::min(place.firstFrame, last)) / place.sampleRate;
+    return OpenAudioFile(shown.Path(), shown.Channel(), start);
+}
+
+void AnalysisWindow::TellPagesMoved()
+{
+    m_zoom->Follow();
+    if (m_pagesListener)
+        m_pagesListener();
 }
 
 bool AnalysisWindow::ReloadAudio()
 {
     if (!ShowsAudio())
         return false;
+    if (m_spanShown)
+        return ShowAudioSpan(*ShownSpan());
     const AudioPages shown = *m_pages;
     return OpenAudioFile(shown.Path(), shown.Channel(), shown.StartSeconds());
 }

@@ -59,6 +59,9 @@ public:
     bool OnDropFiles(const std::vector<std::string>& paths) override;   // a record or an audio file
     std::optional<platform::AudioPlace> OnOpenAudioFile(const std::string& path,
                                                         const platform::AudioStretch& stretch) override;
+    std::optional<platform::AudioPlace> OnShowAudioSpan(const std::string& path,
+                                                        const platform::AudioSpan& span) override;
+    platform::Rect PlotRect() const override;
     void SetPictureStyle(const platform::PictureStyle& style) override;
     std::string SelectionText() const override;   // the cursor column's spectrum
     platform::ShownData Shown() const override { return m_shown; }

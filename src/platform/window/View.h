@@ -35,6 +35,16 @@ struct AudioStretch {
     std::string window = "rect";
 };
 
+// A span of an audio file to show in the picture's 500 columns: one
+// channel from one time to another, in seconds, its frames weighted with
+// the window of that name (as AudioStretch's).
+struct AudioSpan {
+    int channel = 0;
+    double fromSeconds = 0.0;
+    double toSeconds = 0.0;
+    std::string window = "rect";
+};
+
 // How a host would have its pictures drawn beyond the settings: a colour
 // map of even perceived steps in place of the settings' colour mode
 // ("viridis", "magma", "inferno", "cividis"; empty for the mode), and the
@@ -101,6 +111,20 @@ public:
         (void)stretch;
         return std::nullopt;
     }
+    // A span of an audio file for a host that zooms and pans through it:
+    // its columns as the command line's span makes them, the display range
+    // kept, so that the levels read alike at every zoom. Where it lies
+    // (frames: the span's, capacity: a page's), or nothing when the view did
+    // not take it (it has said why, or a run holds it).
+    virtual std::optional<AudioPlace> OnShowAudioSpan(const std::string& path, const AudioSpan& span)
+    {
+        (void)path;
+        (void)span;
+        return std::nullopt;
+    }
+    // The plot's rectangle in the client area, for a host that maps the
+    // mouse to times and lines; empty where the view draws none.
+    virtual Rect PlotRect() const { return {}; }
     virtual ShownData Shown() const { return {}; }
     // The style of every picture the view draws from now on: the window,
     // the clipboard's, the bitmap and the printed page. A name the view

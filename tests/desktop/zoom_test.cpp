@@ -1,0 +1,138 @@
+// Zooming and panning through an audio file in the analysis window: the
+// wheel with and without Ctrl, "+" and "-", a box drawn with Ctrl+drag, a
+// middle drag, the scroll bar under the picture, "整个文件" (Ctrl+F) and
+// "原始大小" (Ctrl+2), and Ctrl+PageDown stepping by the span shown.
+
+#include "DesktopFixture.h"
+#include "PagedAudio.h"
+
+#include "desktop/SpanZoom.h"
+
+#include <QAction>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <optional>
+
+namespace {
+
+using desktop::ViewSpan;
+
+class Zoom : public Desktop {
+protected:
+    Zoom() { WritePagedTones(paged); }
+
+    void SetUp() override
+    {
+        Start();
+        ASSERT_TRUE(Drop({paged}));
+        page = window->Client().grab().toImage();
+    }
+
+    ViewSpan Shown() const { return window->ShownSpan().value_or(ViewSpan(-1, -1, -1)); }
+
+    // A point of the plot, as shares of its width and height.
+    QPoint PlotAt(double across, double down = 0.5) const
+    {
+        const platform::Rect plot = window->View().PlotRect();
+        return {plot.left + static_cast<int>(across * plot.Width()),
+                plot.top + static_cast<int>(down * plot.Height())};
+    }
+
+    void Wheel(QPoint at, int notches, Qt::KeyboardModifiers held)
+    {
+        QWheelEvent event(at, window->Client().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          held, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&window->Client(), &event);
+        Settle();
+    }
+
+    QScrollBar& Bar() { return *window->findChild<QScrollBar*>("spanBar"); }
+
+    const std::string paged = (dir.Path() / "paged.wav").string();
+    QImage page;
+};
+
+constexpr std::int64_t kTotal = kPagedFrames;
+
+TEST_F(Zoom, TheWheelZoomsAboutTheMouseWithCtrlAndPansWithout)
+{
+    ASSERT_EQ(Shown(), ViewSpan(0, kPageFrames, kTotal));
+    // At a quarter of the plot, the frame under the mouse stays there.
+    Wheel(PlotAt(0.25), 1, Qt::ControlModifier);
+    EXPECT_EQ(Shown(), ViewSpan(25600, 409600, kTotal));
+    Wheel(PlotAt(0.25), -1, Qt::ControlModifier);
+    EXPECT_EQ(Shown(), ViewSpan(0, kPageFrames, kTotal));
+    // Down a notch pans forward a tenth of the width.
+    Wheel(PlotAt(0.5), -1, Qt::NoModifier);
+    EXPECT_EQ(Shown(), ViewSpan(51200, kPageFrames, kTotal));
+    Wheel(PlotAt(0.5), 2, Qt::NoModifier);
+    EXPECT_EQ(Shown(), ViewSpan(0, kPageFrames, kTotal));
+    EXPECT_EQ(window->Client().grab().toImage(), page) << "a span of a page at the start is the page's picture";
+}
+
+TEST_F(Zoom, PlusAndMinusHalveAndDoubleAboutTheMiddle)
+{
+    QTest::keyClick(&window->Client(), Qt::Key_Plus);
+    EXPECT_EQ(Shown(), ViewSpan(128000, 256000, kTotal));
+    QTest::keyClick(&window->Client(), Qt::Key_Plus);
+    EXPECT_EQ(Shown(), ViewSpan(192000, 128000, kTotal));
+    QTest::keyClick(&window->Client(), Qt::Key_Minus);
+    QTest::keyClick(&window->Client(), Qt::Key_Minus);
+    QTest::keyClick(&window->Client(), Qt::Key_Minus);
+    EXPECT_EQ(Shown(), ViewSpan(0, 1024000, kTotal));
+    EXPECT_EQ(PeakFrequency(window->View()), "1000") << "the cursor column at 64 s of the wider span";
+}
+
+TEST_F(Zoom, ACtrlBoxZoomsToItsTimesAndAMiddleDragPans)
+{
+    QTest::mousePress(&window->Client(), Qt::LeftButton, Qt::ControlModifier, PlotAt(0.25));
+    QTest::mouseMove(&window->Client(), PlotAt(0.5, 0.7));
+    QTest::mouseRelease(&window->Client(), Qt::LeftButton, Qt::ControlModifier, PlotAt(0.75, 0.7));
+    Settle();
+    const ViewSpan boxed = Shown();
+    EXPECT_NEAR(static_cast<double>(boxed.First()), 128000.0, 2000.0);
+    EXPECT_NEAR(static_cast<double>(boxed.Count()), 256000.0, 2000.0);
+
+    // Dragged right by a quarter of the plot: what lay a quarter before shows.
+    QTest::mousePress(&window->Client(), Qt::MiddleButton, Qt::NoModifier, PlotAt(0.5));
+    QTest::mouseMove(&window->Client(), PlotAt(0.75));
+    QTest::mouseRelease(&window->Client(), Qt::MiddleButton, Qt::NoModifier, PlotAt(0.75));
+    Settle();
+    EXPECT_EQ(Shown().Count(), boxed.Count());
+    EXPECT_NEAR(static_cast<double>(boxed.First() - Shown().First()), static_cast<double>(boxed.Count()) / 4.0, 2000.0);
+}
+
+TEST_F(Zoom, TheBarPansAndTheHostItemsComeBackInOneKey)
+{
+    ASSERT_TRUE(Bar().isVisible());
+    EXPECT_EQ(Bar().maximum(), kTotal - kPageFrames);
+    Bar().setValue(static_cast<int>(kThirdToneFrame));
+    Settle();
+    EXPECT_EQ(Shown(), ViewSpan(kTotal - kPageFrames, kPageFrames, kTotal)) << "not beyond the file's end";
+    EXPECT_EQ(PeakFrequency(window->View()), "1500");
+
+    QTest::keyClick(&window->Client(), Qt::Key_F, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Shown(), ViewSpan(0, kTotal, kTotal)) << "整个文件";
+    EXPECT_FALSE(Bar().isVisible());
+
+    QTest::keyClick(&window->Client(), Qt::Key_2, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Shown(), ViewSpan(0, kPageFrames, kTotal)) << "原始大小";
+    EXPECT_EQ(window->Client().grab().toImage(), page) << "the page as the drop loaded it";
+    EXPECT_EQ(main->PagePaneText(), "paged.wav  第 1/3 页  00:00.00–01:04.00 / 02:17.50");
+}
+
+TEST_F(Zoom, CtrlPageDownStepsByTheSpanShown)
+{
+    QTest::keyClick(&window->Client(), Qt::Key_Plus);
+    QTest::keyClick(&window->Client(), Qt::Key_PageDown, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Shown(), ViewSpan(384000, 256000, kTotal));
+    QTest::keyClick(&window->Client(), Qt::Key_PageUp, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Shown(), ViewSpan(128000, 256000, kTotal));
+}
+
+} // namespace
