@@ -3,6 +3,7 @@
 #include "analysis/Columns.h"
 #include "platform/media/AudioFile.h"
 #include "platform/speed/ParallelParts.h"
+#include "platform/speed/Sanitizers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,11 @@
 #include <vector>
 
 namespace {
+
+// A short span's reading in pieces side by side (ReadSideBySide): no
+// piece shorter than this, and no more pieces than that.
+constexpr std::size_t kLeastSamplesPerPiece = 65536;
+constexpr int kMostPiecesPerSpan = 4;
 
 // Frames read and transformed at once, side by side (FrameBatch).
 constexpr int kFramesPerRead = analysis::FrameBatch::kFrames;
@@ -106,15 +112,51 @@ void TakeSummaryShape(const platform::AudioChannelReader& reader, std::int64_t f
     signal.samples.m_nHop = hop;
 }
 
+// The span's samples from `first` on into `into`, in mV, read in a few
+// pieces side by side, each through a reader of its own (the opened one
+// reads the first): decoding is most of a short span's reading, and 10 s
+// of a 48 kHz FLAC file so took a render 8.2 ms in place of 10.5 ms on 15
+// cores. Under the sanitizers the opened reader reads it all.
+std::string ReadSideBySide(platform::AudioChannelReader& opened, const std::string& path, int channel,
+                           std::int64_t first, std::span<double> into)
+{
+    const int pieces = platform::kUnderSanitizer
+        ? 1
+        : std::clamp(static_cast<int>(into.size() / kLeastSamplesPerPiece), 1,
+                     std::min(kMostPiecesPerSpan, platform::WorkThreads()));
+    std::string failure;
+    std::mutex failureMutex;
+    platform::ForEachPart(pieces, pieces, [&](int begin, int end) {
+        for (int piece = begin; piece < end; ++piece) {
+            const std::size_t from = into.size() * static_cast<std::size_t>(piece) / static_cast<std::size_t>(pieces);
+            const std::size_t to = into.size() * static_cast<std::size_t>(piece + 1) / static_cast<std::size_t>(pieces);
+            std::string error;
+            const std::unique_ptr<platform::AudioChannelReader> own =
+                piece == 0 ? nullptr : platform::AudioChannelReader::Open(path, channel, &error);
+            if (piece == 0 || own)
+                error = (own ? *own : opened)
+                            .Read(first + static_cast<std::int64_t>(from), into.subspan(from, to - from),
+                                  kAudioFullScaleMv);
+            if (!error.empty()) {
+                const std::lock_guard lock(failureMutex);
+                if (failure.empty())
+                    failure = std::move(error);
+            }
+        }
+    });
+    return failure;
+}
+
 // The frames of a span whose columns are one frame each, from the span's
 // first sample on (zeros past the file's end), into the signal's samples
 // and analysed as a stretch of the same length is: so a span of 512000
 // samples is the picture of --start at its first sample.
-std::string LoadSpanFrames(platform::AudioChannelReader& reader, const analysis::SampleSpan& span,
-                           const AudioChoice& choice, Signal& signal)
+std::string LoadSpanFrames(platform::AudioChannelReader& reader, const std::string& path,
+                           const analysis::SampleSpan& span, const AudioChoice& choice, Signal& signal)
 {
     const auto reach = static_cast<std::size_t>(span.FramesReach(kFrame));
-    if (std::string error = reader.Read(span.first, signal.samples.All().first(reach), kAudioFullScaleMv);
+    if (std::string error =
+            ReadSideBySide(reader, path, choice.channel, span.first, signal.samples.All().first(reach));
         !error.empty())
         return error;
     signal.samples.ZeroFrom(static_cast<int>(reach));
@@ -158,7 +200,7 @@ SpanLoad LoadAudioSpan(const std::string& path, const AudioChoice& choice, const
     if (!span)
         return {failure, true, {}};
     if (span->FramePerColumn(kFrame))
-        return {LoadSpanFrames(*opened, *span, choice, signal), false, *span};
+        return {LoadSpanFrames(*opened, path, *span, choice, signal), false, *span};
     const analysis::OverviewFrames frames(span->count);
     if (std::string error = SummariseColumns(path, choice, summary, frames, span->first, signal); !error.empty())
         return {error, false, {}};
