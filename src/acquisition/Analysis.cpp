@@ -65,6 +65,8 @@ void CPELView::OnAnalysis()
         ClearExtremes(m_dColMax);
         ClearExtremes(m_dColMin);
         m_dSamples.Clear();
+        m_chosen = {};
+        m_runProfile.Clear();
 
         if (ui)
             ui->ShowRunProgress(Progress(run, true, m_dSampleRate));
@@ -80,7 +82,9 @@ void CPELView::OnAnalysis()
         if (ui)
             ui->ShowRunProgress(Progress(run, false, m_dSampleRate));
     }
-    // The complete picture, with the cursor and its spectrum, whatever ended the run.
+    // The complete picture, with the cursor and its spectrum and the run's
+    // long-term curves, whatever ended the run.
+    AnalyseAsChosen();
     if (window)
         window->Invalidate();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "analysis/AnalysisChoice.h"
+#include "analysis/ChosenView.h"
+#include "analysis/LongTermProfile.h"
 #include "analysis/WindowFunction.h"
 #include "drivers/CardDriver.h"
 #include "display/DrawingCache.h"
@@ -11,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/LargeMemory.h"
 #include "platform/View.h"
+#include "records/AudioRecord.h"
 #include "state/AnalysisSettings.h"
 #include "state/SettingsFile.h"
 #include "state/Signal.h"
@@ -60,6 +64,7 @@ public:
     std::optional<platform::AudioPlace> OnOpenAudioFile(const std::string& path,
                                                         const platform::AudioStretch& stretch) override;
     void SetPictureStyle(const platform::PictureStyle& style) override;
+    platform::ChoiceOutcome SetAnalysisChoice(const std::string& options) override;
     std::string SelectionText() const override;   // the cursor column's spectrum
     platform::ShownData Shown() const override { return m_shown; }
     bool OnPreparePrinting(platform::PrintInfo& info) override;
@@ -76,6 +81,12 @@ public:
     void ProcessLiveBlock(double ref);
     // A record's frames are rectangular; an audio file's may be weighted.
     void RecomputeSpectrogram(int t, double ref, analysis::WindowFunction window = analysis::WindowFunction::Rect);
+
+    // --- the analyst's choice of analysis (view/ChosenAnalysis.cpp) --------
+    // After a load has made the classic columns of a record or an audio
+    // stretch: its columns made again as chosen when the choice is not the
+    // classic one, and the profile strip's curves of all columns.
+    void AnalyseAsChosen();
 
     // --- acquisition run ----------------------------------------------------
     void OnAnalysis();
@@ -192,6 +203,17 @@ public:
     // The client rectangle less the legend's band: what the screen layout
     // of the picture, its clicks and its runs are computed from.
     platform::Rect PictureRect() const;
+
+    // The analyst's choice, its calibration file as read when it was
+    // chosen, and what the picture shows of it; the stretch of the audio
+    // file shown (its channel, start and the host's window), which a chosen
+    // analysis reads again; a run's columns summed up for the profile strip
+    // from its start on, when the choice asks for its curves.
+    analysis::AnalysisChoice m_choice;
+    std::optional<analysis::Calibration> m_calibration;
+    analysis::ChosenView m_chosen;
+    AudioChoice m_audioChoice;
+    analysis::RunningProfile m_runProfile;
 
     drivers::CardDriver& Driver() const { return m_driver; }
 

@@ -34,6 +34,9 @@ void CPELView::ProcessLiveBlock(double ref)
     m_dColMin[column] = lowest;
 
     ComputeSpectrumColumn(ref, column, imag);
+    // Only a choice that shows the run's long-term curves pays for them.
+    if (m_choice.profile != analysis::ProfileKind::Cursor)
+        m_runProfile.Add(m_dSpectrogram.Column(column));
 
     m_nLiveColumn = column + 1;
     m_dSamples.Advance();
