@@ -4,6 +4,8 @@
 #include "LiveWindow.h"
 #include "support/MatrixCells.h"
 
+#include "analysis/LongTermProfile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,3 +210,41 @@ TEST_F(RunTest, TheRunTellsTheUiItsDeviceBlocksAndRate)
     EXPECT_FALSE(w.ui.LastRunProgress().running);
     EXPECT_EQ(w.ui.LastRunProgress().blocks, 15);
 }
+
+namespace {
+
+// The profile strip's peak hold of a run: every column the run made, from
+// its start on (what an earlier run held is gone).
+TEST_F(RunTest, APeakHoldChoiceSumsUpTheRunsColumnsFromItsStart)
+{
+    CPELView& v = OpenGenerator();
+    ASSERT_EQ(v.SetAnalysisChoice("--profile max").problem, "");
+    const std::array<double, kLines> loud = [] {
+        std::array<double, kLines> levels;
+        levels.fill(200.0);
+        return levels;
+    }();
+    v.m_runProfile.Add(loud);   // as a run before this one left it
+    w.StopAfter(20);
+    w.Run();
+
+    // Fewer blocks than columns: every column of the run is still in the picture.
+    ASSERT_EQ(v.m_chosen.maxProfile.size(), static_cast<std::size_t>(kLines));
+    const auto expected = analysis::LongTermProfile(v.m_dSpectrogram, analysis::Summary::Max);
+    for (int r = 0; r < kLines; r += 23)
+        EXPECT_DOUBLE_EQ(v.m_chosen.maxProfile[r], expected[r]) << "row " << r;
+    EXPECT_FALSE(v.m_chosen.rowsChosen);   // the run keeps its own rows
+    EXPECT_EQ(v.m_nHop, 1024);
+}
+
+TEST_F(RunTest, WithTheClassicProfileARunSumsUpNothing)
+{
+    CPELView& v = OpenGenerator();
+    w.StopAfter(10);
+    w.Run();
+    EXPECT_TRUE(v.m_runProfile.Empty());
+    EXPECT_TRUE(v.m_chosen.meanProfile.empty());
+    EXPECT_TRUE(v.m_chosen.maxProfile.empty());
+}
+
+} // namespace
