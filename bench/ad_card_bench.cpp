@@ -9,7 +9,7 @@
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "host/HostApp.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "host/CommandIds.h"
 #include "view/PELView.h"
 #include "Summary.h"

@@ -4,8 +4,8 @@
 #include "ScratchView.h"
 #include "Summary.h"
 
-#include "platform/Print.h"
-#include "platform/Window.h"
+#include "platform/window/Print.h"
+#include "platform/window/Window.h"
 
 #include <benchmark/benchmark.h>
 

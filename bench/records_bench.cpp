@@ -6,7 +6,7 @@
 #include "ScratchView.h"
 #include "Summary.h"
 
-#include "platform/ParallelParts.h"
+#include "platform/speed/ParallelParts.h"
 #include "cli/render/Render.h"
 #include "view/PELView.h"
 

@@ -18,5 +18,9 @@ set(PEL_SHARED_LIBRARIES pel_platform pel_drivers pel_core)
 # AppStream data; the record type is the one the entry opens.
 set(PEL_APP_ID org.pel_analyser.pel)
 set(PEL_RECORD_MIME_TYPE application/x-pel-test-record)
+# The project's home page and licence (an SPDX name), which the packages and
+# the AppStream data give.
+set(PEL_HOMEPAGE https://pel-analyser.org)
+set(PEL_LICENSE MIT)
 # The icon theme's sizes of the application's icon.
 set(PEL_ICON_SIZES 16 22 24 32 48 64 128 256)

@@ -4,8 +4,8 @@
 
 #include "packaging/icons/IconScale.h"
 
-#include "platform/NumberText.h"
-#include "platform/PngImage.h"
+#include "platform/text/NumberText.h"
+#include "platform/gfx/PngImage.h"
 #include "resources/ModuleResources.h"
 
 #include <cstdio>

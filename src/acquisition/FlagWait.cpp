@@ -1,5 +1,7 @@
 #include "acquisition/FlagWait.h"
 
+#include "acquisition/WaitAllowance.h"
+
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -21,17 +23,19 @@ int* Word(const std::atomic<int>& flag)
 bool WaitUntilRaised(const std::atomic<int>& flag, std::chrono::steady_clock::duration limit)
 {
     using namespace std::chrono;
-    const auto deadline = steady_clock::now() + limit;
+    WaitAllowance allowance(limit);
     while (flag.load(std::memory_order_acquire) == 0) {
-        const auto left = deadline - steady_clock::now();
-        if (left <= steady_clock::duration::zero())
+        if (allowance.Spent())
             return false;
-        const auto s = duration_cast<seconds>(left);
+        const auto slice = allowance.NextSlice();
+        const auto s = duration_cast<seconds>(slice);
         const timespec timeout{static_cast<time_t>(s.count()),
-                               static_cast<long>(duration_cast<nanoseconds>(left - s).count())};
+                               static_cast<long>(duration_cast<nanoseconds>(slice - s).count())};
         // Sleeps only while the word still holds 0; a wake, a signal or a
         // raise just before the call all lead back to the test above.
+        const auto began = steady_clock::now();
         syscall(SYS_futex, Word(flag), FUTEX_WAIT_PRIVATE, 0, &timeout, nullptr, 0);
+        allowance.Count(slice, steady_clock::now() - began);
     }
     return true;
 }

@@ -7,8 +7,9 @@
 // sleeps in the kernel on the flag's word until the raiser wakes it or the
 // time is up, and uses no processor meanwhile.
 
-// Waits until `flag` is nonzero, at most `limit`; true when it is. Reading the
-// flag acquires what was written before it was raised.
+// Waits until `flag` is nonzero, at most `limit` of time the program was
+// able to wait (WaitAllowance.h); true when it is. Reading the flag
+// acquires what was written before it was raised.
 bool WaitUntilRaised(const std::atomic<int>& flag, std::chrono::steady_clock::duration limit);
 
 // Raises `flag` (to 1, releasing what was written before) and wakes the

@@ -1,6 +1,6 @@
 #include "acquisition/WindowLock.h"
 
-#include "platform/Ui.h"
+#include "platform/window/Ui.h"
 
 namespace {
 

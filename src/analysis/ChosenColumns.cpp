@@ -1,7 +1,7 @@
 #include "analysis/ChosenColumns.h"
 
 #include "analysis/RealTransform.h"
-#include "platform/ParallelParts.h"
+#include "platform/speed/ParallelParts.h"
 
 #include <algorithm>
 #include <cmath>

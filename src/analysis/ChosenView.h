@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/FrequencyRows.h"
+#include "analysis/SelectionMeasures.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct ChosenView {
     std::string unit;                       // the levels' unit for the CSV; empty: dB re the unit
     std::vector<double> meanProfile;        // the profile strip's mean of all columns
     std::vector<double> maxProfile;         // ... and their maximum
+    std::vector<SelectionBox> boxes;        // render's --select, --selections; drawn unless --no-boxes
 };
 
 } // namespace analysis

@@ -1,7 +1,7 @@
 #include "analysis/Columns.h"
 
 #include "analysis/FFT.h"
-#include "platform/ParallelParts.h"
+#include "platform/speed/ParallelParts.h"
 
 #include <algorithm>
 #include <cmath>

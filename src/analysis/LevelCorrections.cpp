@@ -1,7 +1,7 @@
 #include "analysis/LevelCorrections.h"
 
-#include "platform/FileAccess.h"
-#include "platform/NumberText.h"
+#include "platform/files/FileAccess.h"
+#include "platform/text/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "analysis/WindowFunction.h"
 
 #include "analysis/ShortestNumber.h"
-#include "platform/NumberText.h"
+#include "platform/text/NumberText.h"
 
 #include <algorithm>
 #include <array>

@@ -19,8 +19,8 @@
 #include "host/ModuleLoader.h"
 #include "host/OwnTexts.h"
 #include "host/Version.h"
-#include "platform/QuickExit.h"
-#include "platform/Resources.h"
+#include "platform/system/QuickExit.h"
+#include "platform/window/Resources.h"
 
 #include <fstream>
 #include <iostream>

@@ -3,7 +3,7 @@
 #include "desktop/HostTexts.h"
 #include "desktop/Images.h"
 
-#include "platform/Resources.h"
+#include "platform/window/Resources.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -3,9 +3,9 @@
 #include "desktop/AudioPages.h"
 #include "desktop/SurfaceWidget.h"
 
-#include "platform/DocTemplate.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "platform/window/DocTemplate.h"
+#include "platform/window/View.h"
+#include "platform/window/Window.h"
 
 #include <QMdiSubWindow>
 

@@ -1,6 +1,6 @@
 #include "desktop/HostTexts.h"
 
-#include "platform/AudioFile.h"
+#include "platform/media/AudioFile.h"
 
 #include <QStringList>
 
@@ -63,6 +63,7 @@ HostTexts ChineseTexts()
     t.titleWithName = "%1 - %2";
     t.pngNotWritten = "PNG 文件 %1 未能写入：%2";
     t.runProgress = "%1  %2 块/秒";
+    t.runLost = "  丢失 %1 块";
     t.deviceGenerator = "仿真信号发生器";
     t.deviceSoundCard = "声卡";
     t.deviceAdCard = "A/D卡";
@@ -159,6 +160,7 @@ HostTexts EnglishTexts()
     t.titleWithName = "%1 - %2";
     t.pngNotWritten = "The PNG file %1 could not be written: %2";
     t.runProgress = "%1  %2 blocks/s";
+    t.runLost = "  %1 blocks lost";
     t.deviceGenerator = "Signal generator";
     t.deviceSoundCard = "Sound card";
     t.deviceAdCard = "A/D card";

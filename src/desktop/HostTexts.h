@@ -54,6 +54,8 @@ struct HostTexts {
     QString pngNotWritten;     // %1: the file, %2: the reason
     // The status bar during a live run: %1 the device, %2 blocks per second.
     QString runProgress;
+    // Added while a run has lost blocks (it was held up): %1 how many.
+    QString runLost;
     QString deviceGenerator;   // 123
     QString deviceSoundCard;   // 800
     QString deviceAdCard;      // 653

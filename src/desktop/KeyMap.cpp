@@ -1,6 +1,6 @@
 #include "desktop/KeyMap.h"
 
-#include "platform/View.h"
+#include "platform/window/View.h"
 
 namespace desktop {
 

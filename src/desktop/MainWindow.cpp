@@ -446,8 +446,10 @@ void MainWindow::ShowRunProgress(const platform::RunProgress& progress)
     const double rate = static_cast<double>(progress.blocks - m_rateBlocks) / seconds;
     m_rateSince = now;
     m_rateBlocks = progress.blocks;
-    m_runPane->setText(m_texts.runProgress.arg(DeviceName(m_texts, progress.deviceCode))
-                           .arg(QString::number(rate, 'f', 1)));
+    QString text = m_texts.runProgress.arg(DeviceName(m_texts, progress.deviceCode)).arg(QString::number(rate, 'f', 1));
+    if (progress.lostBlocks > 0)
+        text += m_texts.runLost.arg(progress.lostBlocks);
+    m_runPane->setText(text);
 }
 
 QString MainWindow::RunPaneText() const

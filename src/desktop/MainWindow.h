@@ -2,9 +2,9 @@
 
 #include "desktop/MenuBuilder.h"
 
-#include "platform/DocTemplate.h"
-#include "platform/Ui.h"
-#include "platform/View.h"
+#include "platform/window/DocTemplate.h"
+#include "platform/window/Ui.h"
+#include "platform/window/View.h"
 
 #include <QMainWindow>
 

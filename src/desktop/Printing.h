@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Print.h"
+#include "platform/window/Print.h"
 
 class QPrinter;
 

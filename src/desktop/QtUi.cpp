@@ -9,7 +9,7 @@
 #include "desktop/MainWindow.h"
 #include "desktop/Printing.h"
 #include "desktop/TemplateDialog.h"
-#include "platform/PlantedLink.h"
+#include "platform/files/PlantedLink.h"
 
 #include <QApplication>
 #include <QClipboard>

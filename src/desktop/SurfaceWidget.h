@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Geometry.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/window/View.h"
+#include "platform/window/Window.h"
 
 #include <QWidget>
 

@@ -2,8 +2,8 @@
 
 #include "desktop/DialogUnits.h"
 
-#include "platform/Dialog.h"
-#include "platform/Resources.h"
+#include "platform/window/Dialog.h"
+#include "platform/window/Resources.h"
 
 #include <QDialog>
 

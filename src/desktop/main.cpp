@@ -6,6 +6,7 @@
 #include "desktop/HostConfig.h"
 #include "desktop/MainWindow.h"
 #include "desktop/Options.h"
+#include "desktop/PlatformCheck.h"
 #include "desktop/QtTranslation.h"
 #include "desktop/QuitSignals.h"
 
@@ -21,6 +22,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -87,7 +89,9 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
 
+    std::optional<desktop::PlatformCheck> platformCheck(std::in_place);
     QApplication app(argc, argv);
+    platformCheck.reset();
     // Qt takes the user's locale; the view's number formats need the C one.
     std::setlocale(LC_NUMERIC, "C");
     const desktop::QtTranslation qtTexts(hostApp.InterfaceLanguage());

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/DrawContext.h"
-#include "platform/Font.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/DrawContext.h"
+#include "platform/gfx/Font.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DrawContext.h"
+#include "platform/gfx/DrawContext.h"
 
 #include <climits>
 #include <string>

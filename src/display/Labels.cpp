@@ -2,7 +2,7 @@
 
 #include "display/Layout.h"
 #include "display/PictureDate.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "state/PictureShape.h"
 
 #include <cmath>

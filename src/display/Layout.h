@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "platform/gfx/Geometry.h"
 
 #include <cmath>
 #include <limits>

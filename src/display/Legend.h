@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/PictureInput.h"
-#include "platform/DrawContext.h"
+#include "platform/gfx/DrawContext.h"
 
 #include <string>
 #include <vector>

@@ -3,11 +3,12 @@
 
 #include "display/Picture.h"
 
-#include "platform/ParallelParts.h"
+#include "platform/speed/ParallelParts.h"
 #include "display/DrawTools.h"
 #include "display/LabelRow.h"
 #include "display/Labels.h"
 #include "display/Legend.h"
+#include "display/SelectionBoxes.h"
 #include "display/TimePanel.h"
 
 #include <algorithm>
@@ -84,9 +85,24 @@ void DrawPlotScales(DrawContext& dc, const Layout& l, const PictureInput& in)
         times.WriteCentred((l.w * i) / 10 + p.left, SecondsLabel(start + ColumnScaleSeconds(hop, i, fs)));
 }
 
+// Where a live run lost samples, a thin column in the frame's colour at
+// the left edge of the column after them, across the plot.
+void DrawGaps(DrawContext& dc, const PictureInput& in, int first, int end, const PenSet& pens)
+{
+    const Layout& l = in.params.layout;
+    for (int c = first; c < end; ++c) {
+        if (!in.sources.spectrogram.GapBefore(c))
+            continue;
+        dc.SelectPen(pens.frame);
+        dc.MoveTo(l.ColumnX(c), l.plot.top + 1);
+        dc.LineTo(l.ColumnX(c), l.plot.bottom + 1);
+        dc.SelectPen(pens.trace);
+    }
+}
+
 // While a run goes only the five columns below the live column are painted;
 // the run scrolls the rest of the picture itself.
-void DrawNewestColumns(DrawContext& dc, const PictureInput& in)
+void DrawNewestColumns(DrawContext& dc, const PictureInput& in, const PenSet& pens)
 {
     const Layout& l = in.params.layout;
     for (int c = in.params.liveColumn - 5; c < in.params.liveColumn; ++c) {
@@ -94,6 +110,7 @@ void DrawNewestColumns(DrawContext& dc, const PictureInput& in)
         if (in.params.timeDomain)
             DrawEnvelope(dc, l, c, in.sources.columnMin[c], in.sources.columnMax[c], in.params.traceRangeMv);
     }
+    DrawGaps(dc, in, in.params.liveColumn - 5, in.params.liveColumn, pens);
 }
 
 // The mean or the maximum of all columns in the profile strip, in a colour
@@ -146,6 +163,9 @@ void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& 
         for (int c = begin; c < end; ++c)
             PaintRasterColumn(dc, l, in.sources.spectrogram, c, range);
     });
+    DrawGaps(dc, in, 0, kColumns, pens);
+    if (!in.params.boxes.empty())
+        DrawSelectionBoxes(dc, in, pens.crosshair);
     if (!in.params.cursorShown)
         return;
     const int k = in.params.cursorColumn;
@@ -232,7 +252,7 @@ void DrawPicture(DrawContext& dc, const PictureInput& in)
 
     dc.SelectPen(pens.trace);
     if (in.params.hasData && in.params.running)
-        DrawNewestColumns(dc, in);
+        DrawNewestColumns(dc, in, pens);
     else if (in.params.hasData)
         DrawCompletePicture(dc, in, pens);
 

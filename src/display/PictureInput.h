@@ -1,10 +1,11 @@
 #pragma once
 
+#include "analysis/SelectionMeasures.h"
 #include "display/Layout.h"
 #include "display/Raster.h"
-#include "platform/Bitmap.h"
-#include "platform/Color.h"
-#include "platform/Font.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
 #include "state/SampleBuffer.h"
 #include "state/SpectrogramMatrix.h"
 
@@ -84,6 +85,9 @@ struct PictureParameters {
     // 407 levels in dB; empty: not drawn.
     std::span<const double> meanProfile{};
     std::span<const double> maxProfile{};
+    // Boxes drawn over the raster in the crosshair's colour, each with its
+    // number and the beginning of its annotation; empty: none.
+    std::span<const analysis::SelectionBox> boxes{};
 };
 
 struct PictureInput {

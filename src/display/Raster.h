@@ -1,8 +1,8 @@
 #pragma once
 
 #include "display/Layout.h"
-#include "platform/Color.h"
-#include "platform/DrawContext.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/DrawContext.h"
 #include "state/SpectrogramMatrix.h"
 
 #include <array>

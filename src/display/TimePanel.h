@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/Layout.h"
-#include "platform/DrawContext.h"
+#include "platform/gfx/DrawContext.h"
 #include "state/PictureShape.h"
 
 #include <span>

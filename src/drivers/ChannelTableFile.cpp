@@ -1,7 +1,7 @@
 #include "drivers/ChannelTableFile.h"
 
-#include "platform/IniFile.h"
-#include "platform/NumberText.h"
+#include "platform/files/IniFile.h"
+#include "platform/text/NumberText.h"
 
 #include <charconv>
 #include <system_error>

@@ -38,6 +38,10 @@ constexpr int kGeneratorCaps = 1;
 // A/D card keeps headroom for its gains.
 constexpr double kGeneratorLevel = 10.0;
 
+// The card buffers this many samples of each channel that the reader has
+// not taken yet, as a card's memory does; more overflow it.
+constexpr std::int64_t kBufferSamples = 65536;
+
 // The loudspeaker's full scale in counts, and the samples converted at a time.
 constexpr double kOutputPeak = 32767.0;
 constexpr int kSpeakerChunk = 1024;
@@ -248,9 +252,15 @@ int SimulatedCard::ReadBlock(int* handle, int /*device*/, int blockSize, std::in
         return 0;
     }
     if (m_pacing) {
+        const PaceClock::TimePoint now = m_clock->Now();
         const PaceClock::TimePoint due = BlockDueTime(a->blocksRead);
-        if (m_clock->Now() < due)
+        const std::int64_t buffered = std::max<std::int64_t>(1, kBufferSamples / blockSize);
+        if (now < due) {
             m_clock->SleepUntil(due);
+        } else if (now >= BlockDueTime(a->blocksRead + buffered)) {
+            *status = kStatusRateTooHigh;   // the reader fell behind the card's buffer
+            return 0;
+        }
     }
     const std::int64_t first = a->blocksRead * blockSize;
     for (int channel = 0; channel < channels; ++channel) {

@@ -31,7 +31,9 @@ namespace drivers {
 // Acquisition: a block of blockSize samples per channel is due blockSize/rate
 // seconds after the previous one, counted from the start; ReadBlock waits for
 // it. The A/D card's rate comes from the clock value, the generator's from
-// its last AdjustRate.
+// its last AdjustRate. The card holds 65536 samples of each channel that were
+// not read yet (64 blocks of 1024): a reader that falls further behind has
+// overflowed it, and every block from then on fails with kStatusRateTooHigh.
 //
 // Acquisition is refused for more channels than the device has.
 //

@@ -2,7 +2,7 @@
 
 #include "display/DrawTools.h"
 #include "display/Picture.h"
-#include "platform/DrawContext.h"
+#include "platform/gfx/DrawContext.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "display/Layout.h"
 #include "display/PictureInput.h"
-#include "platform/Bitmap.h"
+#include "platform/gfx/Bitmap.h"
 
 // The picture of "存位图": the fixed layout, black on white, with the date,
 // title and icon lines, in a bitmap of 1280 x 900 pixels.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/gfx/Color.h"
 
 // The eight colours of the analysis picture in the host profile: section
 // "settings", one key each, with the colour a missing key stands for. The

@@ -6,10 +6,10 @@
 
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
-#include "platform/Files.h"
-#include "platform/ModuleMessage.h"
-#include "platform/NumberText.h"
-#include "platform/Ui.h"
+#include "platform/files/Files.h"
+#include "platform/window/ModuleMessage.h"
+#include "platform/text/NumberText.h"
+#include "platform/window/Ui.h"
 #include "platform/audio/SoundDevices.h"
 
 #include <cstdio>

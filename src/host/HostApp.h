@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/HostApplication.h"
-#include "platform/DocTemplate.h"
-#include "platform/IniFile.h"
+#include "platform/window/DocTemplate.h"
+#include "platform/files/IniFile.h"
 
 #include <map>
 #include <memory>

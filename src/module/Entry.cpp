@@ -8,7 +8,7 @@
 #include "view/PELView.h"
 
 #include "host/HostApplication.h"
-#include "platform/Resources.h"
+#include "platform/window/Resources.h"
 
 #include <memory>
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DocTemplate.h"
+#include "platform/window/DocTemplate.h"
 
 // The child frame of an analysis window: it fills the main window's client
 // area whenever it is activated, and its title names the acquisition device.

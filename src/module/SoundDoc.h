@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DocTemplate.h"
+#include "platform/window/DocTemplate.h"
 
 // The document of an analysis window. It holds nothing: the view carries
 // the whole analysis, and records are loaded and saved by view commands.

@@ -1,8 +1,8 @@
 #include "records/SignalLoad.h"
 
 #include "analysis/Columns.h"
-#include "platform/AudioFile.h"
-#include "platform/ParallelParts.h"
+#include "platform/media/AudioFile.h"
+#include "platform/speed/ParallelParts.h"
 
 #include <atomic>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "records/AudioRecord.h"
 
-#include "platform/AudioFile.h"
+#include "platform/media/AudioFile.h"
 
 #include <algorithm>
 

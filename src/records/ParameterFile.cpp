@@ -1,7 +1,7 @@
 #include "records/ParameterFile.h"
 
-#include "platform/FixedText.h"
-#include "platform/LineScanner.h"
+#include "platform/text/FixedText.h"
+#include "platform/text/LineScanner.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "records/RecordAudio.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/AudioFile.h"
-#include "platform/Directories.h"
-#include "platform/FileAccess.h"
-#include "platform/FolderLock.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/media/AudioFile.h"
+#include "platform/files/Directories.h"
+#include "platform/files/FileAccess.h"
+#include "platform/files/FolderLock.h"
 #include "records/AudioRecord.h"
 #include "records/ParameterFile.h"
 #include "records/ParameterTag.h"
@@ -35,14 +35,16 @@ struct RecordFiles {
 
 // Both files as one save left them: a save of the folder waits, and one
 // that was stopped halfway is completed first.
-std::string ReadRecordFiles(const TestRecordId& id, RecordFiles* files)
+std::string ReadRecordFiles(const TestRecordId& id, RecordFiles* files, std::vector<std::string>* notices)
 {
     platform::FolderLock lock(id.dataPath, platform::FolderLock::Mode::Shared);
-    if (HasInterruptedSave(id)) {
+    if (HasInterruptedSave(lock.Descriptor(), id)) {
         lock.MakeExclusive();
-        std::string reason;
-        if (!CompleteInterruptedSave(id, &reason))
-            return "记录上次没有存完，现在也补不上（" + reason + "）：" + id.SamplePath();
+        SaveCompletion completion = CompleteInterruptedSave(lock.Descriptor(), id);
+        if (notices)
+            notices->insert(notices->end(), completion.notices.begin(), completion.notices.end());
+        if (!completion.completed)
+            return "记录上次没有存完，现在也补不上（" + completion.reason + "）：" + id.SamplePath();
     }
     const platform::ReadResult parameters = platform::ReadRegularFile(id.ParameterPath(), kMaxParameterFileBytes);
     if (!parameters.content)
@@ -103,14 +105,16 @@ std::string WriteFailed(const std::string& reason, const std::string& path, cons
 // The record's two files replaced together as a save replaces them
 // (RecordPair.h); writeSamples writes the sample file's bytes.
 std::string SaveRecordFiles(const TestRecordId& id, const std::function<std::string(platform::AtomicFile&)>& writeSamples,
-                            const std::string& parameterLine)
+                            const std::string& parameterLine, std::vector<std::string>* notices)
 {
     if (platform::MakeDirectory(id.dataPath) == platform::DirectoryMade::Failed)
         return "数据路径设置不对!（" + id.dataPath + "）";
     platform::FolderLock lock(id.dataPath, platform::FolderLock::Mode::Exclusive);
-    std::string reason;
-    if (!CompleteInterruptedSave(id, &reason))
-        return "记录上次没有存完，现在也补不上（" + reason + "）：" + id.SamplePath();
+    SaveCompletion completion = CompleteInterruptedSave(lock.Descriptor(), id);
+    if (notices)
+        notices->insert(notices->end(), completion.notices.begin(), completion.notices.end());
+    if (!completion.completed)
+        return "记录上次没有存完，现在也补不上（" + completion.reason + "）：" + id.SamplePath();
 
     for (const std::string& path : {id.SamplePath(), id.ParameterPath()})
         if (IsProtectedFile(path))
@@ -125,7 +129,7 @@ std::string SaveRecordFiles(const TestRecordId& id, const std::function<std::str
         return "不能建立文件 " + id.ParameterPath() + "（" + parameters.Error() + "）";
     if (!parameters.Write(parameterLine))
         return WriteFailed(parameters.Error(), parameters.Target(), "，记录未改动");
-    const PairCommit commit = CommitRecordPair(id, samples, parameters);
+    const PairCommit commit = CommitRecordPair(lock.Descriptor(), id, samples, parameters);
     switch (commit.outcome) {
     case PairCommit::Outcome::Done:
         return {};
@@ -213,7 +217,7 @@ std::function<std::string(platform::AtomicFile&)> SavedSamples(platform::AudioCh
 } // namespace
 
 std::string WriteRecordAsAudio(const TestRecordId& id, const std::string& audioPath, platform::AudioContainer container,
-                               bool inUnit, drivers::CardDriver& driver)
+                               bool inUnit, drivers::CardDriver& driver, std::vector<std::string>* notices)
 {
     // Every check of a load first, with its messages.
     const OpenedRecord opened = OpenRecord(id, driver);
@@ -228,7 +232,7 @@ std::string WriteRecordAsAudio(const TestRecordId& id, const std::string& audioP
             + id.ParameterPath();
 
     RecordFiles files;
-    if (std::string failure = ReadRecordFiles(id, &files); !failure.empty())
+    if (std::string failure = ReadRecordFiles(id, &files, notices); !failure.empty())
         return failure;
     // The files read now are those of the last save, which may have come after the check.
     const ParameterLine line = ReadParameterLine(files.parameters);
@@ -264,7 +268,7 @@ std::string WriteRecordAsAudio(const TestRecordId& id, const std::string& audioP
 }
 
 std::string WriteAudioAsRecord(const std::string& audioPath, int channel, const TestRecordId& id,
-                               const SaveDefaults& defaults)
+                               const SaveDefaults& defaults, std::vector<std::string>* notices)
 {
     std::string error;
     const std::unique_ptr<platform::AudioChannelReader> reader =
@@ -280,7 +284,7 @@ std::string WriteAudioAsRecord(const std::string& audioPath, int channel, const 
         if (std::string failure = StoredBytes(*reader, *line.parameters, audioPath, &bytes); !failure.empty())
             return failure;
         return SaveRecordFiles(id, [&bytes](platform::AtomicFile& file) { return WriteAllBytes(file, bytes); },
-                               *parameters);
+                               *parameters, notices);
     }
 
     // At least the two blocks a load asks for; a partial last block is filled with zeros.
@@ -290,5 +294,5 @@ std::string WriteAudioAsRecord(const std::string& audioPath, int channel, const 
         return "音频文件太长，记录的样本文件最多 " + std::to_string(kMaxSampleFileBytes) + " 字节：" + audioPath;
     const std::string line = FormatParameterLine(reader->SampleRate(), SavedFormatCode(defaults.cardType),
                                                  defaults.gain, defaults.calibration, static_cast<int>(blocks));
-    return SaveRecordFiles(id, SavedSamples(*reader, blocks, SavedScale(defaults.cardType)), line);
+    return SaveRecordFiles(id, SavedSamples(*reader, blocks, SavedScale(defaults.cardType)), line, notices);
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "drivers/CardDriver.h"
-#include "platform/AudioEncode.h"
+#include "platform/media/AudioEncode.h"
 #include "records/RecordName.h"
 
 #include <string>
+#include <vector>
 
 // A record as a WAV or FLAC file that other programs open, and an audio
 // file as a record (pel-cli convert). Each returns why it could not; empty
-// when it did. The file written replaces its target whole or not at all;
+// when it did. Notices, where given, gather the names of other users'
+// files in a shared folder that were left alone (RecordPair.h). The file written replaces its target whole or not at all;
 // a record's two files are replaced together, as a save replaces them.
 
 // The record's samples as they are stored (16-bit) at its rate, its
@@ -19,7 +21,8 @@
 // calibration)), for programs that read levels straight from a file; a WAV
 // only. A rate that is not whole is rounded in the audio file's header.
 std::string WriteRecordAsAudio(const TestRecordId& id, const std::string& audioPath, platform::AudioContainer container,
-                               bool inUnit, drivers::CardDriver& driver);
+                               bool inUnit, drivers::CardDriver& driver,
+                               std::vector<std::string>* notices = nullptr);
 
 // How a record made of an audio file without a record's comment is saved:
 // as a fresh analysis window saves what it loaded from the file.
@@ -36,4 +39,4 @@ struct SaveDefaults {
 // them, all of them, in whole blocks of 512 (zeros after the last sample),
 // and the parameter line of a save.
 std::string WriteAudioAsRecord(const std::string& audioPath, int channel, const TestRecordId& id,
-                               const SaveDefaults& defaults);
+                               const SaveDefaults& defaults, std::vector<std::string>* notices = nullptr);

@@ -1,6 +1,6 @@
 #include "records/RecordName.h"
 
-#include "platform/PathParts.h"
+#include "platform/text/PathParts.h"
 
 #include <string_view>
 

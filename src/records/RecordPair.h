@@ -1,9 +1,10 @@
 #pragma once
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "records/RecordName.h"
 
 #include <string>
+#include <vector>
 
 // A record's two files are replaced together or not at all, whatever point
 // a save is stopped at (a crash, a kill, a power cut) and however many
@@ -18,16 +19,31 @@
 // both its files were complete, and the next load or save of the record
 // completes it; an intent cut short tells of one stopped before any rename,
 // and is dropped.
+//
+// The intent names its files by their names within the folder, and every
+// step goes through the locked folder's descriptor: however a loader spells
+// the folder (relative, absolute, through a link), it finds the same files.
+// In a shared folder (PlantedLink.h) an intent or a temporary of another
+// user is left alone: it is neither completed nor in the way.
 
-// Whether an intent of the record waits to be completed.
-bool HasInterruptedSave(const TestRecordId& id);
+// Whether an intent of the record waits in the folder (a descriptor, as
+// platform::FolderLock holds it).
+bool HasInterruptedSave(int folder, const TestRecordId& id);
+
+struct SaveCompletion {
+    // False when a rename failed: the reason says why, the intent stays for
+    // the next try, and the record's files are to be left alone.
+    bool completed = true;
+    std::string reason;
+    // Other users' files that were left alone, for messages; each is named
+    // once a process, since it stays where it is.
+    std::vector<std::string> notices;
+};
 
 // Completes an interrupted save of the record, if there is one: the
 // temporaries that the intent names and that are still there replace their
-// targets. The caller holds the folder's exclusive lock. False, with the
-// reason, when a rename fails; the intent then stays for the next try, and
-// the record's files are to be left alone.
-bool CompleteInterruptedSave(const TestRecordId& id, std::string* reason);
+// targets. The caller holds the folder's exclusive lock.
+SaveCompletion CompleteInterruptedSave(int folder, const TestRecordId& id);
 
 // How far a commit of the pair got.
 struct PairCommit {
@@ -44,6 +60,7 @@ struct PairCommit {
 
 // Finishes both files and replaces their targets as one, the sample file
 // first. The caller holds the folder's exclusive lock and has completed any
-// interrupted save.
-PairCommit CommitRecordPair(const TestRecordId& id, platform::AtomicFile& samples,
+// interrupted save. Where another user's intent holds the intent's name in
+// a shared folder, the pair is replaced without one.
+PairCommit CommitRecordPair(int folder, const TestRecordId& id, platform::AtomicFile& samples,
                             platform::AtomicFile& parameters);

@@ -1,8 +1,8 @@
 #include "records/RecordReader.h"
 
-#include "platform/FileAccess.h"
-#include "platform/FileStart.h"
-#include "platform/FolderLock.h"
+#include "platform/files/FileAccess.h"
+#include "platform/files/FileStart.h"
+#include "platform/files/FolderLock.h"
 #include "records/RecordPair.h"
 #include "records/SampleFile.h"
 #include "records/UnitSymbols.h"
@@ -55,20 +55,9 @@ bool IsUsableRate(double rate)
     return IsPositive(rate) && std::isfinite(rate * kLines) && std::isfinite(kSampleCapacity / rate);
 }
 
-} // namespace
-
-OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
+// The record's two files, read as they stand.
+OpenedRecord ReadRecord(const TestRecordId& id, drivers::CardDriver& driver)
 {
-    // Both files are read from one save: a save of the folder waits, and
-    // one that was stopped halfway is completed first.
-    platform::FolderLock lock(id.dataPath, platform::FolderLock::Mode::Shared);
-    if (HasInterruptedSave(id)) {
-        lock.MakeExclusive();
-        std::string reason;
-        if (!CompleteInterruptedSave(id, &reason))
-            return Refused("记录上次没有存完，现在也补不上（" + reason + "）：" + id.SamplePath());
-    }
-
     const std::string parameterPath = id.ParameterPath();
     const platform::ReadResult read = platform::ReadRegularFile(parameterPath, kMaxParameterFileBytes);
     if (!read.content) {
@@ -132,6 +121,25 @@ OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
         return Refused("样本文件在调入时变短了（要 " + std::to_string(wanted) + " 字节，只读到 "
                        + std::to_string(got) + " 字节）：" + samplePath);
     record.outcome = OpenedRecord::Outcome::Ready;
+    return record;
+}
+
+} // namespace
+
+OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
+{
+    // Both files are read from one save: a save of the folder waits, and
+    // one that was stopped halfway is completed first.
+    platform::FolderLock lock(id.dataPath, platform::FolderLock::Mode::Shared);
+    SaveCompletion completion;
+    if (HasInterruptedSave(lock.Descriptor(), id)) {
+        lock.MakeExclusive();
+        completion = CompleteInterruptedSave(lock.Descriptor(), id);
+    }
+    OpenedRecord record = completion.completed
+        ? ReadRecord(id, driver)
+        : Refused("记录上次没有存完，现在也补不上（" + completion.reason + "）：" + id.SamplePath());
+    record.notices = std::move(completion.notices);
     return record;
 }
 

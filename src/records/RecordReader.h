@@ -23,6 +23,9 @@ struct OpenedRecord {
     double ref = 0.0;      // mV that reads 0 dB
     int sampleCount = 0;   // samples to load
     std::vector<unsigned char> samples;   // width x sampleCount bytes of the sample file
+    // Said whatever the outcome: other users' files left alone on the way
+    // (RecordPair.h).
+    std::vector<std::string> notices;
 };
 
 // Reads the record's parameter file, asks the driver for the sample width

@@ -9,6 +9,7 @@ void AnalyseSignal(Signal& signal, int available, double ref, analysis::WindowFu
     double lastImag[kFrame];
     analysis::ComputeLoadedColumns(signal.samples, available, ref, window, signal.spectrogram,
                                    last.re ? last.re : lastRe, last.imag ? last.imag : lastImag);
+    signal.spectrogram.ClearGaps();   // the columns come from the samples held, one after the other
 }
 
 void TakeRecordSignal(const OpenedRecord& record, drivers::CardDriver& driver, Signal& signal, LastFrame last)
@@ -22,9 +23,11 @@ void TakeRecordSignal(const OpenedRecord& record, drivers::CardDriver& driver, S
     AnalyseSignal(signal, record.sampleCount, record.ref, analysis::WindowFunction::Rect, last);
 }
 
-std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver, Signal& signal)
+std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver, Signal& signal,
+                             std::vector<std::string>& notices)
 {
     const OpenedRecord record = OpenRecord(id, driver);
+    notices.insert(notices.end(), record.notices.begin(), record.notices.end());
     if (record.outcome != OpenedRecord::Outcome::Ready)
         return !record.message.empty() ? record.message : "样本文件不能打开：" + id.SamplePath();
     TakeRecordSignal(record, driver, signal);

@@ -9,6 +9,7 @@
 #include "state/Signal.h"
 
 #include <string>
+#include <vector>
 
 // A record or a stretch of an audio file loaded into a signal and analysed,
 // for the analysis window's "调入" and drops as for a picture made without
@@ -33,8 +34,10 @@ void TakeRecordSignal(const OpenedRecord& record, drivers::CardDriver& driver, S
 
 // The record the identification names. Returns why it cannot be loaded
 // (the message "调入" shows, or that the sample file cannot be opened);
-// empty when it loaded.
-std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver, Signal& signal);
+// empty when it loaded. What the load says on its way, loaded or not (the
+// notices of OpenedRecord), is added to notices.
+std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver, Signal& signal,
+                             std::vector<std::string>& notices);
 
 // How a load that fails leaves the signal's samples.
 enum class OnFailure {

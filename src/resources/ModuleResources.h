@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Resources.h"
+#include "platform/window/Resources.h"
 
 namespace resources {
 

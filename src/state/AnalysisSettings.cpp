@@ -9,10 +9,10 @@
 #include "state/NameFields.h"
 #include "state/SampleRates.h"
 
-#include "platform/Files.h"
-#include "platform/FixedText.h"
-#include "platform/LineScanner.h"
-#include "platform/Text.h"
+#include "platform/files/Files.h"
+#include "platform/text/FixedText.h"
+#include "platform/text/LineScanner.h"
+#include "platform/text/Text.h"
 
 #include <cmath>
 #include <optional>

@@ -4,8 +4,8 @@
 
 #include "state/SettingsFile.h"
 
-#include "platform/Files.h"
-#include "platform/KeptFile.h"
+#include "platform/files/Files.h"
+#include "platform/files/KeptFile.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LargeMemory.h"
+#include "platform/speed/LargeMemory.h"
 #include "state/SampleBuffer.h"
 #include "state/SpectrogramMatrix.h"
 

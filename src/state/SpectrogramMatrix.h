@@ -38,7 +38,25 @@ public:
     // "No signal" in the shown columns and in line 0 of the first spare one,
     // the region a fresh view and a new run start from; the other spare
     // lines keep what they hold until a live block overwrites them.
-    void Clear() { std::fill_n(m_dValues, kClearedMatrixElements, kNoSignalDb); }
+    void Clear()
+    {
+        std::fill_n(m_dValues, kClearedMatrixElements, kNoSignalDb);
+        ClearGaps();
+    }
+    void ClearGaps() { std::fill_n(m_bGapBefore, kHeldColumns, false); }
+
+    // Whether samples were lost between column k and the one before it: a
+    // live run that could not take every block marks where they went.
+    bool GapBefore(int k) const
+    {
+        assert(k >= 0 && k < kHeldColumns);
+        return m_bGapBefore[k];
+    }
+    void SetGapBefore(int k, bool gap)
+    {
+        assert(k >= 0 && k < kHeldColumns);
+        m_bGapBefore[k] = gap;
+    }
 
     // The spare columns come into view: every shown column takes the one
     // five to its right. The spare columns keep their contents, which the
@@ -46,6 +64,7 @@ public:
     void ShiftLeft()
     {
         std::copy(m_dValues + kSpareColumns * kLines, m_dValues + kHeldColumns * kLines, m_dValues);
+        std::copy(m_bGapBefore + kSpareColumns, m_bGapBefore + kHeldColumns, m_bGapBefore);
     }
 
 private:
@@ -55,6 +74,7 @@ private:
     static_assert(kClearedMatrixElements <= kHeldColumns * kLines);
 
     double m_dValues[kCapacity] = {};
+    bool m_bGapBefore[kHeldColumns] = {};
 };
 
 // The extremes of each column's samples (the time panel's envelope), one

@@ -5,8 +5,8 @@
 // its own columns; its curves are summed up as it goes (ViewColumns.cpp).
 
 #include "analysis/ChosenColumns.h"
-#include "platform/AudioFile.h"
-#include "platform/Window.h"
+#include "platform/media/AudioFile.h"
+#include "platform/window/Window.h"
 #include "records/SignalLoad.h"
 #include "view/PELView.h"
 

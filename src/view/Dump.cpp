@@ -2,7 +2,7 @@
 
 #include "view/PELView.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 #include <cstdio>
 #include <ostream>

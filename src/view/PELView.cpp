@@ -2,7 +2,7 @@
 
 #include "state/CardCaps.h"
 
-#include "platform/DrawContext.h"
+#include "platform/gfx/DrawContext.h"
 
 #include <cstring>
 

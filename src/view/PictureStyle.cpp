@@ -5,7 +5,7 @@
 #include "display/PerceptualMaps.h"
 #include "view/PELView.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 void CPELView::SetPictureStyle(const platform::PictureStyle& style)
 {

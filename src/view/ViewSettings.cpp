@@ -6,8 +6,8 @@
 #include "state/SettingsFile.h"
 
 #include "host/HostApplication.h"
-#include "platform/ModuleMessage.h"
-#include "platform/Ui.h"
+#include "platform/window/ModuleMessage.h"
+#include "platform/window/Ui.h"
 
 #include <string>
 

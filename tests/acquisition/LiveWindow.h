@@ -1,11 +1,11 @@
 #pragma once
 
-#include "acquisition/CardInterrupt.h"
+#include "view/acquisition/CardInterrupt.h"
 #include "cli/headless/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "host/CommandIds.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "support/HostedView.h"
 
 #include <functional>

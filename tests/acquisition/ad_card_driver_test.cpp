@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -165,5 +167,29 @@ TEST_F(AdCardDriverTest, ABlockThatFailsEndsTheRunWithTheMessageOfItsStatus)
         EXPECT_EQ(t.w.ui.LastRunProgress().blocks, 6);
         EXPECT_EQ(t.RunOps().back(), CardOp::StopAcquisition);
         EXPECT_TRUE(t.w.Unlocked());
+    }
+}
+
+// A run held up beyond the card's buffer (64 blocks, 0.66 s at 100 kHz) by
+// a second's stall of its thread, as a starved program is: the card has
+// overrun, and the run says so.
+TEST(AdCardDriverStarved, TheCardsBufferOverflowsAndTheRunSaysTheRateIsTooHigh)
+{
+    for (const int device : {drivers::kDeviceGenerator, drivers::kDeviceAdCard}) {
+        SCOPED_TRACE(testing::Message() << "device " << device);
+        LiveWindow w;
+        CPELView& v = w.Open(device);
+        v.m_dRequestedRate = 100000.0;
+        w.onPump = [&w] {
+            const std::int64_t blocks = w.ui.LastRunProgress().blocks;
+            if (blocks == 10)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (blocks >= 200)
+                g_bRunning = 0;   // a card that never overruns
+        };
+        w.Run();
+        EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{"采样频率太高,不能连续采集!"});
+        EXPECT_EQ(w.card.CallLog().back(), CardOp::StopAcquisition);
+        EXPECT_TRUE(w.Unlocked());
     }
 }

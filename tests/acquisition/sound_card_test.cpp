@@ -108,6 +108,21 @@ TEST(SoundCardWithoutServer, ThereIsNoSoundCard)
     EXPECT_TRUE(w.Unlocked());
 }
 
+// A source the server does not have: the text names it and the server's own.
+TEST(SoundCardOnASourceTheServerLacks, ThereIsNoSoundCardAndTheTextNamesTheSources)
+{
+    PulseServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << "no private audio server could be started: " << server.Failure();
+    const ScopedEnv source("PEL_SOUND_SOURCE", "nosuch.monitor");
+    LiveWindow w;
+    w.Open(drivers::kDeviceSoundCard);
+    w.Run();
+    EXPECT_EQ(w.MessageTexts(),
+              std::vector<std::string>{"没有声卡!\n音频服务器上没有声源 nosuch.monitor。它的声源: null.monitor, mic"});
+    EXPECT_TRUE(w.Unlocked());
+}
+
 TEST(SoundCardWhenTheServerDies, TheRunSaysSoAfterTheDevicesOwnTexts)
 {
     PulseServer server;
@@ -252,6 +267,122 @@ TEST_F(SoundCardTest, ADeviceThatStopsDeliveringEndsTheRunWithAMessage)
     // still taken: a slow build may be a few behind the device.
     EXPECT_GE(w.ui.LastRunProgress().blocks, 10);
     EXPECT_LE(w.ui.LastRunProgress().blocks, 10 + 51200 / 1024);
+    EXPECT_TRUE(w.Unlocked());
+}
+
+// The run sleeps until the device has recorded its next block: in 20
+// blocks (0.46 s) it asks for the position a few dozen times at most, not
+// once every fraction of a millisecond, so the 200th question is never asked.
+TEST_F(SoundCardTest, TheRunSleepsUntilTheDeviceRecordsInsteadOfAskingOnAndOn)
+{
+    Open();
+    platform::audio::InjectWaveInFailure(WaveInCall::GetPosition, 200);
+    w.StopAfter(20);
+    w.Run();
+    EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(w.ui.LastRunProgress().blocks, 20);
+}
+
+// The window is held up for three seconds (a modal box) during the run:
+// the device's two buffers (1.16 s) fill and it loses the rest. The run
+// counts the lost blocks and marks where they were lost, one column in the
+// frame's colour across the plot, and goes on.
+TEST_F(SoundCardTest, BlocksLostWhileTheWindowWasHeldUpAreCountedAndMarked)
+{
+    CPELView& v = Open();
+    std::int64_t heldAt = -1;
+    w.onPump = [&] {
+        const std::int64_t blocks = w.ui.LastRunProgress().blocks;
+        if (heldAt < 0 && blocks >= 20) {
+            heldAt = blocks;
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+        }
+        if (heldAt >= 0 && blocks >= heldAt + 150)
+            g_bRunning = 0;
+    };
+    w.Run();
+    w.Pump();
+
+    EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{});
+    // 3 s are 129 blocks, of which the buffers kept 50 at most.
+    const std::int64_t lost = w.ui.LastRunProgress().lostBlocks;
+    EXPECT_GE(lost, 129 - 50);
+    EXPECT_LE(lost, 129 + 20);
+    std::vector<int> gaps;
+    for (int c = 0; c < kColumns; ++c)
+        if (v.m_dSpectrogram.GapBefore(c))
+            gaps.push_back(c);
+    ASSERT_EQ(gaps.size(), 1u);
+
+    const display::Layout l = display::ComputeLayout(w.window.GetClientRect(), false, false);
+    const platform::Bitmap& shown = w.window.Surface();
+    const int y = (l.plot.top + l.plot.bottom) / 2;
+    const auto frame = shown.At(l.plot.left - 1, y);
+    EXPECT_EQ(shown.At(l.ColumnX(gaps[0]), y), frame);
+    EXPECT_EQ(shown.At(l.ColumnX(gaps[0]), l.plot.top + 1), frame);
+    EXPECT_NE(shown.At(l.ColumnX(gaps[0]) + 1, y), frame);
+}
+
+// A mixer moves the run's stream from the silent sink's monitor to the
+// monitor of a sink playing a tone at line 100, as a user's player plays
+// (the sink renders far ahead, so the new source's first data is late):
+// the run goes on there.
+TEST_F(SoundCardTest, AStreamMovedToAnotherSourceGoesOnRecordingFromIt)
+{
+    ASSERT_TRUE(Server().AddNullSink("elsewhere", 44100));
+    const std::string tone = (w.dir.Path() / "elsewhere.raw").string();
+    WriteRaw(tone, SineSamples(100 * 44100.0 / 1024, 16384.0, 44100, 40.0));
+    const pid_t player = Server().PlayAtDefaultLatency("elsewhere", tone);
+    ASSERT_GT(player, 0);
+    CPELView& v = Open();
+    std::int64_t movedAt = -1;
+    w.onPump = [&] {
+        const std::int64_t blocks = w.ui.LastRunProgress().blocks;
+        if (movedAt < 0 && blocks >= 20) {
+            const std::vector<unsigned> streams = Server().SourceOutputsOf("pel");
+            movedAt = blocks;
+            if (streams.size() != 1 || !Server().MoveSourceOutput(streams[0], "elsewhere.monitor"))
+                g_bRunning = 0;
+        }
+        // Two seconds on.
+        if (movedAt >= 0 && blocks >= movedAt + 90)
+            g_bRunning = 0;
+    };
+    w.Run();
+    kill(player, SIGTERM);
+    PulseServer::Wait(player);
+
+    EXPECT_EQ(w.MessageTexts(), std::vector<std::string>{});
+    EXPECT_GE(w.ui.LastRunProgress().blocks, movedAt + 90);
+    EXPECT_EQ(Peak(v, 499).first, 100);
+    EXPECT_TRUE(w.Unlocked());
+}
+
+// The server hangs (its process stopped) during the run: the run says the
+// device sent nothing, and the closing calls, which the server no longer
+// answers, give up soon: the messages come well before the 4.5 s that two
+// waits of two seconds each took.
+TEST(SoundCardWhenTheServerHangs, TheMessagesComePromptly)
+{
+    PulseServer server;
+    if (!server.IsRunning())
+        GTEST_SKIP() << "no private audio server could be started: " << server.Failure();
+    LiveWindow w;
+    w.Open(drivers::kDeviceSoundCard);
+    std::chrono::steady_clock::time_point frozen{};
+    w.onPump = [&] {
+        if (w.ui.LastRunProgress().blocks == 10) {
+            server.Freeze();
+            frozen = std::chrono::steady_clock::now();
+        }
+    };
+    w.Run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frozen).count();
+    server.Thaw();
+
+    EXPECT_EQ(w.MessageTexts(), (std::vector<std::string>{"声卡没有送来数据,分析停止!", "waveInStop error!",
+                                                          "waveInReset error!"}));
+    EXPECT_LT(seconds, 3.0);
     EXPECT_TRUE(w.Unlocked());
 }
 

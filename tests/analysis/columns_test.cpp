@@ -1,6 +1,6 @@
 #include "ViewFixture.h"
 
-#include "platform/ParallelParts.h"
+#include "platform/speed/ParallelParts.h"
 #include "support/MatrixCells.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/KeptThreads.h"
-#include "platform/ParallelParts.h"
+#include "platform/speed/KeptThreads.h"
+#include "platform/speed/ParallelParts.h"
 
 #include <gtest/gtest.h>
 

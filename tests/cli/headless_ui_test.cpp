@@ -1,7 +1,7 @@
 #include "cli/headless/HeadlessUi.h"
 
-#include "platform/DrawContext.h"
-#include "platform/Window.h"
+#include "platform/gfx/DrawContext.h"
+#include "platform/window/Window.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -242,9 +242,9 @@ TEST(HeadlessUiMainWindow, KeepsTheCloseCommandsAndTheControlBarAsTold)
     EXPECT_TRUE(ui.SubWindowCloseEnabled(other));
     ui.EnableControlBar(true);
     EXPECT_EQ(ui.ControlBarEnablings(), 1);
-    ui.ShowRunProgress({true, 123, 0, 50000.0, {}, {}});
-    ui.ShowRunProgress({true, 123, 5, 50000.0, {}, {}});
-    ui.ShowRunProgress({false, 123, 5, 50000.0, {}, {}});
+    ui.ShowRunProgress({true, 123, 0, 50000.0, 0, {}, {}});
+    ui.ShowRunProgress({true, 123, 5, 50000.0, 0, {}, {}});
+    ui.ShowRunProgress({false, 123, 5, 50000.0, 0, {}, {}});
     EXPECT_EQ(ui.RunProgressReports(), 3);
     EXPECT_EQ(report.str(), "close of the main window: greyed\n"
                             "close of the analysis window: greyed\n"

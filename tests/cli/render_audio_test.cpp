@@ -3,7 +3,7 @@
 
 #include "display/ColorMap.h"
 #include "display/PerceptualMaps.h"
-#include "platform/Color.h"
+#include "platform/gfx/Color.h"
 #include "support/AudioFiles.h"
 #include "support/PngTool.h"
 #include "RenderRun.h"

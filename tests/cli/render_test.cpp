@@ -2,7 +2,7 @@
 // generator (tone_record.py, standard library only).
 
 #include "display/ColorMap.h"
-#include "platform/Color.h"
+#include "platform/gfx/Color.h"
 #include "support/ImageTool.h"
 #include "RenderRun.h"
 #include "support/Shell.h"

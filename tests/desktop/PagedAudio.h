@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/View.h"
+#include "platform/window/View.h"
 #include "support/AudioFiles.h"
 
 #include <QString>

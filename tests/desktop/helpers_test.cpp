@@ -12,7 +12,7 @@
 #include "desktop/Options.h"
 #include "desktop/PixelScale.h"
 
-#include "platform/View.h"
+#include "platform/window/View.h"
 
 #include <QApplication>
 #include <QFontMetrics>

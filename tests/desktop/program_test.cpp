@@ -57,6 +57,37 @@ TEST_F(Program, AModuleThatCannotBeLoadedIsNamedOnOneLine)
         << run.out;
 }
 
+// A display whose Qt platform plugin cannot be loaded: Qt's own words,
+// then the program's, and status 1, not Qt's abort.
+struct PluginCase {
+    const char* name;
+    const char* environment;
+};
+
+void PrintTo(const PluginCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingPlatformPlugin : public ::testing::TestWithParam<PluginCase> {
+protected:
+    TempCurrentDir dir;
+};
+
+TEST_P(MissingPlatformPlugin, GivesTheProgramsMessageAndStatusOne)
+{
+    const CommandRun run = RunDesktop(std::string("-u DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=$PWD/config ")
+                                          + GetParam().environment,
+                                      "");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("\npel: Qt could not start a platform plugin for the display"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("install qt6-wayland"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists("pel.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, MissingPlatformPlugin,
+                         ::testing::Values(PluginCase{"wayland_only_session", "WAYLAND_DISPLAY=wayland-pel-test"},
+                                           PluginCase{"unknown_plugin", "QT_QPA_PLATFORM=no-such-plugin"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(Program, ABadOptionEndsWithStatusTwoAndTheUsage)
 {
     const CommandRun run = RunDesktop(kNoDisplay, "--device eight");

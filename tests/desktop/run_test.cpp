@@ -6,6 +6,7 @@
 #include "PagedAudio.h"
 
 #include "host/CommandIds.h"
+#include "state/PictureShape.h"
 
 #include <QAction>
 #include <QLabel>
@@ -207,4 +208,20 @@ TEST_F(LiveDesktop, ARunStartedFromTheMenuBarShowsItsStatusText)
     Settle();
     EXPECT_EQ(during, "示波");
     EXPECT_EQ(ShownStatus(*main), "示波");
+}
+
+// A run that lost blocks (it was held up) says how many after its rate.
+TEST_F(LiveDesktop, TheStatusBarSaysHowManyBlocksTheRunLost)
+{
+    Start();
+    const std::vector<double> column(kLines, -100.0);
+    main->ShowRunProgress({true, 800, 0, 44100.0, 0, column, {}});
+    QTest::qWait(1100);
+    main->ShowRunProgress({true, 800, 50, 44100.0, 0, column, {}});
+    EXPECT_TRUE(main->RunPaneText().endsWith("块/秒")) << main->RunPaneText().toStdString();
+    QTest::qWait(1100);
+    main->ShowRunProgress({true, 800, 100, 44100.0, 86, column, {}});
+    EXPECT_TRUE(main->RunPaneText().startsWith("声卡")) << main->RunPaneText().toStdString();
+    EXPECT_TRUE(main->RunPaneText().endsWith("块/秒  丢失 86 块")) << main->RunPaneText().toStdString();
+    main->ShowRunProgress({false, 800, 100, 44100.0, 86, column, {}});
 }

@@ -6,7 +6,7 @@
 #include "display/Layout.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "support/HostedView.h"
 
 #include <gtest/gtest.h>

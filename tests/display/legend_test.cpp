@@ -7,7 +7,7 @@
 #include "display/PerceptualMaps.h"
 #include "display/Picture.h"
 #include "display/Raster.h"
-#include "platform/Bitmap.h"
+#include "platform/gfx/Bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,14 @@
 
 #include "display/DrawTools.h"
 #include "display/Picture.h"
-#include "platform/Bitmap.h"
+#include "platform/gfx/Bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -90,6 +91,33 @@ TEST_F(HandMadePicture, CellsTakeTheirLevelsColourAndTheCrosshairTheInputsCursor
     display::DrawPicture(dc, in);
     for (const Case& c : cases)
         EXPECT_EQ(bitmap.ColorAt(c.x, c.y), c.expected) << c.name;
+}
+
+// Columns 0.1 s apart (hop 1024 at 10240 Hz), rows 10 Hz: the box from 2
+// to 4 s and 100 to 500 Hz has its edges on columns 20 and 40, rows 10 and 50.
+TEST_F(HandMadePicture, ABoxIsDrawnOnItsCellsEdgesInTheCrosshairsColour)
+{
+    const std::vector<analysis::SelectionBox> boxes = {{2.0, 4.0, 100.0, 500.0, "call"}};
+    display::PictureInput in = Input();
+    in.params.boxes = boxes;
+    platform::DrawContext dc(&bitmap);
+    display::DrawPicture(dc, in);
+    const struct {
+        const char* name;
+        int x, y;
+        ColorRef expected;
+    } cases[] = {
+        {"left edge", 80, 440, kRed},   {"right edge", 100, 440, kRed},
+        {"top edge", 95, 407, kRed},    {"bottom edge", 95, 447, kRed},
+        {"inside: cell 35,17", 95, 440, 0x343434}, {"outside: cell 45,17", 105, 440, 0x3E3E3E},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bitmap.ColorAt(c.x, c.y), c.expected) << c.name;
+    int labelled = 0;   // the number and the annotation under the top edge
+    for (int x = 81; x < 100; ++x)
+        for (int y = 408; y < 422; ++y)
+            labelled += bitmap.ColorAt(x, y) == kRed;
+    EXPECT_GT(labelled, 20);
 }
 
 TEST_F(HandMadePicture, ARunPaintsOnlyTheFiveColumnsBelowTheLiveColumn)

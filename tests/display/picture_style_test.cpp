@@ -9,7 +9,7 @@
 #include "display/PerceptualMaps.h"
 #include "export/ExportPicture.h"
 #include "host/CommandIds.h"
-#include "platform/App.h"
+#include "platform/window/App.h"
 
 namespace {
 

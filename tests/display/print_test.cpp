@@ -4,7 +4,7 @@
 #include "DisplayFixture.h"
 
 #include "cli/headless/HeadlessUi.h"
-#include "platform/App.h"
+#include "platform/window/App.h"
 #include "display/Raster.h"
 #include "host/CommandIds.h"
 #include "support/ImageTool.h"

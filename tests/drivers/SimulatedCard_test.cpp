@@ -446,3 +446,27 @@ TEST_F(SimulatedCardTest, RefusesToScanMoreChannelsThanTheDeviceHas)
     EXPECT_EQ(card.StartAcquisitionWithTable(&handle, kDeviceAdCard, clock, 1, 41, 1024, nullptr, 0, 0), 0);
     EXPECT_FALSE(card.CurrentAcquisition().has_value());
 }
+
+// The card holds 64 blocks of 1024 that were not read: a reader that
+// finds the 65th due as well has overflowed it, and stays so.
+TEST_F(SimulatedCardTest, AReaderBehindTheCardsBufferGetsTheRateTooHighStatus)
+{
+    FakeClock clock;
+    card.SetClock(&clock);
+    const PaceClock::TimePoint start = clock.now;
+    ASSERT_EQ(StartGenerator(51200.0, 1024), 1);   // 20 ms per block
+    std::vector<double> out;
+    ASSERT_EQ(Read(out, 1024), 1);
+
+    // Blocks 1 to 64 are due by 1300 ms, block 65 at 1320 ms.
+    clock.now = start + 1319ms;
+    ASSERT_EQ(Read(out, 1024), 1);
+    clock.now = start + 1340ms;   // blocks 2 to 66: 65 waiting
+    status = -1;
+    out.assign(1024, 0.0);
+    EXPECT_EQ(card.ReadBlock(&handle, kDeviceGenerator, 1024, 1, out.data(), 1024, 0, &status), 0);
+    EXPECT_EQ(status, kStatusRateTooHigh);
+    status = -1;
+    EXPECT_EQ(card.ReadBlock(&handle, kDeviceGenerator, 1024, 1, out.data(), 1024, 0, &status), 0);
+    EXPECT_EQ(status, kStatusRateTooHigh);
+}

@@ -1,4 +1,4 @@
-#include "platform/Dib.h"
+#include "platform/gfx/Dib.h"
 
 #include "display/Labels.h"
 #include "support/ImageTool.h"

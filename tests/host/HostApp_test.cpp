@@ -1,7 +1,7 @@
 #include "host/HostApp.h"
 #include "platform/audio/SoundDevices.h"
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 #include "cli/headless/HeadlessUi.h"
 #include "support/TempDir.h"
 

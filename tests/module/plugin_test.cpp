@@ -5,7 +5,7 @@
 
 #include "cli/headless/HeadlessWindow.h"
 #include "support/AudioFiles.h"
-#include "platform/Resources.h"
+#include "platform/window/Resources.h"
 
 #include <chrono>
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include "LoadedModule.h"
 
-#include "platform/Resources.h"
+#include "platform/window/Resources.h"
 
 #include <string>
 #include <vector>

@@ -4,12 +4,14 @@
 
 #include "Installed.h"
 
-#include "platform/AudioFile.h"
+#include "platform/media/AudioFile.h"
 #include "resources/ModuleResources.h"
 #include "support/PngTool.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include <fstream>
 #include <map>
@@ -117,6 +119,22 @@ TEST(AppStream, PassesTheValidatorAndNamesTheEntry)
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(ReadText(metainfo).find("<launchable type=\"desktop-id\">" + kEntry.filename().string() + "</launchable>"),
               std::string::npos);
+}
+
+// Not a note even at the pedantic level: the licence, the home page, the
+// README's screenshot and this release are there.
+TEST(AppStream, GivesTheValidatorNothingToNote)
+{
+    const fs::path metainfo = InstalledData("metainfo/" PEL_APP_ID ".metainfo.xml");
+    const CommandRun run =
+        RunCommand("appstreamcli validate --pedantic --no-net --no-color '" + metainfo.string() + "' 2>&1");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("Validation was successful\\.?\n?$"))) << run.out;
+    const std::string text = ReadText(metainfo);
+    for (const std::string& part : {std::string("<project_license>"), std::string("<url type=\"homepage\">https://"),
+                                    std::string("/docs/desktop.png</image>"),
+                                    std::string("<release version=\"" PEL_VERSION_TEXT "\" date=\"")})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
 // The theme's icon at each size is the analysis window's own icon, scaled;

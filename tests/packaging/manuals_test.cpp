@@ -52,6 +52,40 @@ INSTANTIATE_TEST_SUITE_P(Programs, Manual,
                                            HelpCase{"pel_live", "pel-live", "", "pel-live"}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// man in the C locale, as in a bare container, and on a UTF-8 terminal:
+// no troff warning in either; the Chinese names are shown with their
+// English ones where the terminal can show them, and the English alone
+// where it cannot, never as empty quotes.
+struct LocaleCase {
+    const char* name;
+    const char* environment;   // for env -i, beside PATH
+    const char* analysis;      // how the command "进行分析" reads
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
+class ManualIn : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(ManualIn, ReadsWithoutWarningsAndShowsTheCommandsNames)
+{
+    for (const std::string page : {"pel", "pel-cli", "pel-live"}) {
+        SCOPED_TRACE(page);
+        const std::string man = "env -i PATH=\"$PATH\" MANWIDTH=80 " + std::string(GetParam().environment)
+            + " man --warnings -l '" + (kPrefix / PEL_MANDIR / "man1" / (page + ".1.gz")).string() + "'";
+        const CommandRun warnings = RunCommand(man + " 2>&1 >/dev/null");
+        EXPECT_EQ(warnings.status, 0);
+        EXPECT_EQ(warnings.out, "");
+        const CommandRun text = RunCommand(man + " 2>/dev/null");
+        EXPECT_NE(text.out.find(std::string("\"") + GetParam().analysis + "\""), std::string::npos) << text.out;
+        EXPECT_EQ(text.out.find("\"\""), std::string::npos) << text.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ManualIn,
+                         ::testing::Values(LocaleCase{"c_locale", "", "Analysis"},
+                                           LocaleCase{"utf8", "LC_ALL=C.UTF-8", "进行分析 (Analysis)"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // The about box shows the same number (tests/desktop), and the manuals too.
 TEST(Version, EveryProgramAndManualGivesTheProjectsOne)
 {

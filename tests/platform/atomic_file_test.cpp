@@ -1,4 +1,4 @@
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
 #include "support/SimulatedDisk.h"
 #include "support/TempDir.h"

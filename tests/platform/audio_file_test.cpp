@@ -1,4 +1,4 @@
-#include "platform/AudioFile.h"
+#include "platform/media/AudioFile.h"
 
 #include "support/AudioFiles.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 // The CPU quota of a cgroup, read from folders laid out as /proc/self/cgroup
 // and /sys/fs/cgroup are.
 
-#include "platform/CpuQuota.h"
+#include "platform/speed/CpuQuota.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/Directories.h"
+#include "platform/files/Directories.h"
 
 #include "support/TempDir.h"
 

@@ -1,7 +1,7 @@
 // Lines whose end points lie far outside the bitmap: only the visible part is
 // walked, and it sets exactly the pixels the whole walk would.
 
-#include "platform/DrawContext.h"
+#include "platform/gfx/DrawContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/FaceCache.h"
+#include "platform/gfx/FaceCache.h"
 
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"

@@ -1,5 +1,5 @@
-#include "platform/FileAccess.h"
-#include "platform/FileStart.h"
+#include "platform/files/FileAccess.h"
+#include "platform/files/FileStart.h"
 
 #include "support/TempDir.h"
 

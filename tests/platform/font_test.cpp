@@ -1,4 +1,4 @@
-#include "platform/Font.h"
+#include "platform/gfx/Font.h"
 
 #include <gtest/gtest.h>
 

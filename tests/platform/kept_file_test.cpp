@@ -1,4 +1,4 @@
-#include "platform/KeptFile.h"
+#include "platform/files/KeptFile.h"
 
 #include "support/TempDir.h"
 

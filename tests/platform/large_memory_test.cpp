@@ -1,4 +1,4 @@
-#include "platform/LargeMemory.h"
+#include "platform/speed/LargeMemory.h"
 
 #include <gtest/gtest.h>
 

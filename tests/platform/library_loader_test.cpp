@@ -2,13 +2,16 @@
 // without them, and one that is missing or lacks a function is named in the
 // error the user sees.
 
-#include "platform/SoundFileLibrary.h"
+#include "platform/media/SoundFileLibrary.h"
 #include "platform/audio/PulseLibrary.h"
+
+#include "platform/system/LibraryLoader.h"
 
 #include "support/Shell.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -24,6 +27,12 @@ bool LoadSoundFileFrom(const char* soname, std::string* error)
     platform::SoundFileFunctions functions;
     return platform::LoadSoundFileFunctions(soname, &functions, error);
 }
+
+// A table of one function the C library holds.
+#define PEL_TEST_FUNCTIONS(X) X(strlen)
+struct StringFunctions {
+    PEL_LIBRARY_TABLE(PEL_TEST_FUNCTIONS)
+};
 
 } // namespace
 
@@ -55,9 +64,9 @@ TEST(LibraryLoader, AMissingLibraryOrFunctionIsNamed)
     // The C library is there in every process and holds neither library's functions.
     const Case cases[] = {
         {"no audio client library", LoadPulseFrom, "libpel-absent.so.0",
-         "the audio server's client library libpel-absent.so.0 cannot be loaded: ", "libpel-absent.so.0"},
+         "音频服务器的客户端函数库 libpel-absent.so.0 不能载入：", "libpel-absent.so.0"},
         {"audio client functions missing", LoadPulseFrom, "libc.so.6",
-         "the audio server's client library libc.so.6 cannot be loaded: ", "pa_"},
+         "音频服务器的客户端函数库 libc.so.6 不能载入：", "pa_"},
         {"no sound-file library", LoadSoundFileFrom, "libpel-absent.so.1",
          "读音频文件的函数库 libpel-absent.so.1 不能载入：", "libpel-absent.so.1"},
         {"sound-file functions missing", LoadSoundFileFrom, "libc.so.6",
@@ -70,5 +79,23 @@ TEST(LibraryLoader, AMissingLibraryOrFunctionIsNamed)
         const std::string start = c.expectedStart;
         ASSERT_EQ(error.substr(0, start.size()), start);
         EXPECT_NE(error.find(c.named, start.size()), std::string::npos) << error;
+    }
+}
+
+TEST(LibraryLoader, ALazyLibraryGivesItsTableOrItsReasonOnEveryCall)
+{
+    const platform::LazyLibrary<StringFunctions> present("libc.so.6", "C 函数库");
+    std::string error;
+    const StringFunctions* functions = present.Get(&error);
+    ASSERT_NE(functions, nullptr) << error;
+    EXPECT_EQ(functions->strlen("语图"), std::strlen("语图"));
+    EXPECT_EQ(present.Get(&error), functions);
+
+    const platform::LazyLibrary<StringFunctions> absent("libpel-absent.so.2", "C 函数库");
+    for (int call = 1; call <= 2; ++call) {
+        SCOPED_TRACE(call);
+        std::string reason;
+        EXPECT_EQ(absent.Get(&reason), nullptr);
+        EXPECT_EQ(reason.rfind("C 函数库 libpel-absent.so.2 不能载入：", 0), 0u) << reason;
     }
 }

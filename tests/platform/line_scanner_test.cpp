@@ -2,7 +2,7 @@
 // position (the record's parameter line) and a number that fills its word
 // (the settings line), and the words and the rest of the line around them.
 
-#include "platform/LineScanner.h"
+#include "platform/text/LineScanner.h"
 
 #include <gtest/gtest.h>
 

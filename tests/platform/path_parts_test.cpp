@@ -1,4 +1,4 @@
-#include "platform/PathParts.h"
+#include "platform/text/PathParts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/PlantedLink.h"
+#include "platform/files/PlantedLink.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "platform/PngImage.h"
+#include "platform/gfx/PngImage.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Dib.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Dib.h"
 #include "support/PngTool.h"
 #include "support/TempDir.h"
 
@@ -234,7 +234,7 @@ TEST(PngImage, RefusesANullPicture)
 {
     std::string error;
     EXPECT_FALSE(EncodePng(Bitmap(), &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "图像是空的");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // The framework's print path: the view's preparation decides, the front end
 // runs the job, and every page is drawn by the view in a printing context.
 
-#include "platform/View.h"
+#include "platform/window/View.h"
 
 #include "cli/headless/HeadlessUi.h"
-#include "platform/App.h"
+#include "platform/window/App.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

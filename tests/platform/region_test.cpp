@@ -1,4 +1,4 @@
-#include "platform/Region.h"
+#include "platform/gfx/Region.h"
 
 #include <gtest/gtest.h>
 

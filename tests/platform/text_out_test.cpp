@@ -1,4 +1,4 @@
-#include "platform/DrawContext.h"
+#include "platform/gfx/DrawContext.h"
 
 #include <gtest/gtest.h>
 

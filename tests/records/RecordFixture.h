@@ -2,7 +2,7 @@
 
 #include "cli/headless/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "support/HostedView.h"
 #include "support/SimulatedDisk.h"
 

@@ -1,4 +1,4 @@
-#include "records/AudioLoad.h"
+#include "view/records/AudioLoad.h"
 #include "records/AudioRecord.h"
 #include "display/DrawTools.h"
 #include "display/Labels.h"

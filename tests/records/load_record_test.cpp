@@ -2,7 +2,7 @@
 
 #include "records/RecordFixture.h"
 #include "records/RecordReader.h"
-#include "records/ViewAccess.h"
+#include "view/records/ViewAccess.h"
 #include "support/MatrixCells.h"
 
 #include <sys/resource.h>

@@ -1,6 +1,7 @@
-// A save killed at each of its system calls, then a load: the record that
-// the load finds comes whole from one save, the old one or the new one, and
-// the next save leaves no temporary file behind.
+// A save killed at each of its system calls, then a load through another
+// spelling of the folder: the record that the load finds comes whole from
+// one save, the old one or the new one, and the next save leaves no
+// temporary file behind.
 
 #include "records/RecordProcesses.h"
 
@@ -20,7 +21,10 @@ struct KillPoint {
 // The calls from the save's first (creating the data folder) to the last
 // that names a file of the data folder. Of the long run of sample writes
 // only its ends and middle are taken: the calls between do the same thing.
-std::vector<KillPoint> KillPointsOf(const std::string& trace, const std::string& dataFolder)
+// The folder as the save spells it, and its absolute path as strace -y
+// shows its descriptor.
+std::vector<KillPoint> KillPointsOf(const std::string& trace, const std::string& spelled,
+                                    const std::string& dataFolder)
 {
     std::vector<KillPoint> all;
     std::size_t last = 0;
@@ -36,7 +40,7 @@ std::vector<KillPoint> KillPointsOf(const std::string& trace, const std::string&
         if (call.empty() || call.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
             continue;
         const int count = ++counts[call];
-        if (all.empty() && line.find("mkdir(\"" + dataFolder + "\"") == std::string::npos)
+        if (all.empty() && line.find("mkdir(\"" + spelled + "\"") == std::string::npos)
             continue;
         all.push_back({call, count, line});
         if (line.find(dataFolder) != std::string::npos)
@@ -76,7 +80,8 @@ TEST_F(SaveCrash, AKillAtAnySystemCallLeavesAWholePairFromOneSave)
 {
     if (RunCommand("strace -V >/dev/null 2>&1").status != 0)
         GTEST_SKIP() << "strace is not installed (scripts/setup installs it)";
-    const std::filesystem::path place = Workplace("work", Data());
+    // The save spells the folder relatively, the load absolutely.
+    const std::filesystem::path place = Workplace("work", "../data");
     const std::string save = CliIn(place, kSaveScript);
     const std::string underStrace = "cd '" + place.string() + "' && " + kStrace;
 
@@ -87,9 +92,10 @@ TEST_F(SaveCrash, AKillAtAnySystemCallLeavesAWholePairFromOneSave)
     const std::string newSamples = ReadText(SampleFile());
     ASSERT_NE(newParameters, kOldParameters);
     WriteOldRecord();
-    ASSERT_EQ(RunCommand(underStrace + "-o '" + (dir.Path() / "trace.txt").string() + "' " + PEL_CLI_PATH
+    // -y: the calls in the folder name it through its descriptor.
+    ASSERT_EQ(RunCommand(underStrace + "-y -o '" + (dir.Path() / "trace.txt").string() + "' " + PEL_CLI_PATH
                          + " script.txt >/dev/null 2>&1").status, 0);
-    const std::vector<KillPoint> points = KillPointsOf(ReadText(dir.Path() / "trace.txt"), Data().string());
+    const std::vector<KillPoint> points = KillPointsOf(ReadText(dir.Path() / "trace.txt"), "../data", Data().string());
     ASSERT_GT(points.size(), 20u) << ReadText(dir.Path() / "trace.txt").substr(0, 3000);
 
     const std::filesystem::path loader = Workplace("load", Data());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/HostApp.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "view/PELView.h"
 #include "support/FakeCard.h"
 #include "support/TempDir.h"

@@ -60,6 +60,7 @@ public:
         }
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
+            kill(m_pid, SIGCONT);   // a frozen one too
             int status = 0;
             waitpid(m_pid, &status, 0);
         }
@@ -149,6 +150,38 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Wait(Spawn({"pactl", "suspend-sink", sink, "1"}));
         Wait(Spawn({"pactl", "suspend-sink", sink, "0"}));
+    }
+
+    // Stops the server's process where it is, as a hung server is, until Thaw.
+    void Freeze() { kill(m_pid, SIGSTOP); }
+    void Thaw() { kill(m_pid, SIGCONT); }
+
+    // The numbers of the record streams of clients that call themselves
+    // `application`, as the server lists them.
+    std::vector<unsigned> SourceOutputsOf(const std::string& application) const
+    {
+        const std::string listing = (m_dir / "source-outputs.txt").string();
+        if (Wait(Spawn({"pactl", "list", "source-outputs"}, {}, listing)) != 0)
+            return {};
+        std::ifstream in(listing);
+        std::vector<unsigned> found;
+        unsigned current = 0;
+        const std::string header = "Source Output #";
+        const std::string named = "application.name = \"" + application + "\"";
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(header, 0) == 0)
+                current = static_cast<unsigned>(std::stoul(line.substr(header.size())));
+            else if (line.find(named) != std::string::npos)
+                found.push_back(current);
+        }
+        return found;
+    }
+
+    // Moves a record stream to another source, as a mixer does; false when
+    // the server refused.
+    bool MoveSourceOutput(unsigned stream, const std::string& source) const
+    {
+        return Wait(Spawn({"pactl", "move-source-output", std::to_string(stream), source})) == 0;
     }
 
     // Ends the server at once, as a crash or a kill by its user does.

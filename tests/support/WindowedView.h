@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/headless/HeadlessUi.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "support/HostedView.h"
 
 #include <functional>

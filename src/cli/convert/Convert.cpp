@@ -74,12 +74,15 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     std::string failure;
+    std::vector<std::string> notices;
     if (options->toAudio) {
         drivers::SimulatedCard card{std::string()};   // the conversion is the card's, with no channel table
-        failure = WriteRecordAsAudio(*options->record, options->output, *options->container, options->inUnit, card);
+        failure = WriteRecordAsAudio(*options->record, options->output, *options->container, options->inUnit, card, &notices);
     } else {
-        failure = WriteAudioAsRecord(options->input, options->channel, *options->record, FreshWindowSave());
+        failure = WriteAudioAsRecord(options->input, options->channel, *options->record, FreshWindowSave(), &notices);
     }
+    for (const std::string& notice : notices)
+        err << "pel-cli convert: " << OneLine(notice) << '\n';
     if (!failure.empty()) {
         err << "pel-cli convert: " << options->input << ": " << OneLine(failure) << '\n';
         return kExitFailed;

@@ -1,7 +1,7 @@
 #include "cli/convert/ConvertOptions.h"
 
-#include "platform/AudioFile.h"
-#include "platform/NumberText.h"
+#include "platform/media/AudioFile.h"
+#include "platform/text/NumberText.h"
 
 #include <strings.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AudioEncode.h"
+#include "platform/media/AudioEncode.h"
 #include "records/RecordName.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Dialog.h"
-#include "platform/Resources.h"
+#include "platform/window/Dialog.h"
+#include "platform/window/Resources.h"
 
 #include <map>
 #include <string>

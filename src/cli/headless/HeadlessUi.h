@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/Print.h"
-#include "platform/Ui.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/window/Print.h"
+#include "platform/window/Ui.h"
 
 #include <deque>
 #include <functional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/DocTemplate.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "platform/window/DocTemplate.h"
+#include "platform/window/View.h"
+#include "platform/window/Window.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "cli/headless/PdfWriter.h"
 
-#include "platform/PlantedLink.h"
+#include "platform/files/PlantedLink.h"
 
 #include <charconv>
 #include <cstdio>

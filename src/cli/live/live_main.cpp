@@ -15,9 +15,9 @@
 #include "host/ModuleLoader.h"
 #include "host/OwnTexts.h"
 #include "host/Version.h"
-#include "platform/NumberText.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "platform/text/NumberText.h"
+#include "platform/window/View.h"
+#include "platform/window/Window.h"
 #include "state/PictureShape.h"
 
 #include <cerrno>

@@ -2,8 +2,8 @@
 
 #include "analysis/ChosenColumns.h"
 #include "analysis/LongTermProfile.h"
-#include "platform/AudioFile.h"
-#include "platform/Text.h"
+#include "platform/media/AudioFile.h"
+#include "platform/text/Text.h"
 #include "records/AudioRecord.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "cli/render/Pages.h"
 
-#include "platform/AudioFile.h"
-#include "platform/PathParts.h"
+#include "platform/media/AudioFile.h"
+#include "platform/text/PathParts.h"
 #include "state/PictureShape.h"
 
 #include <algorithm>

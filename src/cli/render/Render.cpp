@@ -16,14 +16,14 @@
 #include "host/HostApplication.h"
 #include "host/HostIcon.h"
 #include "host/InfoText.h"
-#include "platform/AtomicFile.h"
-#include "platform/Dib.h"
-#include "platform/KeptThreads.h"
-#include "platform/ParallelParts.h"
-#include "platform/PathParts.h"
-#include "platform/PngImage.h"
-#include "platform/Sanitizers.h"
-#include "platform/SoundFileLibrary.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/gfx/Dib.h"
+#include "platform/speed/KeptThreads.h"
+#include "platform/speed/ParallelParts.h"
+#include "platform/text/PathParts.h"
+#include "platform/gfx/PngImage.h"
+#include "platform/speed/Sanitizers.h"
+#include "platform/media/SoundFileLibrary.h"
 #include "records/SignalLoad.h"
 #include "records/RecordName.h"
 #include "state/SettingsFile.h"
@@ -62,6 +62,7 @@ struct Outcome {
     std::vector<std::string> messages;
     bool tried = false;   // false: an interruption came first
     bool badUsage = false;   // the command line's fault, found only with the input (status 2)
+    std::string standardOutput{};   // --table - or --labels -: what goes to standard output
 };
 
 bool IsPngName(const std::string& path)
@@ -84,9 +85,10 @@ std::string NotCreated(const std::string& path, const std::string& reason)
 
 // The signal of a job into signal, and the settings that name it in the
 // picture: a record by its identification, an audio file by its name. A
-// record is its own overview: its picture shows it whole.
+// record is its own overview: its picture shows it whole. What the load
+// says on its way goes to notices.
 std::string LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings,
-                    Signal& signal)
+                    Signal& signal, std::vector<std::string>& notices)
 {
     if (job.audio) {
         settings.m_strTestName = platform::NamePart(job.record);
@@ -101,7 +103,7 @@ std::string LoadJob(const RenderJob& job, const RenderOptions& options, Analysis
     SetRecordId(settings, id);
     // A card driver of the record's own: the conversion is the card's, with no channel table.
     drivers::SimulatedCard card{std::string()};
-    return LoadRecordSignal(id, card, signal);
+    return LoadRecordSignal(id, card, signal, notices);
 }
 
 // What is written here can be made again, so it is not waited for on the
@@ -181,13 +183,25 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     if (!kept.signal)
         kept.signal = std::make_unique<Signal>();
     Signal& signal = *kept.signal;
-    if (std::string failure = LoadJob(job, options, named, signal); !failure.empty())
-        return {false, {std::move(failure)}};
+    std::vector<std::string> notices;
+    if (std::string failure = LoadJob(job, options, named, signal, notices); !failure.empty()) {
+        notices.push_back(std::move(failure));
+        return {false, std::move(notices)};
+    }
     ChosenView chosen;
     if (ChosenOutcome outcome = AnalyseAsChosen(job, options, surroundings.calibration, signal, chosen);
-        !outcome.failure.empty())
-        return {false, {std::move(outcome.failure)}, false, outcome.badUsage};
+        !outcome.failure.empty()) {
+        notices.push_back(std::move(outcome.failure));
+        return {false, std::move(notices), false, outcome.badUsage};
+    }
     const AnalysisSettings settings = PictureSettings(std::move(named), options, signal, job.audio);
+    MeasuredSelections selections = MeasureSelections(
+        options.selections, signal, chosen.rowsChosen ? std::span<const double>(chosen.rows) : std::span<const double>());
+    if (!selections.refusal.empty()) {
+        notices.push_back(std::move(selections.refusal));
+        return {false, std::move(notices), false, true};
+    }
+    chosen.boxes = std::move(selections.drawn);
 
     platform::Bitmap picture = DrawSignalPicture(
         signal, settings, options, surroundings, chosen,
@@ -195,17 +209,34 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     std::string pictureFailure = WritePicture(job.output, picture, FlushFor(options));
     if (exported)
         kept.canvas = std::move(picture);
-    if (!pictureFailure.empty())
-        return {false, {std::move(pictureFailure)}};
+    if (!pictureFailure.empty()) {
+        notices.push_back(std::move(pictureFailure));
+        return {false, std::move(notices)};
+    }
     if (!job.csv.empty()) {
         const std::string csv = chosen.rowsChosen
             ? SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds,
                              chosen.rows, chosen.unit)
             : SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds);
-        if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options)); !failure.empty())
-            return {false, {std::move(failure)}};
+        if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options)); !failure.empty()) {
+            notices.push_back(std::move(failure));
+            return {false, std::move(notices)};
+        }
     }
-    return {true, {}};
+    notices.insert(notices.end(), selections.messages.begin(), selections.messages.end());
+    Outcome done{true, std::move(notices)};
+    for (const auto& [path, text] : {std::pair{options.selections.table, selections.table},
+                                     std::pair{options.selections.labels, selections.labels}}) {
+        if (path == "-")
+            done.standardOutput += text;
+        else if (std::string failure = path.empty() ? "" : WriteWhole(path, text, FlushFor(options));
+                 !failure.empty()) {
+            done.messages.push_back(std::move(failure));
+            done.ok = false;
+            return done;
+        }
+    }
+    return done;
 }
 
 Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const AnalysisSettings& start,
@@ -368,11 +399,21 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
 
+    if (!ReadSelectionFile(options->selections, &error)) {
+        err << "pel-cli render: " << error << '\n';
+        return kExitBadUsage;
+    }
+
     RenderPlan plan = PlanRender(*options);
     if (options->pages)
         PlanPages(plan, *options);
     if (const std::optional<std::string> problem = PlanProblem(*options, plan)) {
         err << "pel-cli render: " << *problem << '\n';
+        return kExitBadUsage;
+    }
+    if (options->selections.Any() && plan.jobs.size() != 1) {
+        err << "pel-cli render: --select, --selections, --table and --labels take one input, not "
+            << plan.jobs.size() << '\n';
         return kExitBadUsage;
     }
     KeepShare(plan, *options);
@@ -405,6 +446,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         if (!outcomes[i].tried)
             ++untried;
+        else if (outcomes[i].ok && !outcomes[i].standardOutput.empty())
+            out << outcomes[i].standardOutput;
         else if (outcomes[i].ok)
             out << jobs[i].record << " -> " << jobs[i].output << (jobs[i].csv.empty() ? "" : ", ")
                 << jobs[i].csv << (jobs[i].complete ? " (already there)" : "") << '\n';

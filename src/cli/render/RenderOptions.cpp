@@ -1,9 +1,9 @@
 #include "cli/render/RenderOptions.h"
 
-#include "platform/AudioFile.h"
+#include "platform/media/AudioFile.h"
 #include "display/PictureDate.h"
-#include "platform/NumberText.h"
-#include "platform/ParallelParts.h"
+#include "platform/text/NumberText.h"
+#include "platform/speed/ParallelParts.h"
 #include "records/RecordName.h"
 
 #include <cmath>
@@ -19,6 +19,8 @@ const char kRenderUsage[] =
     "                      [--fft N] [--frame L] [--hop H] [--scale linear|log|mel|erb]\n"
     "                      [--fmin F] [--fmax F] [--level db|dbfs|psd] [--weighting a|c|z]\n"
     "                      [--calibration FILE] [--profile cursor|mean|max]\n"
+    "                      [--select T0,T1,F0,F1]... [--selections FILE]\n"
+    "                      [--table OUT] [--labels OUT] [--no-boxes]\n"
     "Loads each record or audio file (.wav, .flac, .ogg, .aiff, ...) and writes its\n"
     "picture as a .bmp file: the export picture of \"存位图\" (1280 x 900), or with\n"
     "--size the window's picture at that size. An audio file loads as a record of\n"
@@ -123,6 +125,18 @@ const char kRenderUsage[] =
     "                    or their maximum (max), each in its colour with a legend\n"
     "With a level, weighting or calibration of choice the CSV's first cell names the\n"
     "unit, e.g. \"time (s) \\ frequency (Hz) [dB re 1 mV²/Hz]\".\n"
+    "Boxes of time x frequency on the picture, measured on its analysis:\n"
+    "  --select T0,T1,F0,F1\n"
+    "                    a box from T0 to T1 s and F0 to F1 Hz (repeatable), in the\n"
+    "                    picture's time, numbered from 1 in the order given\n"
+    "  --selections FILE more boxes from a selection table or label lines\n"
+    "                    (start<TAB>end<TAB>label, then \\<TAB>low<TAB>high)\n"
+    "  --table OUT       the selection table of the boxes with their measurements\n"
+    "                    (- for standard output, which then holds the table alone)\n"
+    "  --labels OUT      the boxes as label lines, read back by --selections (- too)\n"
+    "  --no-boxes        leave the boxes off the picture (drawn in the crosshair's\n"
+    "                    colour with their number and annotation)\n"
+    "Boxes take one input and one picture (no --pages, no --overview).\n"
     "A record that fails prints its message and the others go on; the exit status\n"
     "is 1 if any failed, 2 for a bad command line. SIGINT or SIGTERM ends the batch\n"
     "once the pictures under way are written, with the status 128 + the signal.\n";
@@ -212,6 +226,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         }
         if (arg == "--no-cursor") {
             options.cursor = false;
+            continue;
+        }
+        if (const std::optional<bool> taken = TakeSelectionOption(args, i, options.selections, error)) {
+            if (!*taken)
+                return std::nullopt;
             continue;
         }
         if (arg.empty() || arg[0] != '-') {
@@ -315,5 +334,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     if (options.overview && options.timePanel)
         return fail("--overview and --time-panel exclude each other: the time panel shows one frame's samples, "
                     "and an overview column stands for many frames");
+    if (options.selections.Any() && (options.pages || options.overview))
+        return fail("--select, --selections, --table and --labels take one picture: not with --pages or "
+                    "--overview");
     return options;
 }

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisChoice.h"
 #include "analysis/Overview.h"
 #include "analysis/WindowFunction.h"
+#include "cli/render/RenderSelections.h"
 #include "display/PerceptualMaps.h"
 
 #include <cstddef>
@@ -46,6 +47,7 @@ struct RenderOptions {
     std::optional<std::tm> date;        // --date 'YYYY-MM-DD HH:MM:SS': the date line's, for every picture
     int threads = 0;                    // --threads N; 0: the cores the process may use
     analysis::AnalysisChoice analysis;  // --fft, --frame, --hop, --window, --scale, ... --profile
+    SelectionOptions selections;        // --select, --selections, --table, --labels, --no-boxes
 };
 
 // The arguments after "render"; nullopt with *error set for a bad command line.

@@ -1,8 +1,8 @@
 #include "cli/render/RenderPlan.h"
 
-#include "platform/AudioFile.h"
-#include "platform/Directories.h"
-#include "platform/PathParts.h"
+#include "platform/media/AudioFile.h"
+#include "platform/files/Directories.h"
+#include "platform/text/PathParts.h"
 #include "records/RecordName.h"
 
 #include <strings.h>
@@ -129,6 +129,9 @@ std::optional<std::string> PlanProblem(const RenderOptions& options, const Rende
         for (const std::string* file : {&job.output, &job.csv})
             if (!file->empty())
                 outputs.push_back(*file);
+    for (const std::string* file : {&options.selections.table, &options.selections.labels})
+        if (!file->empty() && *file != "-")
+            outputs.push_back(*file);
     for (const std::string& output : outputs) {
         const std::optional<FileIdentity> identity = IdentityOf(output);
         if (const auto input = identity ? inputs.find(*identity) : inputs.end(); input != inputs.end())

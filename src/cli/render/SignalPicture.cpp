@@ -7,7 +7,7 @@
 #include "display/PictureBuilder.h"
 #include "export/ExportPicture.h"
 #include "host/ColorKeys.h"
-#include "platform/DrawContext.h"
+#include "platform/gfx/DrawContext.h"
 
 #include <string_view>
 
@@ -53,6 +53,7 @@ display::PictureInput InputOf(const Signal& signal, const AnalysisSettings& sett
     p.labelHz = chosen.labels;
     p.meanProfile = chosen.meanProfile;
     p.maxProfile = chosen.maxProfile;
+    p.boxes = chosen.boxes;
     return in;
 }
 

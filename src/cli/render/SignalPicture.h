@@ -2,7 +2,7 @@
 
 #include "cli/render/ChosenPicture.h"
 #include "cli/render/RenderOptions.h"
-#include "platform/Bitmap.h"
+#include "platform/gfx/Bitmap.h"
 #include "records/SignalLoad.h"
 #include "state/AnalysisSettings.h"
 

@@ -1,7 +1,7 @@
 #include "cli/script/Options.h"
 
 #include "host/HostOptions.h"
-#include "platform/NumberText.h"
+#include "platform/text/NumberText.h"
 
 const std::string kCliUsage =
     host::UsageLines("pel-cli", {}, {"[--size WxH]", "[--module FILE]", "[--clipboard-out FILE]", "[SCRIPT]"})

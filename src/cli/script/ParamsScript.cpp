@@ -1,7 +1,7 @@
 #include "cli/script/ParamsScript.h"
 
 #include "cli/headless/HeadlessDialog.h"
-#include "platform/NumberText.h"
+#include "platform/text/NumberText.h"
 #include "resources/ParameterDialogIds.h"
 
 

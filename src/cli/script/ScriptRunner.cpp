@@ -4,10 +4,10 @@
 #include "cli/headless/HeadlessUi.h"
 #include "cli/script/ParamsScript.h"
 #include "host/ColorKeys.h"
-#include "platform/Dib.h"
-#include "platform/NumberText.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "platform/gfx/Dib.h"
+#include "platform/text/NumberText.h"
+#include "platform/window/View.h"
+#include "platform/window/Window.h"
 #include "host/CommandIds.h"
 
 #include <algorithm>

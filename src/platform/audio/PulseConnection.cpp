@@ -104,7 +104,7 @@ bool PulseConnection::Connect(std::chrono::milliseconds limit, std::string* erro
     const PulseFunctions& pa = *m_library;
     m_loop = pa.pa_threaded_mainloop_new();
     if (!m_loop || pa.pa_threaded_mainloop_start(m_loop) < 0) {
-        *error = "the audio connection's thread could not start";
+        *error = "连接音频服务器的线程不能启动";
         return false;
     }
     m_running = true;
@@ -112,12 +112,12 @@ bool PulseConnection::Connect(std::chrono::milliseconds limit, std::string* erro
     Lock lock(*this);
     m_context = pa.pa_context_new(pa.pa_threaded_mainloop_get_api(m_loop), "pel");
     if (!m_context) {
-        *error = "no audio context";
+        *error = "音频服务器的连接不能建立";
         return false;
     }
     // Never start a server: a program that finds none says so.
     if (pa.pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        *error = "no audio server: " + LastError();
+        *error = "没有音频服务器：" + LastError();
         return false;
     }
     pa_context_state_t state = PA_CONTEXT_UNCONNECTED;
@@ -127,7 +127,7 @@ bool PulseConnection::Connect(std::chrono::milliseconds limit, std::string* erro
     }, deadline);
     if (state == PA_CONTEXT_READY)
         return true;
-    *error = settled ? "no audio server: " + LastError() : "the audio server does not answer";
+    *error = settled ? "没有音频服务器：" + LastError() : "音频服务器没有回应";
     return false;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/audio/PulseLibrary.h"
 
-#include "platform/LibraryLoader.h"
-
 namespace platform::audio {
 
 namespace {
@@ -10,43 +8,19 @@ namespace {
 // (X11, D-Bus, systemd, ...) whose loading every start of every program
 // would pay for, while most runs never reach the audio server.
 constexpr char kPulseLibrary[] = "libpulse.so.0";
-
-struct LoadedPulse {
-    PulseFunctions functions;
-    std::string error;
-    bool loaded = false;
-};
-
-LoadedPulse Load()
-{
-    LoadedPulse result;
-    result.loaded = LoadPulseFunctions(kPulseLibrary, &result.functions, &result.error);
-    return result;
-}
+constexpr char kWhat[] = "音频服务器的客户端函数库";
 
 } // namespace
 
 bool LoadPulseFunctions(const char* soname, PulseFunctions* functions, std::string* error)
 {
-    LibraryLoader library(soname);
-#define PEL_PULSE_FIND(name) library.Find(#name, &functions->name);
-    PEL_PULSE_FUNCTIONS(PEL_PULSE_FIND)
-#undef PEL_PULSE_FIND
-    if (library.Failure().empty())
-        return true;
-    *error = "the audio server's client library " + std::string(soname) + " cannot be loaded: "
-        + library.Failure();
-    return false;
+    return LoadLibraryTable(soname, kWhat, functions, error);
 }
 
 const PulseFunctions* LoadPulse(std::string* error)
 {
-    static const LoadedPulse pulse = Load();
-    if (!pulse.loaded) {
-        *error = pulse.error;
-        return nullptr;
-    }
-    return &pulse.functions;
+    static const LazyLibrary<PulseFunctions> library(kPulseLibrary, kWhat);
+    return library.Get(error);
 }
 
 } // namespace platform::audio

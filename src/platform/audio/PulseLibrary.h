@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/LibraryLoader.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <string>
@@ -13,6 +15,7 @@ namespace platform::audio {
     X(pa_context_errno)                   \
     X(pa_context_get_server_info)         \
     X(pa_context_get_sink_info_by_name)   \
+    X(pa_context_get_source_info_list)    \
     X(pa_context_get_source_info_by_name) \
     X(pa_context_get_state)               \
     X(pa_context_new)                     \
@@ -32,6 +35,7 @@ namespace platform::audio {
     X(pa_stream_get_state)                \
     X(pa_stream_new)                      \
     X(pa_stream_peek)                     \
+    X(pa_stream_set_moved_callback)       \
     X(pa_stream_set_read_callback)        \
     X(pa_stream_set_state_callback)       \
     X(pa_stream_unref)                    \
@@ -48,9 +52,7 @@ namespace platform::audio {
 
 // Those functions as found in the loaded library, under their own names.
 struct PulseFunctions {
-#define PEL_PULSE_POINTER(name) decltype(&::name) name = nullptr;
-    PEL_PULSE_FUNCTIONS(PEL_PULSE_POINTER)
-#undef PEL_PULSE_POINTER
+    PEL_LIBRARY_TABLE(PEL_PULSE_FUNCTIONS)
 };
 
 // The client library, loaded on the first call from any thread; null with

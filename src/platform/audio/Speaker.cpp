@@ -39,7 +39,7 @@ bool Speaker::Open(double rate, std::string* error)
 {
     Release();
     if (!(rate >= 1.0 && rate <= PA_RATE_MAX) || rate != std::floor(rate)) {
-        *error = "the rate is not one the output takes";
+        *error = "扬声器输出不接受这个采样率";
         return false;
     }
     auto connection = std::make_unique<PulseConnection>();
@@ -61,7 +61,7 @@ bool Speaker::Open(double rate, std::string* error)
     PulseConnection::Lock lock(*connection);
     pa_stream* stream = pa.pa_stream_new(connection->Context(), "pel loudspeaker", &sampleSpec, nullptr);
     if (!stream) {
-        *error = "no output stream: " + connection->LastError();
+        *error = "扬声器的输出流不能建立：" + connection->LastError();
         return false;
     }
     const std::string sink = SoundSinkName();
@@ -75,7 +75,7 @@ bool Speaker::Open(double rate, std::string* error)
         ready = pa.pa_stream_get_state(stream) == PA_STREAM_READY;
     }
     if (!ready) {
-        *error = "the sink does not play: " + connection->LastError();
+        *error = "输出设备不能播放：" + connection->LastError();
         pa.pa_stream_disconnect(stream);
         pa.pa_stream_unref(stream);
         return false;

@@ -236,6 +236,40 @@ MmResult WaveInGetPosition(WaveInHandle handle, std::uint32_t* samples)
     return handle->ServerGone() ? kMmNoDriver : kMmError;
 }
 
+MmResult WaveInWaitPosition(WaveInHandle handle, std::uint32_t beyond, std::chrono::microseconds limit,
+                            std::uint32_t* samples)
+{
+    if (FailureDue(WaveInCall::GetPosition))
+        return kMmError;
+    if (!IsOpen(handle))
+        return kMmInvalidHandle;
+    if (!samples)
+        return kMmInvalidParam;
+    if (handle->WaitPosition(beyond, limit, samples))
+        return kMmNoError;
+    return handle->ServerGone() ? kMmNoDriver : kMmError;
+}
+
+MmResult WaveInGetLoss(WaveInHandle handle, WaveInLoss* loss)
+{
+    if (!IsOpen(handle))
+        return kMmInvalidHandle;
+    if (!loss)
+        return kMmInvalidParam;
+    handle->Loss(&loss->samples, &loss->lastAt);
+    return kMmNoError;
+}
+
+MmResult WaveInGetMoves(WaveInHandle handle, std::uint32_t* moves)
+{
+    if (!IsOpen(handle))
+        return kMmInvalidHandle;
+    if (!moves)
+        return kMmInvalidParam;
+    *moves = handle->Moves();
+    return kMmNoError;
+}
+
 MmResult WaveInGetStartLatency(WaveInHandle handle, std::chrono::microseconds* latency)
 {
     if (FailureDue(WaveInCall::GetStartLatency))

@@ -6,7 +6,7 @@
 // Wave input: the capture interface the module's sound-card run is written
 // against. Device 0 is the audio server's source (SoundDevices.h). The
 // caller queues buffers; a capture thread of the device fills them on its
-// own, one after the other, and the caller polls the recording position.
+// own, one after the other, and the caller waits for the recording position.
 // Every call answers kMmNoError or an error code; a device whose audio
 // server went away answers kMmNoDriver from then on where it needs the
 // server (the position, stopping, resetting).
@@ -92,6 +92,24 @@ MmResult WaveInClose(WaveInHandle handle);
 // Samples recorded into buffers since the start (or the last reset). When
 // no buffer is queued the recording stops and the position stands still.
 MmResult WaveInGetPosition(WaveInHandle handle, std::uint32_t* samples);
+// As WaveInGetPosition, after sleeping until the position is beyond
+// `beyond` or `limit` has passed: the device's capture wakes the caller as
+// it records.
+MmResult WaveInWaitPosition(WaveInHandle handle, std::uint32_t beyond, std::chrono::microseconds limit,
+                            std::uint32_t* samples);
+// What the device could not record because no buffer was queued when the
+// server delivered it: samples lost since the start, and the position at
+// which the latest loss began (the samples before it and from it on are
+// not contiguous).
+struct WaveInLoss {
+    std::uint32_t samples = 0;
+    std::uint32_t lastAt = 0;
+};
+MmResult WaveInGetLoss(WaveInHandle handle, WaveInLoss* loss);
+// How often the audio server has moved the device's stream to another
+// source since it was opened (a mixer may, at any time): the new source's
+// first data may be as late as a start's.
+MmResult WaveInGetMoves(WaveInHandle handle, std::uint32_t* moves);
 // How long after the start the device may take to record its first data:
 // an audio server's source may work far ahead of its listeners and deliver
 // in long stretches at first. kMmError when the server did not say.

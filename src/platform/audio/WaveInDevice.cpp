@@ -12,13 +12,16 @@ namespace {
 
 constexpr auto kConnectLimit = std::chrono::milliseconds(2000);
 constexpr auto kAnswerLimit = std::chrono::milliseconds(2000);
+// Stopping and resetting wait this long for the server: a server that
+// takes longer is frozen, and the run that ends must not hang on it.
+constexpr auto kClosingLimit = std::chrono::milliseconds(300);
 // The server hands over what it recorded every 10 ms, so the position
 // moves in small steps.
 constexpr unsigned kFragmentMs = 10;
 
-PulseConnection::Clock::time_point Deadline()
+PulseConnection::Clock::time_point Deadline(std::chrono::milliseconds limit = kAnswerLimit)
 {
-    return PulseConnection::Clock::now() + kAnswerLimit;
+    return PulseConnection::Clock::now() + limit;
 }
 
 void OnReadable(pa_stream* stream, std::size_t, void* userdata)
@@ -40,6 +43,11 @@ void OnStateChanged(pa_stream* stream, void* userdata)
         device->MarkFailed();
 }
 
+void OnMoved(pa_stream*, void* userdata)
+{
+    static_cast<WaveInDevice*>(userdata)->MarkMoved();
+}
+
 } // namespace
 
 WaveInDevice::~WaveInDevice()
@@ -56,6 +64,7 @@ void WaveInDevice::Detach()
     const PulseFunctions& pa = connection.Library();
     pa.pa_stream_set_read_callback(stream, nullptr, nullptr);
     pa.pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa.pa_stream_set_moved_callback(stream, nullptr, nullptr);
     pa.pa_stream_disconnect(stream);
     pa.pa_stream_unref(stream);
     stream = nullptr;
@@ -93,6 +102,7 @@ MmResult WaveInDevice::Open(const WaveFormat& format, const std::string& sourceN
         return kMmError;
     pa.pa_stream_set_read_callback(stream, OnReadable, this);
     pa.pa_stream_set_state_callback(stream, OnStateChanged, this);
+    pa.pa_stream_set_moved_callback(stream, OnMoved, this);
     const char* device = sourceName.empty() ? nullptr : sourceName.c_str();
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
     if (pa.pa_stream_connect_record(stream, device, &attr, flags) < 0)
@@ -123,15 +133,24 @@ bool WaveInDevice::IsQueued(const WaveHeader* header)
     return (header->flags & kWhdrInQueue) != 0;
 }
 
-MmResult WaveInDevice::Cork(bool cork, bool flush)
+// A server that did not answer in time is not asked again: the stream is
+// dropped, and every later call that needs it fails at once.
+MmResult WaveInDevice::Cork(bool cork, bool flush, std::chrono::milliseconds limit)
 {
     PulseConnection::Lock lock(connection);
+    if (m_unanswered)
+        return ServerGone() ? kMmNoDriver : kMmError;
     const PulseFunctions& pa = connection.Library();
-    const bool done = connection.Await(pa.pa_stream_cork(stream, cork ? 1 : 0, nullptr, nullptr), Deadline())
-                   && (!flush || connection.Await(pa.pa_stream_flush(stream, nullptr, nullptr), Deadline()));
+    const auto deadline = Deadline(limit);
+    const bool done = connection.Await(pa.pa_stream_cork(stream, cork ? 1 : 0, nullptr, nullptr), deadline)
+                   && (!flush || connection.Await(pa.pa_stream_flush(stream, nullptr, nullptr), deadline));
     if (done)
         return kMmNoError;
-    return ServerGone() ? kMmNoDriver : kMmError;
+    if (ServerGone())
+        return kMmNoDriver;
+    m_unanswered = true;
+    Detach();
+    return kMmError;
 }
 
 bool WaveInDevice::ServerGone() const
@@ -143,13 +162,13 @@ bool WaveInDevice::ServerGone() const
 MmResult WaveInDevice::Start()
 {
     m_recording = true;
-    return Cork(false, false);
+    return Cork(false, false, kAnswerLimit);
 }
 
 MmResult WaveInDevice::Stop()
 {
     m_recording = false;
-    const MmResult result = Cork(true, false);
+    const MmResult result = Cork(true, false, kClosingLimit);
     std::lock_guard lock(m_mutex);
     if (m_count > 0 && m_queue[m_head]->bytesRecorded > 0)
         GiveBackHead();
@@ -159,7 +178,7 @@ MmResult WaveInDevice::Stop()
 MmResult WaveInDevice::Reset()
 {
     m_recording = false;
-    const MmResult result = Cork(true, true);
+    const MmResult result = Cork(true, true, kClosingLimit);
     GiveBackAll();
     m_storedBytes = 0;
     return result;
@@ -190,6 +209,30 @@ bool WaveInDevice::Position(std::uint32_t* samples) const
     return true;
 }
 
+bool WaveInDevice::WaitPosition(std::uint32_t beyond, std::chrono::microseconds limit, std::uint32_t* samples)
+{
+    std::unique_lock lock(m_mutex);
+    m_stored.wait_for(lock, limit, [&] {
+        return m_failed.load() || m_storedBytes.load(std::memory_order_acquire) / m_blockAlign > beyond;
+    });
+    lock.unlock();
+    return Position(samples);
+}
+
+void WaveInDevice::Loss(std::uint32_t* lostSamples, std::uint32_t* lastAt)
+{
+    std::lock_guard lock(m_mutex);
+    *lostSamples = static_cast<std::uint32_t>(m_lostBytes / m_blockAlign);
+    *lastAt = static_cast<std::uint32_t>(m_lossAt / m_blockAlign);
+}
+
+void WaveInDevice::MarkFailed()
+{
+    std::lock_guard lock(m_mutex);
+    m_failed = true;
+    m_stored.notify_all();
+}
+
 void WaveInDevice::Store(const char* data, std::size_t bytes)
 {
     if (!m_recording.load() || CaptureStalled())
@@ -211,6 +254,16 @@ void WaveInDevice::Store(const char* data, std::size_t bytes)
     }
     // Published after the samples, so a reader that sees the position sees them.
     m_storedBytes.fetch_add(stored, std::memory_order_release);
+    if (stored < bytes) {
+        if (!m_losing)
+            m_lossAt = m_storedBytes.load();
+        m_losing = true;
+        m_lostBytes += bytes - stored;
+    } else {
+        m_losing = false;
+    }
+    if (stored > 0)
+        m_stored.notify_all();
 }
 
 } // namespace platform::audio

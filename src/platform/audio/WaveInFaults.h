@@ -9,7 +9,7 @@ enum class WaveInCall {
 };
 
 // The nth call from now (1: the next) fails with kMmError; GetNumDevs
-// answers 0 instead. A failed Close still ends the device.
+// answers 0 instead. GetPosition counts the waiting calls for the position too. A failed Close still ends the device.
 void InjectWaveInFailure(WaveInCall call, int nth = 1);
 // While on, the device records nothing: what the server delivers is
 // dropped and the position stands still, as if the device had stopped.

@@ -4,7 +4,7 @@
 #include "display/Layout.h"
 #include "view/PELView.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include "view/PELView.h"
 
-#include "platform/ModuleMessage.h"
+#include "platform/window/ModuleMessage.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "view/PELView.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 void CPELView::OnColorSet()
 {

@@ -8,7 +8,7 @@
 #include "view/display/ViewPicture.h"
 #include "view/PELView.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 

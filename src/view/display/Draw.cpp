@@ -11,7 +11,7 @@
 #include "view/PELView.h"
 
 #include "host/ColorKeys.h"
-#include "platform/PathParts.h"
+#include "platform/text/PathParts.h"
 
 #include <cstring>
 #include <iterator>

@@ -6,7 +6,7 @@
 #include "display/DrawingCache.h"
 #include "view/PELView.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 void CPELView::OnInitialUpdate()
 {

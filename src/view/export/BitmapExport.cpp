@@ -1,11 +1,11 @@
 // "存位图": the picture in the fixed export layout, written as a .bmp file.
 
 #include "view/export/ViewExport.h"
-#include "platform/Dib.h"
+#include "platform/gfx/Dib.h"
 #include "view/PELView.h"
 
-#include "platform/DrawContext.h"
-#include "platform/ModuleMessage.h"
+#include "platform/gfx/DrawContext.h"
+#include "platform/window/ModuleMessage.h"
 
 #include <cstdlib>
 #include <cstring>

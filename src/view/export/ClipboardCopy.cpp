@@ -4,8 +4,8 @@
 #include "display/DrawingCache.h"
 #include "view/PELView.h"
 
-#include "platform/Ui.h"
-#include "platform/Window.h"
+#include "platform/window/Ui.h"
+#include "platform/window/Window.h"
 
 // The picture is built off screen as a paint builds it, but the window's
 // invalid region is left alone: a repaint that was due still happens.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "drivers/ChannelSetupBlock.h"
-#include "platform/ComboBox.h"
-#include "platform/Dialog.h"
+#include "platform/window/ComboBox.h"
+#include "platform/window/Dialog.h"
 #include "state/AnalysisSettings.h"
 
 #include <string>

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "platform/gfx/DrawContext.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/window/Print.h"
+#include "platform/window/Window.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Key codes of key-down messages.
+enum Key : unsigned {
+    kKeyPrior = 0x21, kKeyNext = 0x22, kKeyEnd = 0x23, kKeyHome = 0x24,
+    kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27, kKeyDown = 0x28,
+    kKeyF9 = 0x78,
+};
+
+// Flags of a button message: the buttons and keys held down.
+inline constexpr unsigned kLeftButton = 0x0001;
+inline constexpr unsigned kShiftHeld = 0x0004;
+inline constexpr unsigned kControlHeld = 0x0008;
+
+// A stretch of an audio file to load: one channel (0-based) from a time on,
+// its frames weighted with the window of that name before they are
+// analysed ("rect", which weights nothing, "hann", "hamming", "blackman":
+// the module knows the windows).
+struct AudioStretch {
+    int channel = 0;
+    double startSeconds = 0.0;
+    std::string window = "rect";
+};
+
+// How a host would have its pictures drawn beyond the settings: a colour
+// map of even perceived steps in place of the settings' colour mode
+// ("viridis", "magma", "inferno", "cividis"; empty for the mode), and the
+// colour legend of the display range under the picture.
+struct PictureStyle {
+    std::string colourMap;
+    bool legend = false;
+};
+
+// What a view made of an analysis choice a host gave it: why it refused
+// it (empty: taken), and the choice it keeps, as options on one line in
+// their own order (empty: the classic analysis).
+struct ChoiceOutcome {
+    std::string problem;
+    std::string kept;
+};
+
+// Where the stretch a view loaded lies in its file: what a host needs to
+// page through the file a window at a time.
+struct AudioPlace {
+    double sampleRate = 0.0;
+    int channels = 0;               // in the file
+    std::int64_t firstFrame = 0;    // where the stretch begins
+    std::int64_t frames = 0;        // in the stretch
+    std::int64_t capacity = 0;      // the most frames a stretch holds
+    std::int64_t totalFrames = 0;   // in the file
+};
+
+// What a view's picture shows, for a host to name the window by and to
+// know whether what it keeps about the picture (an audio file's pages)
+// still holds: nothing yet, a run, a record (its files' name, "ABC1#1") or
+// an audio file (its path). It changes only when new data is taken.
+struct ShownData {
+    enum class Kind { Nothing, Run, Record, AudioFile };
+    Kind kind = Kind::Nothing;
+    std::string name;
+
+    bool operator==(const ShownData&) const = default;
+};
+
+// The base of a view: the object that draws one window and handles its
+// messages. A front end attaches the window, gives the initial update, and
+// then routes paints, keys, clicks and menu commands to it.
+class View {
+public:
+    virtual ~View() = default;
+
+    void AttachWindow(Window* window) { m_window = window; }
+    Window* GetWindow() const { return m_window; }
+    Rect GetClientRect() const { return m_window ? m_window->GetClientRect() : Rect{}; }
+
+    // The framework's first update invalidates the whole window.
+    virtual void OnInitialUpdate() { if (m_window) m_window->Invalidate(); }
+    virtual void OnPrepareDC(DrawContext*) {}
+    virtual void OnDraw(DrawContext* dc) = 0;
+    virtual void OnPaint() = 0;
+    // A menu command or accelerator; false when the view does not handle it.
+    virtual bool OnCommand(int id) = 0;
+    virtual void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) = 0;
+    virtual void OnLButtonDown(unsigned flags, Point point) = 0;
+    // Files dropped on the window, or opened for it through the host; false
+    // when the view takes none of them.
+    virtual bool OnDropFiles(const std::vector<std::string>& paths) { (void)paths; return false; }
+    // An audio file opened for the window through a host that pages through
+    // it: the stretch is loaded as a dropped file is from its start, with
+    // the stretch's window, and the display range is then fitted to it as
+    // F9 fits it. Where the stretch lies, or nothing when the view did not
+    // take it (it has said why, or a run holds it).
+    virtual std::optional<AudioPlace> OnOpenAudioFile(const std::string& path, const AudioStretch& stretch)
+    {
+        (void)path;
+        (void)stretch;
+        return std::nullopt;
+    }
+    virtual ShownData Shown() const { return {}; }
+    // The style of every picture the view draws from now on: the window,
+    // the clipboard's, the bitmap and the printed page. A name the view
+    // does not know draws with the settings' colour mode.
+    virtual void SetPictureStyle(const PictureStyle& style) { (void)style; }
+    // How the view analyses the data it shows from now on, beyond the
+    // classic picture: render's options on one line ("--fft 4096 --hop 512
+    // --scale log"; empty for the classic analysis). The stretch of an
+    // audio file or the record shown is analysed again with it; a run
+    // keeps its own transform and timing. A choice that does not parse, or
+    // does not fit the data shown (an fmax above its half rate), is refused
+    // with the reason, and the view keeps the choice it had.
+    virtual ChoiceOutcome SetAnalysisChoice(const std::string& options)
+    {
+        (void)options;
+        return {"", ""};
+    }
+    // What the view's cursor marks, as text for the clipboard; empty when
+    // there is nothing.
+    virtual std::string SelectionText() const { return {}; }
+    // The view's state for diagnostics, one "name=value" a line.
+    virtual void Dump(std::ostream& out) const { (void)out; }
+
+    // The framework's print path. A view prepares a print in
+    // OnPreparePrinting (it may set the page range, or refuse); the standard
+    // preparation accepts when the application has a front end to print
+    // through. Each page is then prepared with OnPrepareDC and drawn with
+    // OnDraw into the printer's context.
+    virtual bool OnPreparePrinting(PrintInfo& info) { return DoPreparePrinting(info); }
+    bool DoPreparePrinting(PrintInfo& info) const;
+    // The standard handlers of the print commands: print, with the print
+    // dialog or (direct) without it, and print preview.
+    void OnFilePrint(bool direct);
+    void OnFilePrintPreview();
+
+private:
+    void RunPrint(PrintInfo info);
+
+    Window* m_window = nullptr;
+};
+
+} // namespace platform
