@@ -6,7 +6,7 @@
 #include "analysis/LongTermProfile.h"
 #include "display/DrawTools.h"
 #include "display/Labels.h"
-#include "records/AudioLoad.h"
+#include "view/records/AudioLoad.h"
 #include "records/RecordFixture.h"
 #include "view/display/ViewPicture.h"
 
