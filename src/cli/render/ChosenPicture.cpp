@@ -1,4 +1,5 @@
 #include "cli/render/ChosenPicture.h"
+#include "cli/render/RenderTexts.h"
 
 #include "analysis/ChosenColumns.h"
 #include "analysis/LongTermProfile.h"
@@ -65,14 +66,10 @@ ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options
         if (!ends)
             return {error, true};
         if (choice.level == LevelKind::Dbfs && !job.audio)
-            return {"--level dbfs is for audio files, whose full scale is known; a record's is its "
-                                 "card's",
-                    true};
+            return {Said(RenderText::DbfsOfARecord, options.language), true};
         const int hop = choice.hop.value_or(analysis::SpreadHopOf(choice.Frame(), signal.sampleCount));
         if (options.timePanel && static_cast<std::int64_t>(kStartCursorColumn) * hop + kFrame > kSampleCapacity)
-            return {"--time-panel: with --hop " + std::to_string(hop)
-                        + " the cursor column's frame lies beyond the 512000 samples the panel shows",
-                    true};
+            return {Said(RenderText::TimePanelHop, options.language, {std::to_string(hop)}), true};
         const double ref = choice.level == LevelKind::Dbfs ? kAudioFullScaleMv : signal.reference;
         const analysis::ChosenAnalysis analysis(choice, signal.sampleRate, *ends, hop, ref, calibration);
         std::vector<double> longer;

@@ -46,6 +46,7 @@ struct RenderOptions {
     std::optional<analysis::Summary> overview;   // --overview [mean|max]: an audio file whole
     std::optional<std::tm> date;        // --date 'YYYY-MM-DD HH:MM:SS': the date line's, for every picture
     int threads = 0;                    // --threads N; 0: the cores the process may use
+    int language = 0;                   // --language N: the messages', 0 Chinese or 1 English
     analysis::AnalysisChoice analysis;  // --fft, --frame, --hop, --window, --scale, ... --profile
     SelectionOptions selections;        // --select, --selections, --table, --labels, --no-boxes
 };
