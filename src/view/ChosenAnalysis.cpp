@@ -122,9 +122,15 @@ platform::ChoiceOutcome CPELView::SetAnalysisChoice(const std::string& options)
 
 void CPELView::AnalyseAsChosen()
 {
-    m_chosen = {};
     const AnalysisChoice choice = ChoiceFor(*this, m_choice);
     const bool run = m_shown.kind == ShownData::Kind::Run;
+    // A run's columns keep the rows they were made in.
+    if (run) {
+        m_chosen.meanProfile.clear();
+        m_chosen.maxProfile.clear();
+    } else {
+        m_chosen = {};
+    }
     const analysis::WindowFunction loadedWith =
         m_shown.kind == ShownData::Kind::AudioFile ? m_audioChoice.window : analysis::WindowFunction::Rect;
     if (!run && choice.KeepsClassicPicture() && choice.window.kind != loadedWith)
@@ -150,4 +156,30 @@ void CPELView::AnalyseAsChosen()
     const auto profile = run ? m_runProfile.Profile(summary) : analysis::LongTermProfile(m_dSpectrogram, summary);
     (summary == analysis::Summary::Mean ? m_chosen.meanProfile : m_chosen.maxProfile)
         .assign(profile.begin(), profile.end());
+}
+
+void CPELView::PrepareLiveChoice(double ref)
+{
+    m_chosen = {};
+    m_runProfile.Clear();
+    m_liveRows.reset();
+    // The run's own transform, frame, hop and rectangular window; its levels
+    // re the unit, since the module knows no full scale of a card's.
+    AnalysisChoice live = m_choice;
+    live.fft = kFrame;
+    live.frame.reset();
+    live.hop.reset();
+    live.window = {};
+    if (live.level == analysis::LevelKind::Dbfs)
+        live.level = analysis::LevelKind::Db;
+    std::string error;
+    const std::optional<analysis::FrequencyEnds> ends = analysis::EndsAt(live, m_dSampleRate, &error);
+    if (live.KeepsClassicPicture() || !ends)
+        return;   // the classic rows; an fmax above this run's half rate too
+    m_liveRows.emplace(live, m_dSampleRate, *ends, kFrame, ref, m_calibration ? &*m_calibration : nullptr);
+    m_liveFrame.assign(kFrame, 0.0);
+    m_livePower.assign(kFrame / 2 + 1, 0.0);
+    m_chosen.rowsChosen = true;
+    m_chosen.rows = m_liveRows->Rows();
+    m_chosen.labels = analysis::RoundFrequencies(live.scale, ends->fmin, ends->fmax, analysis::kChosenLabels);
 }

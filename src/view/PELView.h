@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/AnalysisChoice.h"
+#include "analysis/ChosenColumns.h"
 #include "analysis/ChosenView.h"
 #include "analysis/LongTermProfile.h"
 #include "analysis/WindowFunction.h"
@@ -87,6 +88,10 @@ public:
     // stretch: its columns made again as chosen when the choice is not the
     // classic one, and the profile strip's curves of all columns.
     void AnalyseAsChosen();
+    // At a run's start, and again when its device gives another rate: the
+    // rows, level, weighting and calibration of the choice for its columns,
+    // which keep the run's transform and hop; and its curves from nothing.
+    void PrepareLiveChoice(double ref);
 
     // --- acquisition run ----------------------------------------------------
     void OnAnalysis();
@@ -214,6 +219,10 @@ public:
     analysis::ChosenView m_chosen;
     AudioChoice m_audioChoice;
     analysis::RunningProfile m_runProfile;
+    // A run's columns as chosen, and where they are made: none, the classic rows.
+    std::optional<analysis::ChosenAnalysis> m_liveRows;
+    std::vector<double> m_liveFrame;
+    std::vector<double> m_livePower;
 
     drivers::CardDriver& Driver() const { return m_driver; }
 

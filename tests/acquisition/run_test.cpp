@@ -4,6 +4,7 @@
 #include "LiveWindow.h"
 #include "support/MatrixCells.h"
 
+#include "analysis/ChosenColumns.h"
 #include "analysis/LongTermProfile.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,55 @@ TEST_F(RunTest, WithTheClassicProfileARunSumsUpNothing)
     EXPECT_TRUE(v.m_runProfile.Empty());
     EXPECT_TRUE(v.m_chosen.meanProfile.empty());
     EXPECT_TRUE(v.m_chosen.maxProfile.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The amplitude the run reads 0 dB at: gain x calibration x 20.
+double RunRef(const CPELView& v)
+{
+    return v.m_dGainTable[std::clamp(v.m_settings.m_nGainIndex, 0, 19)] * v.m_settings.m_dCalibration * 20.0;
+}
+
+// A run's columns in the rows of a log scale: each one as the chosen
+// analysis makes it of its block, which the ring keeps; the run's
+// transform, hop and time scale stay its own.
+TEST_F(RunTest, ADisplayChoiceGivesTheRunsColumnsItsRowsAndKeepsItsTiming)
+{
+    CPELView& v = OpenGenerator();
+    ASSERT_EQ(v.SetAnalysisChoice("--fft 4096 --hop 100 --scale log --fmin 100 --fmax 10000 --weighting a").problem,
+              "");
+    w.StopAfter(20);
+    w.Run();
+
+    EXPECT_EQ(v.m_nHop, 1024);
+    ASSERT_TRUE(v.m_chosen.rowsChosen);
+    EXPECT_NEAR(v.m_chosen.rows[0], 100.0, 1e-9);
+    EXPECT_NEAR(v.m_chosen.rows[kLines - 1], 10000.0, 1e-6);
+    analysis::AnalysisChoice live;
+    live.scale = analysis::FrequencyScale::Log;
+    live.fmin = 100.0;
+    live.fmax = 10000.0;
+    live.weighting = analysis::Weighting::A;
+    const analysis::ChosenAnalysis expected(live, v.m_dSampleRate, {100.0, 10000.0}, kFrame, RunRef(v), nullptr);
+    std::vector<double> frame(kFrame), power(kFrame / 2 + 1);
+    std::array<double, kLines> column{};
+    const SampleBuffer::ConstFrameSpan last = v.m_dSamples.Slot((v.m_nBlockIndex + kRingFrames - 1) % kRingFrames);
+    expected.Column(last, 0, frame, power, column);
+    for (int r = 0; r < kLines; r += 31)
+        EXPECT_DOUBLE_EQ(v.m_dSpectrogram.At(kColumns - 1, r), column[r]) << "row " << r;
+}
+
+TEST_F(RunTest, AnFmaxAboveTheRunsHalfRateLeavesTheClassicRows)
+{
+    CPELView& v = OpenGenerator();
+    ASSERT_EQ(v.SetAnalysisChoice("--fmax 40000 --profile mean").problem, "");   // nothing shown yet to refuse it
+    w.StopAfter(10);
+    w.Run();
+    EXPECT_FALSE(v.m_chosen.rowsChosen);
+    EXPECT_EQ(v.m_chosen.meanProfile.size(), static_cast<std::size_t>(kLines));
 }
 
 } // namespace
