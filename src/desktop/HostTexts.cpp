@@ -92,7 +92,7 @@ HostTexts ChineseTexts()
     t.legendTip = "在语图下画出显示范围的颜色条和 dB 刻度";
     t.analysisChoice = "分析设置";
     t.analysisChoiceTip = "变换点数、帧长、帧移、窗函数、频率刻度、电平、计权、校准文件和频谱条曲线；"
-                          "音频文件和记录按它重新分析，实时分析只用频谱条的平均和最大";
+                          "音频文件和记录按它重新分析，实时分析保留自己的变换点数和帧移";
     t.analysisChoiceStatus = "分析设置：%1";
     t.choiceFft = "变换点数";
     t.choiceFrame = "帧长（点）";
@@ -191,7 +191,7 @@ HostTexts EnglishTexts()
     t.analysisChoice = "Analysis";
     t.analysisChoiceTip = "Transform size, frame, hop, window, frequency scale, level, weighting, calibration file and "
                           "the profile strip's curves; audio files and records are analysed again with them, live "
-                          "runs use the profile strip's mean and maximum only";
+                          "runs keep their own transform size and hop";
     t.analysisChoiceStatus = "Analysis: %1";
     t.choiceFft = "Transform size";
     t.choiceFrame = "Frame (samples)";

@@ -83,6 +83,11 @@ void AnalyseClassic(CPELView& v, analysis::WindowFunction window)
     v.m_dStartSeconds = start;
 }
 
+analysis::Summary SummaryOf(analysis::ProfileKind profile)
+{
+    return profile == analysis::ProfileKind::Mean ? analysis::Summary::Mean : analysis::Summary::Max;
+}
+
 } // namespace
 
 platform::ChoiceOutcome CPELView::SetAnalysisChoice(const std::string& options)
@@ -151,8 +156,7 @@ void CPELView::AnalyseAsChosen()
     }
     if (choice.profile == analysis::ProfileKind::Cursor || (run && m_runProfile.Empty()))
         return;
-    const analysis::Summary summary =
-        choice.profile == analysis::ProfileKind::Mean ? analysis::Summary::Mean : analysis::Summary::Max;
+    const analysis::Summary summary = SummaryOf(choice.profile);
     const auto profile = run ? m_runProfile.Profile(summary) : analysis::LongTermProfile(m_dSpectrogram, summary);
     (summary == analysis::Summary::Mean ? m_chosen.meanProfile : m_chosen.maxProfile)
         .assign(profile.begin(), profile.end());
@@ -163,6 +167,9 @@ void CPELView::PrepareLiveChoice(double ref)
     m_chosen = {};
     m_runProfile.Clear();
     m_liveRows.reset();
+    // Room for the curves the run's shifts show, so that they allocate nothing.
+    m_chosen.meanProfile.reserve(kLines);
+    m_chosen.maxProfile.reserve(kLines);
     // The run's own transform, frame, hop and rectangular window; its levels
     // re the unit, since the module knows no full scale of a card's.
     AnalysisChoice live = m_choice;
@@ -182,4 +189,12 @@ void CPELView::PrepareLiveChoice(double ref)
     m_chosen.rowsChosen = true;
     m_chosen.rows = m_liveRows->Rows();
     m_chosen.labels = analysis::RoundFrequencies(live.scale, ends->fmin, ends->fmax, analysis::kChosenLabels);
+}
+
+void CPELView::ShowRunCurves()
+{
+    const analysis::Summary summary = SummaryOf(m_choice.profile);
+    const std::array<double, kLines> profile = m_runProfile.Profile(summary);
+    (summary == analysis::Summary::Mean ? m_chosen.meanProfile : m_chosen.maxProfile)
+        .assign(profile.begin(), profile.end());
 }

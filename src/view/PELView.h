@@ -92,6 +92,8 @@ public:
     // rows, level, weighting and calibration of the choice for its columns,
     // which keep the run's transform and hop; and its curves from nothing.
     void PrepareLiveChoice(double ref);
+    // The profile strip's curve of the run's columns so far, at each shift.
+    void ShowRunCurves();
 
     // --- acquisition run ----------------------------------------------------
     void OnAnalysis();

@@ -6,6 +6,7 @@
 
 #include "analysis/ChosenColumns.h"
 #include "analysis/LongTermProfile.h"
+#include "display/Layout.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +296,35 @@ TEST_F(RunTest, AnFmaxAboveTheRunsHalfRateLeavesTheClassicRows)
     w.Run();
     EXPECT_FALSE(v.m_chosen.rowsChosen);
     EXPECT_EQ(v.m_chosen.meanProfile.size(), static_cast<std::size_t>(kLines));
+}
+
+} // namespace
+
+namespace {
+
+// The peak hold shows in the profile strip while the run goes, with its
+// legend, and without the cursor's, which a run does not have.
+TEST_F(RunTest, ThePeakHoldIsDrawnInTheStripWhileTheRunGoes)
+{
+    CPELView& v = OpenGenerator();
+    ASSERT_EQ(v.SetAnalysisChoice("--profile max").problem, "");
+    const display::Layout layout = display::ComputeLayout(v.PictureRect(), false, false);
+    const platform::Rect strip = layout.ProfileStrip();
+    int redInStrip = -1;
+    std::size_t curveRows = 0;
+    w.onPump = [&] {
+        if (w.ui.LastRunProgress().blocks < 20)
+            return;
+        curveRows = v.m_chosen.maxProfile.size();
+        redInStrip = 0;
+        for (int y = strip.top; y < strip.bottom; ++y)
+            for (int x = strip.left; x < strip.right; ++x)
+                redInStrip += w.window.Surface().ColorAt(x, y) == 0x0000E0;
+        g_bRunning = 0;
+    };
+    w.Run();
+    EXPECT_EQ(curveRows, static_cast<std::size_t>(kLines));
+    EXPECT_GT(redInStrip, 100);
 }
 
 } // namespace
