@@ -57,6 +57,19 @@ QString MainWindow::TakeAnalysisChoice(const QString& options)
     return {};
 }
 
+void MainWindow::GiveAnalysisChoice(AnalysisWindow& window)
+{
+    const platform::ChoiceOutcome outcome = window.SetAnalysisChoice(m_analysisOptions.toStdString());
+    if (outcome.problem.empty())
+        return;
+    // A kept choice the module does not take (an edited file, a calibration
+    // file gone): said, and the window's own until another is chosen; the
+    // settings keep it for when its file is back.
+    m_analysisOptions = QString::fromStdString(outcome.kept);
+    ShowAnalysisChoice();
+    Tell(m_texts.choiceNotTaken.arg(QString::fromStdString(outcome.problem)));
+}
+
 void MainWindow::ShowAnalysisChoice()
 {
     m_choicePane->setText(m_analysisOptions.isEmpty() ? QString()

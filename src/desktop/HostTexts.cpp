@@ -110,6 +110,7 @@ HostTexts ChineseTexts()
     t.choiceDefault = "默认";
     t.choiceDefaults = "全部默认";
     t.choiceRefused = "分析设置不能用";
+    t.choiceNotTaken = "保存的分析设置不能用，按默认分析：%1";
     return t;
 }
 
@@ -209,6 +210,7 @@ HostTexts EnglishTexts()
     t.choiceDefault = "default";
     t.choiceDefaults = "All defaults";
     t.choiceRefused = "Analysis refused";
+    t.choiceNotTaken = "The analysis kept from the last session cannot be used; the default analysis applies: %1";
     return t;
 }
 

@@ -103,6 +103,7 @@ struct HostTexts {
     QString choiceDefault;          // an empty field: the default
     QString choiceDefaults;         // the button that sets every field to its default
     QString choiceRefused;          // the message box's caption
+    QString choiceNotTaken;         // the kept choice refused: %1 the module's reason
 };
 
 const HostTexts& HostTextsFor(int interfaceLanguage);

@@ -246,7 +246,7 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->SetDropsAccepted(m_closeEnabled);
     window->SetAudioWindow(AudioWindowName());
     window->SetPictureStyle(ChosenPictureStyle());
-    window->SetAnalysisChoice(m_analysisOptions.toStdString());
+    GiveAnalysisChoice(*window);
     window->SetFileListener([](const std::string& path) {
         RememberRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     });

@@ -193,6 +193,8 @@ private:
     void BuildAnalysisChoice();
     void ChooseAnalysis();
     void ShowAnalysisChoice();
+    // A new window's choice: the one kept, or, when the module refuses it, none.
+    void GiveAnalysisChoice(AnalysisWindow& window);
 
     host::HostApp& m_host;
     platform::DocTemplate& m_template;

@@ -157,3 +157,24 @@ TEST_F(AnalysisChoice, IsGreyedWhileARunGoesAndARunsPeakHoldShowsAfterIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnalysisChoice, AKeptChoiceTheModuleRefusesIsSaidAndTheDefaultsApply)
+{
+    Start();
+    desktop::DesktopSettings()->setValue("analysis/choice", "--calibration gone.txt");
+    main.reset();
+    main = std::make_unique<desktop::MainWindow>(host, *host.DocTemplates().front());
+    main->show();
+    const QString said = TextOfBoxAfter([&] { window = main->OpenAnalysisWindow(); });
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(said.startsWith("保存的分析设置不能用，按默认分析：gone.txt")) << said.toStdString();
+    EXPECT_EQ(main->AnalysisOptions(), "");
+    EXPECT_EQ(main->ChoicePaneText(), "");
+    EXPECT_EQ(KeptByView(), "");
+    // The settings keep it, for when its file is back.
+    EXPECT_EQ(desktop::DesktopSettings()->value("analysis/choice").toString(), "--calibration gone.txt");
+}
+
+} // namespace
