@@ -4,11 +4,8 @@
 #include "platform/Sanitizers.h"
 
 #include <libdeflate.h>
-#include <zlib.h>
 
-#include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -79,7 +76,6 @@ struct ImageRows {
     std::vector<unsigned char> bytes;
     std::vector<Pixel> palette;   // empty for RGB rows
     unsigned char bitDepth = 8;   // bits per index or per colour channel
-    int height = 0;
 };
 
 // The fewest bits of the four an index may have that hold every entry of
@@ -240,20 +236,11 @@ void PutChunk(ByteWriter& out, const char (&type)[5], const unsigned char* data,
     out.EndChunk(typeAt);
 }
 
-// One strip of the image data as a raw deflate stream that ends on a byte
-// boundary, and the Adler-32 of its bytes.
-struct Strip {
-    std::vector<unsigned char> bytes;
-    std::size_t size = 0;
-    std::uint32_t adler = 1;
-};
-
 // What encoding a picture needs besides the picture: the rows, the
-// compressor, the strips and the file as it is put together.
+// compressor and the file as it is put together.
 struct Scratch {
     ImageRows rows;
     Compressor compressor;
-    std::vector<Strip> strips;
     ByteWriter file;
 };
 
@@ -272,142 +259,8 @@ Scratch& ScratchOfThisPicture(std::optional<Scratch>& own)
     }
 }
 
-// Parallel strips. On a picture of a few hundred kilobytes of rows and
-// more, with threads to spare, the rows are cut into strips of whole rows
-// compressed side by side, each a raw deflate stream of zlib's fastest
-// level ending in a sync flush (an empty stored block, so the next begins
-// on a byte boundary), the last one final; one zlib header goes before
-// them and the Adler-32 of all the rows, combined from the strips', after:
-// one valid stream, as parallel gzip joins its blocks. The strips start
-// with no history and zlib packs less tightly than libdeflate: the export
-// picture (1280 x 900, 1.15 MB of rows) grows from 305 to 320 KB. Its
-// encoding took 4.2 ms in one libdeflate call, 2.0 ms in 8 strips (3.0 in
-// 4) for 7.3 ms of CPU instead of 4.5; WAV to PNG on 15 cores 11 ms wall
-// instead of 13 (paired median 0.80), CPU 1.10 x. Under the sanitizers the
-// strips are compressed one after the other on the calling thread, so that
-// the joining is checked there too without threads the checkers would
-// have to follow through zlib.
-constexpr std::size_t kLeastStripBytes = 128 * 1024;
-constexpr int kLeastStrips = 4;   // on fewer, zlib's strips take as long as libdeflate's whole
-constexpr int kMostStrips = 8;
-constexpr bool kStripsInParallel = !kUnderSanitizer;
-
-int StripCount(std::size_t bytes, const PngThreads& threads)
-{
-    const int most = threads.forEachPart ? std::min(threads.threads, kMostStrips) : 1;
-    const auto strips = static_cast<int>(std::min<std::size_t>(bytes / kLeastStripBytes, std::max(most, 1)));
-    return strips >= kLeastStrips ? strips : 1;
-}
-
-struct DeflateEnd {
-    void operator()(z_stream* stream) const
-    {
-        deflateEnd(stream);
-        delete stream;
-    }
-};
-using DeflateStream = std::unique_ptr<z_stream, DeflateEnd>;
-
-// A raw deflate stream of zlib's fastest level, kept by its thread (some
-// 270 KB of state made afresh for each strip would cost more page faults
-// than the strip's compression takes).
-z_stream* StripStream()
-{
-    thread_local DeflateStream kept;
-    if (!kept) {
-        auto stream = std::make_unique<z_stream>();
-        if (deflateInit2(stream.get(), 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            return nullptr;
-        kept.reset(stream.release());
-    } else if (deflateReset(kept.get()) != Z_OK) {
-        return nullptr;
-    }
-    return kept.get();
-}
-
-// Rows [from, from + size) of the image data as strip `strip`, final when last.
-bool CompressStrip(const unsigned char* from, std::size_t size, bool last, Strip& strip)
-{
-    z_stream* const stream = StripStream();
-    if (!stream)
-        return false;
-    // A sync flush adds an empty stored block of 5 bytes and at most a byte
-    // of padding to what the bound allows for.
-    const std::size_t bound = deflateBound(stream, size) + 8;
-    if (strip.bytes.size() < bound)
-        strip.bytes.resize(bound);
-    stream->next_in = const_cast<unsigned char*>(from);
-    stream->avail_in = static_cast<uInt>(size);
-    stream->next_out = strip.bytes.data();
-    stream->avail_out = static_cast<uInt>(bound);
-    const int status = deflate(stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-    if (stream->avail_in != 0 || (last ? status != Z_STREAM_END : status != Z_OK))
-        return false;
-    strip.size = bound - stream->avail_out;
-    strip.adler = libdeflate_adler32(1, from, size);
-    return true;
-}
-
-// The image data compressed, as strips side by side, into the IDAT chunk
-// being written; its length, 0 when a strip fails or overruns the room.
-std::size_t CompressedInStrips(Scratch& scratch, int strips, const PngThreads& threads, unsigned char* out,
-                               std::size_t room)
-{
-    const std::vector<unsigned char>& bytes = scratch.rows.bytes;
-    const std::size_t rowBytes = bytes.size() / static_cast<std::size_t>(scratch.rows.height);
-    const std::size_t rowsPerStrip = (scratch.rows.height + strips - 1) / strips;
-    scratch.strips.resize(static_cast<std::size_t>(strips));
-    std::atomic<bool> failed{false};
-    const auto work = [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
-            const std::size_t first = std::min(bytes.size(), i * rowsPerStrip * rowBytes);
-            const std::size_t size = std::min(bytes.size() - first, rowsPerStrip * rowBytes);
-            if (!CompressStrip(bytes.data() + first, size, i == strips - 1, scratch.strips[i]))
-                failed = true;
-        }
-    };
-    if (kStripsInParallel)
-        threads.forEachPart(strips, work);
-    else
-        work(0, strips);
-    if (failed)
-        return 0;
-
-    // The zlib header of a fast deflate with a 32 KB window (FCHECK makes it a multiple of 31).
-    constexpr unsigned char kZlibHeader[] = {0x78, 0x01};
-    std::size_t total = sizeof kZlibHeader + 4;
-    for (const Strip& strip : scratch.strips)
-        total += strip.size;
-    if (total > room)
-        return 0;
-    unsigned char* at = std::copy(std::begin(kZlibHeader), std::end(kZlibHeader), out);
-    uLong adler = 1;
-    std::size_t done = 0;
-    for (const Strip& strip : scratch.strips) {
-        at = std::copy_n(strip.bytes.data(), strip.size, at);
-        const std::size_t length = std::min(bytes.size() - done, rowsPerStrip * rowBytes);
-        adler = done == 0 ? strip.adler : adler32_combine(adler, strip.adler, static_cast<z_off_t>(length));
-        done += length;
-    }
-    for (const int shift : {24, 16, 8, 0})
-        *at++ = static_cast<unsigned char>(adler >> shift);
-    return total;
-}
-
-// The image data compressed straight into the IDAT chunk being written, in
-// one call of libdeflate or in strips side by side; its length, 0 when it
-// overruns the room.
-std::size_t Compressed(Scratch& scratch, const PngThreads& threads, unsigned char* out, std::size_t room)
-{
-    const std::vector<unsigned char>& bytes = scratch.rows.bytes;
-    if (const int strips = StripCount(bytes.size(), threads); strips > 1)
-        return CompressedInStrips(scratch, strips, threads, out, room);
-    return libdeflate_zlib_compress(scratch.compressor.get(), bytes.data(), bytes.size(), out, room);
-}
-
 // The whole file, the image data compressed straight into its IDAT chunk.
-std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch& scratch, const PngThreads& threads,
-                                                  std::string* error)
+std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch& scratch, std::string* error)
 {
     const ImageRows& rows = scratch.rows;
     if (!scratch.compressor)
@@ -417,11 +270,7 @@ std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch&
         *error = "no memory for the compressor";
         return std::nullopt;
     }
-    // The strips' streams are no longer than libdeflate's bound allows for
-    // but by their sync flushes and zlib's own bound of a few bytes per 16 KB.
-    const std::size_t bound = std::max<std::size_t>(libdeflate_zlib_compress_bound(compressor, rows.bytes.size()),
-                                                    compressBound(static_cast<uLong>(rows.bytes.size())))
-        + kMostStrips * 16;
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, rows.bytes.size());
     ByteWriter& out = scratch.file;
     out.Restart(sizeof kSignature + 5 * kChunkFrame + kHeaderSize + 1 + 3 * rows.palette.size() + bound);
     out.Put(kSignature, sizeof kSignature);
@@ -450,7 +299,8 @@ std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch&
     out.Skip(4);
     const std::size_t typeAt = out.Size();
     out.Put(reinterpret_cast<const unsigned char*>("IDAT"), 4);
-    const std::size_t streamSize = Compressed(scratch, threads, out.End(), out.Room() - 2 * kChunkFrame);
+    const std::size_t streamSize = libdeflate_zlib_compress(compressor, rows.bytes.data(), rows.bytes.size(),
+                                                            out.End(), out.Room() - 2 * kChunkFrame);
     if (streamSize == 0) {
         *error = "the image data overran the compressor's bound";
         return std::nullopt;
@@ -465,8 +315,7 @@ std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch&
 
 } // namespace
 
-std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::string* error,
-                                                    const PngThreads& threads)
+std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::string* error)
 {
     if (bitmap.IsNull()) {
         *error = "empty picture";
@@ -476,8 +325,7 @@ std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::s
     Scratch& scratch = ScratchOfThisPicture(own);
     if (!IndexedRows(bitmap, scratch.rows))
         RgbRows(bitmap, scratch.rows);
-    scratch.rows.height = bitmap.Height();
-    return PngFile(bitmap, scratch, threads, error);
+    return PngFile(bitmap, scratch, error);
 }
 
 } // namespace platform

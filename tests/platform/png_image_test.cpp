@@ -7,12 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -207,62 +205,6 @@ TEST(PngImage, TheColourTableIsInTheOrderTheColoursAppear)
         const std::optional<Bitmap> decoded = DecodePngWithImageTool("colours.png");
         ASSERT_TRUE(decoded);
         EXPECT_TRUE(*decoded == picture) << "step " << std::hex << step;
-    }
-}
-
-// Pictures large enough to be cut into strips, with threads to share them
-// out: the strips are asked for as the threads and the data allow (at
-// least 128 KB of rows a strip, at most 8, and none below 4), the picture is the same when
-// libpng decodes it (which checks the joined stream's Adler-32), and zlib
-// inflates the one IDAT stream to the very rows one thread's file holds.
-TEST(PngImage, RowsCompressedInStripsSideBySideDecodeToTheSamePicture)
-{
-    const struct {
-        const char* name;
-        int width, height, colours, threads, strips;
-    } cases[] = {
-        {"export picture, indexed, 8 threads", 1280, 900, 240, 8, 8},
-        {"export picture, indexed, 4 threads", 1280, 900, 240, 4, 4},
-        {"export picture, indexed, 3 threads", 1280, 900, 240, 3, 1},
-        {"rows not shared evenly, RGB", 701, 333, 1000, 16, 5},
-        {"too small for two strips", 300, 200, 240, 8, 1},
-        {"one thread", 1280, 900, 240, 1, 1},
-    };
-    for (const auto& c : cases) {
-        Bitmap picture(c.width, c.height);
-        for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x)
-                picture.Set(x, y, static_cast<Pixel>(0x400000 + 0x0103 * ((x * x + 7 * y * y + x * y) % c.colours)));
-        int askedFor = 1;
-        const PngThreads threads{c.threads, [&](int count, const std::function<void(int, int)>& work) {
-                                     askedFor = count;
-                                     std::vector<std::thread> workers;
-                                     for (int i = 0; i < count; ++i)
-                                         workers.emplace_back(work, i, i + 1);
-                                     for (std::thread& worker : workers)
-                                         worker.join();
-                                 }};
-        std::string error;
-        const std::optional<std::vector<unsigned char>> png = EncodePng(picture, &error, threads);
-        ASSERT_TRUE(png) << c.name << ": " << error;
-        EXPECT_EQ(askedFor, c.strips) << c.name;
-        const std::optional<Bitmap> decoded = DecodeWithLibpng(*png);
-        ASSERT_TRUE(decoded) << c.name;
-        EXPECT_TRUE(*decoded == picture) << c.name;
-
-        const std::optional<std::vector<unsigned char>> alone = EncodePng(picture, &error);
-        ASSERT_TRUE(alone) << c.name << ": " << error;
-        const auto inflated = [](const std::vector<unsigned char>& stream, std::size_t size) {
-            std::vector<unsigned char> rows(size + 1);
-            uLongf length = static_cast<uLongf>(rows.size());
-            const int status = uncompress(rows.data(), &length, stream.data(), static_cast<uLong>(stream.size()));
-            rows.resize(status == Z_OK ? length : 0);
-            return rows;
-        };
-        const std::size_t rowBytes = c.height * (c.colours > 256 ? 3 * c.width + 1 : c.width + 1);
-        const std::vector<unsigned char> rows = inflated(Chunk(*png, "IDAT"), rowBytes);
-        EXPECT_EQ(rows.size(), rowBytes) << c.name;
-        EXPECT_EQ(rows, inflated(Chunk(*alone, "IDAT"), rowBytes)) << c.name;
     }
 }
 

@@ -128,11 +128,7 @@ std::string WritePicture(const std::string& path, const platform::Bitmap& pictur
 {
     if (IsPngName(path)) {
         std::string error;
-        const platform::PngThreads threads{std::min(platform::WorkThreads(), kMostThreadsPerPicture),
-                                           [](int count, const std::function<void(int, int)>& work) {
-                                               platform::ForEachPart(count, count, work);
-                                           }};
-        const std::optional<std::vector<unsigned char>> png = platform::EncodePng(picture, &error, threads);
+        const std::optional<std::vector<unsigned char>> png = platform::EncodePng(picture, &error);
         if (!png)
             return "PNG 图像不能生成：" + error;
         return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()}, flush);
