@@ -18,8 +18,8 @@ namespace {
 constexpr std::size_t kLeastSamplesPerPiece = 65536;
 constexpr int kMostPiecesPerSpan = 4;
 
-// Frames read and transformed at once, side by side (FrameBatch).
-constexpr int kFramesPerRead = analysis::FrameBatch::kFrames;
+// Frames read at once.
+constexpr int kFramesPerRead = 16;
 
 // The columns of one piece of the work, read through a reader of their own.
 class ColumnWork {
@@ -27,42 +27,54 @@ public:
     ColumnWork(platform::AudioChannelReader& reader, const analysis::OverviewFrames& frames, std::int64_t first,
                analysis::WindowFunction window, analysis::Summary summary)
         : m_reader(reader), m_frames(frames), m_first(first), m_window(window), m_summary(summary),
-          m_samples(static_cast<std::size_t>(kFramesPerRead) * kFrame),
-          m_batch(std::make_unique<analysis::FrameBatch>())
+          m_samples(static_cast<std::size_t>(kFramesPerRead) * kFrame)
     {
     }
 
     // Column k of the overview into out; the reason when its samples cannot be read.
     std::string Summarise(int k, SpectrogramMatrix::ColumnSpan out)
     {
-        analysis::ColumnSummary summary(m_summary);
         const int count = m_frames.FrameCount(k);
-        // Many frames are summarised from their power; one frame is its own levels.
-        const bool withLevels = count == 1;
+        if (count == 1)
+            return OneFrame(k, out);
+        analysis::ColumnSummary summary(m_summary);
         for (int first = 0; first < count; first += kFramesPerRead) {
             const int frames = std::min(kFramesPerRead, count - first);
             const std::int64_t from = m_frames.FrameStart(k, first);
             const auto length = static_cast<std::size_t>(m_frames.FrameStart(k, first + frames - 1) - from + kFrame);
             if (std::string error = m_reader.Read(m_first + from, {m_samples.data(), length}); !error.empty())
                 return error;
-            for (int i = 0; i < frames; ++i)
-                m_batch->Load(i, m_samples.data() + (m_frames.FrameStart(k, first + i) - from), kAudioFullScaleMv);
-            m_batch->Compute(frames, kAudioReferenceMv, m_window, withLevels);
-            for (int i = 0; i < frames; ++i)
-                summary.Add(m_batch->Levels(i), m_batch->Power(i));
+            for (int i = 0; i < frames; ++i) {
+                const double* frame = m_samples.data() + (m_frames.FrameStart(k, first + i) - from);
+                summary.Add(m_powers.Compute(frame, kAudioFullScaleMv, kAudioReferenceMv, m_window));
+            }
         }
         summary.Finish(out);
         return {};
     }
 
 private:
+    // A column of one frame is its levels, as the picture of the stretch has them.
+    std::string OneFrame(int k, SpectrogramMatrix::ColumnSpan out)
+    {
+        if (std::string error = m_reader.Read(m_first + m_frames.FrameStart(k, 0), {m_samples.data(), kFrame});
+            !error.empty())
+            return error;
+        double re[kFrame];
+        double imag[kFrame] = {};
+        for (int t = 0; t < kFrame; ++t)
+            re[t] = m_samples[t] * kAudioFullScaleMv;
+        analysis::ColumnLevels(re, imag, kAudioReferenceMv, m_window, out);
+        return {};
+    }
+
     platform::AudioChannelReader& m_reader;
     const analysis::OverviewFrames& m_frames;
     std::int64_t m_first;   // the file's frame where the frames' stretch starts
     analysis::WindowFunction m_window;
     analysis::Summary m_summary;
     std::vector<double> m_samples;   // the frames of one read, overlapping where they do
-    std::unique_ptr<analysis::FrameBatch> m_batch;
+    analysis::FramePowers m_powers;
 };
 
 // The columns of frames lying as `frames` says from the file's frame
