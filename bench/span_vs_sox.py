@@ -12,7 +12,9 @@ kept there: four hours at 48 kHz, mono, 16 bit, FLAC, a tone sweeping from
    `sox four-hours.flac -n trim T 10 spectrogram -x 500 -y 513 -o sox.png`,
    T = 7200 s. Goal: at most 0.5 x SoX's time. Both seek into the file; the
    second case, 10 s near the end, shows that the cost does not grow with
-   where the span lies.
+   where the span lies; the third draws the window's picture (--size
+   620x507, about the size of SoX's) in place of the 1280 x 900 export
+   picture, whose PNG alone takes some 6 ms.
 
 Each case runs both commands once to warm up (and to bring the file's parts
 into the page cache), then in rounds, the two taking turns at going first,
@@ -53,10 +55,13 @@ def benchmark(pel, folder, rounds):
     print(f"input: {flac}, {os.path.getsize(flac) / 1e6:.0f} MB")
     print(f"rounds: {rounds}, after one warm-up run of each command")
     results = []
-    for name, start in (("the middle", SECONDS // 2), ("near the end", SECONDS - 20)):
-        ours = [pel, "render", flac, "--span", f"{start},{start + 10}", "--fit", "-o", pel_png]
+    # The export picture (1280 x 900), and the window's picture at about the size of SoX's.
+    for name, start, size in (("the middle", SECONDS // 2, []), ("near the end", SECONDS - 20, []),
+                              ("the middle", SECONDS // 2, ["--size", "620x507"])):
+        ours = [pel, "render", flac, "--span", f"{start},{start + 10}", "--fit", "-o", pel_png] + size
         theirs = ["sox", flac, "-n", "trim", str(start), "10", "spectrogram", "-x", "500", "-y", "513", "-o", sox_png]
-        results.append(compare(f"10 s from {name} of {HOURS} hours, 48 kHz mono FLAC, all cores",
+        picture = f", {size[1]} window picture" if size else ", export picture"
+        results.append(compare(f"10 s from {name} of {HOURS} hours, 48 kHz mono FLAC{picture}, all cores",
                                ours, theirs, rounds, 0.5))
     print(f"\nload average at the end: {' '.join(f'{x:.2f}' for x in os.getloadavg())}")
     return all(results)

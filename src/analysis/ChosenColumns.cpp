@@ -46,11 +46,6 @@ void ChosenAnalysis::Compute(std::span<const double> samples, SpectrogramMatrix&
     });
 }
 
-void ChosenAnalysis::FrameLevels(std::span<const double> samples, Work& work, SpectrogramMatrix::ColumnSpan out) const
-{
-    Column(samples, 0, work.m_frame, work.m_power, out);
-}
-
 namespace {
 
 double LevelOf(double power) { return power == 0.0 ? kNoSignalDb : 10.0 * std::log10(power); }

@@ -29,26 +29,12 @@ public:
     // Column k from the frame at k * hop of samples (those past its end as
     // zeros); every column, shared out to the threads the caller may use.
     void Compute(std::span<const double> samples, SpectrogramMatrix& out) const;
-
-    // One column's levels from the frame at the start of samples (those past
-    // its end as zeros), with room for the transform's frame and power.
-    class Work {
-    public:
-        explicit Work(const ChosenAnalysis& analysis)
-            : m_frame(static_cast<std::size_t>(analysis.m_fft)), m_power(static_cast<std::size_t>(analysis.m_fft / 2 + 1))
-        {
-        }
-
-    private:
-        friend class ChosenAnalysis;
-        std::vector<double> m_frame;
-        std::vector<double> m_power;
-    };
-    void FrameLevels(std::span<const double> samples, Work& work, SpectrogramMatrix::ColumnSpan out) const;
-
-private:
+    // Column k alone, in the caller's frame of fft samples and power of
+    // fft / 2 + 1 bins (a live run's block: its samples, k = 0).
     void Column(std::span<const double> samples, int k, std::vector<double>& frame, std::vector<double>& power,
                 SpectrogramMatrix::ColumnSpan out) const;
+
+private:
 
     int m_fft;
     int m_frame;

@@ -1,6 +1,8 @@
 #include "analysis/Overview.h"
 
 #include "analysis/ChosenColumns.h"
+#include "analysis/Columns.h"
+#include "analysis/RealTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +48,11 @@ void ColumnSummary::Add(SpectrogramMatrix::ConstColumnSpan levels, Powers power)
 {
     if (m_frames == 0)
         std::copy(levels.begin(), levels.end(), m_first);
+    Add(power);
+}
+
+void ColumnSummary::Add(Powers power)
+{
     if (m_summary == Summary::Max) {
         for (int j = 0; j < kLines; ++j)
             m_power[j] = std::max(m_power[j], power[j]);
@@ -67,6 +74,25 @@ void ColumnSummary::Finish(SpectrogramMatrix::ColumnSpan out) const
         const double power = m_power[j] / frames;
         out[j] = power == 0.0 ? kNoSignalDb : 10.0 * std::log10(power);
     }
+}
+
+FramePowers::Powers FramePowers::Compute(const double* samples, double scale, double ref, WindowFunction window)
+{
+    const std::span<const double> weights = WindowWeights(window);
+    for (int t = 0; t < kFrame; ++t)
+        m_frame[t] = samples[t] * scale;
+    for (std::size_t t = 0; t < weights.size(); ++t)
+        m_frame[t] *= weights[t];
+    const std::span<const std::complex<double>> spectrum = RealSpectrum(m_frame);
+    // Scaled as the picture's FFT scales its lines, to their peak amplitude
+    // (2 / n, the mean 1 / n), and squared as they are: std::abs would take
+    // a hypot per line, which took longer than the transform.
+    const double amplitude = 2.0 / kFrame;
+    const double perReference = amplitude * amplitude / (ref * ref);
+    m_power[0] = std::norm(spectrum[0]) * perReference / 4.0;
+    for (int j = 1; j < kLines; ++j)
+        m_power[j] = std::norm(spectrum[j]) * perReference;
+    return Powers{m_power, kLines};
 }
 
 } // namespace analysis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/WindowFunction.h"
 #include "state/SpectrogramMatrix.h"
 
 #include <cstdint>
@@ -56,6 +57,8 @@ public:
     explicit ColumnSummary(Summary summary);
     // levels are read for the first frame only.
     void Add(SpectrogramMatrix::ConstColumnSpan levels, Powers power);
+    // A frame of a column of many, whose levels are never its summary.
+    void Add(Powers power);
     void Finish(SpectrogramMatrix::ColumnSpan out) const;
 
 private:
@@ -63,6 +66,26 @@ private:
     int m_frames = 0;
     double m_first[kLines];   // the first frame's levels
     double m_power[kLines];   // the sums or the maxima of the power
+};
+
+// One frame's power line by line, relative to the reference's, for a
+// column summarised from many frames: the frame's kFrame samples times
+// scale, weighted by the window as ColumnLevels weights it, through FFTW's
+// real transform (RealSpectrum) rather than the picture's FFT, which a
+// column of one frame keeps: a summarised level differs from the picture's
+// transform's by some 1e-11 dB at most, far below the two decimals a level
+// is shown with. The overview of an hour at 48 kHz (7 frames a column)
+// took 1.76 s of CPU with the picture's transform in 16 lanes, 0.47 s so
+// (wall on 15 cores 341 -> 87 ms, on 2 cores 888 -> 240 ms).
+class FramePowers {
+public:
+    using Powers = std::span<const double, kLines>;
+
+    Powers Compute(const double* samples, double scale, double ref, WindowFunction window);
+
+private:
+    double m_frame[kFrame];
+    double m_power[kLines];
 };
 
 } // namespace analysis

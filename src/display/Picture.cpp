@@ -129,7 +129,8 @@ void DrawLongTermProfiles(DrawContext& dc, const PictureInput& in, const PenSet&
     const Layout& l = in.params.layout;
     int x = l.ProfileStrip().left;
     for (const auto& curve : curves) {
-        if (curve.colour != pens.trace.color && curve.levels.empty())
+        // A run has no cursor column until it ends.
+        if (curve.levels.empty() && (curve.colour != pens.trace.color || in.params.running))
             continue;
         if (!curve.levels.empty()) {
             dc.SelectPen({platform::PenStyle::Solid, 0, curve.colour});
@@ -243,7 +244,8 @@ void DrawPicture(DrawContext& dc, const PictureInput& in)
 
     if (!in.params.fixedLayout)
         dc.SelectBrush(Brush::Solid(in.params.colours.panel));
-    if (!in.params.running && in.params.hasData && in.params.cursorShown) {
+    const bool curves = !in.params.meanProfile.empty() || !in.params.maxProfile.empty();
+    if (in.params.hasData && (in.params.running ? curves : in.params.cursorShown)) {
         const platform::Rect strip = l.ProfileStrip();
         dc.Rectangle(strip.left, strip.top, strip.right, strip.bottom);
     }
@@ -251,8 +253,10 @@ void DrawPicture(DrawContext& dc, const PictureInput& in)
         DrawTimePanelFrame(dc, l, in.params.traceRangeMv, in.params.hop, in.params.sampleRate, !in.params.hasData);
 
     dc.SelectPen(pens.trace);
-    if (in.params.hasData && in.params.running)
+    if (in.params.hasData && in.params.running) {
         DrawNewestColumns(dc, in, pens);
+        DrawLongTermProfiles(dc, in, pens);   // the run's columns so far
+    }
     else if (in.params.hasData)
         DrawCompletePicture(dc, in, pens);
 

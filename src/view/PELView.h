@@ -1,5 +1,9 @@
 #pragma once
 
+#include "analysis/AnalysisChoice.h"
+#include "analysis/ChosenColumns.h"
+#include "analysis/ChosenView.h"
+#include "analysis/LongTermProfile.h"
 #include "analysis/WindowFunction.h"
 #include "display/DrawingCache.h"
 #include "drivers/CardDriver.h"
@@ -11,6 +15,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/speed/LargeMemory.h"
 #include "platform/window/View.h"
+#include "records/AudioRecord.h"
 #include "state/AnalysisSettings.h"
 #include "state/SettingsFile.h"
 #include "state/Signal.h"
@@ -63,6 +68,7 @@ public:
                                                         const platform::AudioSpan& span) override;
     platform::Rect PlotRect() const override;
     void SetPictureStyle(const platform::PictureStyle& style) override;
+    platform::ChoiceOutcome SetAnalysisChoice(const std::string& options) override;
     std::string SelectionText() const override;   // the cursor column's spectrum
     platform::ShownData Shown() const override { return m_shown; }
     bool OnPreparePrinting(platform::PrintInfo& info) override;
@@ -79,6 +85,18 @@ public:
     void ProcessLiveBlock(double ref);
     // A record's frames are rectangular; an audio file's may be weighted.
     void RecomputeSpectrogram(int t, double ref, analysis::WindowFunction window = analysis::WindowFunction::Rect);
+
+    // --- the analyst's choice of analysis (view/ChosenAnalysis.cpp) --------
+    // After a load has made the classic columns of a record or an audio
+    // stretch: its columns made again as chosen when the choice is not the
+    // classic one, and the profile strip's curves of all columns.
+    void AnalyseAsChosen();
+    // At a run's start, and again when its device gives another rate: the
+    // rows, level, weighting and calibration of the choice for its columns,
+    // which keep the run's transform and hop; and its curves from nothing.
+    void PrepareLiveChoice(double ref);
+    // The profile strip's curve of the run's columns so far, at each shift.
+    void ShowRunCurves();
 
     // --- acquisition run ----------------------------------------------------
     void OnAnalysis();
@@ -195,6 +213,21 @@ public:
     // The client rectangle less the legend's band: what the screen layout
     // of the picture, its clicks and its runs are computed from.
     platform::Rect PictureRect() const;
+
+    // The analyst's choice, its calibration file as read when it was
+    // chosen, and what the picture shows of it; the stretch of the audio
+    // file shown (its channel, start and the host's window), which a chosen
+    // analysis reads again; a run's columns summed up for the profile strip
+    // from its start on, when the choice asks for its curves.
+    analysis::AnalysisChoice m_choice;
+    std::optional<analysis::Calibration> m_calibration;
+    analysis::ChosenView m_chosen;
+    AudioChoice m_audioChoice;
+    analysis::RunningProfile m_runProfile;
+    // A run's columns as chosen, and where they are made: none, the classic rows.
+    std::optional<analysis::ChosenAnalysis> m_liveRows;
+    std::vector<double> m_liveFrame;
+    std::vector<double> m_livePower;
 
     drivers::CardDriver& Driver() const { return m_driver; }
 

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kRate = 8000;
-constexpr long kFrames = 20L * 60 * kRate;   // 20 minutes
+constexpr int kRate = 48000;
+constexpr long kFrames = 4L * 60 * kRate;   // 4 minutes
 constexpr long kSpanFrames = 10L * kRate;
 
 // A tone over noise, written a stretch at a time as a recorder writes it.
@@ -40,7 +40,7 @@ void WriteLongFile(const std::string& path, int format)
         const long count = std::min<long>(static_cast<long>(chunk.size()), kFrames - first);
         for (long i = 0; i < count; ++i)
             chunk[static_cast<std::size_t>(i)] =
-                0.3 * std::sin(2.0 * std::numbers::pi * 1000.0 * static_cast<double>(first + i) / kRate) + noise(random);
+                0.3 * std::sin(2.0 * std::numbers::pi * 1500.0 * static_cast<double>(first + i) / kRate) + noise(random);
         ASSERT_EQ(sf_writef_double(file, chunk.data(), count), count);
     }
     sf_close(file);
@@ -79,9 +79,9 @@ TEST_P(AudioSpanRead, TenSecondsNearTheEndReadTheBytesOfTenSeconds)
     // The span, the frame its last column reaches past it, the header, and the seek's probes.
     EXPECT_LT(read, 2 * spanBytes + 256 * 1024) << read << " of " << fileBytes << " bytes";
     EXPECT_GT(read, spanBytes / 2) << read << " of " << fileBytes << " bytes";
-    // Column 0 starts at the span's start: 1000 Hz on line 128 at 8 kHz.
+    // Column 0 starts at the span's start: 1500 Hz on line 32 at 48 kHz.
     EXPECT_DOUBLE_EQ(signal->startSeconds, end - 10.0);
-    EXPECT_NEAR(signal->spectrogram.At(0, 128), 20.0 * std::log10(0.3 * 140.0), 0.5);
+    EXPECT_NEAR(signal->spectrogram.At(0, 32), 20.0 * std::log10(0.3 * 140.0), 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, AudioSpanRead,

@@ -15,9 +15,6 @@ namespace {
 using analysis::AnalysisChoice;
 using analysis::LevelKind;
 
-// Room for 1, 2 and 5 of three decades and a bit, some 70 pixels apart in the export picture.
-constexpr int kLabels = 10;
-
 // The unit of the levels, when they are not the classic dB re the unit:
 // "dBFS", "dB re 1 mV²/Hz", "dB re 1 mV; A-weighted; calibrated" (no
 // comma, which would cut the CSV's first cell).
@@ -79,8 +76,8 @@ ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options
         const double ref = choice.level == LevelKind::Dbfs ? kAudioFullScaleMv : signal.reference;
         const analysis::ChosenAnalysis analysis(choice, signal.sampleRate, *ends, hop, ref, calibration);
         if (span) {
-            error = ChosenSpanColumns(job.record, options.channel, *span, analysis, choice.Frame(), options.summary,
-                                      signal.spectrogram);
+            error = ChosenSpanColumns(job.record, options.channel, *span, analysis, choice.Frame(), choice.fft,
+                                      options.summary, signal.spectrogram);
         } else {
             std::vector<double> longer;
             const std::span<const double> samples =
@@ -93,7 +90,7 @@ ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options
         signal.samples.m_nHop = hop;
         view.rowsChosen = true;
         view.rows = analysis.Rows();
-        view.labels = analysis::RoundFrequencies(choice.scale, ends->fmin, ends->fmax, kLabels);
+        view.labels = analysis::RoundFrequencies(choice.scale, ends->fmin, ends->fmax, analysis::kChosenLabels);
         view.unit = UnitText(choice, signal);
     }
     if (choice.profile != analysis::ProfileKind::Cursor) {

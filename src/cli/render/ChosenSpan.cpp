@@ -32,11 +32,17 @@ std::string FramePerColumn(const std::string& path, int channel, const analysis:
     return {};
 }
 
+// Where a frame is transformed (fft samples) and its bins' power kept (fft / 2 + 1).
+struct ColumnRoom {
+    std::vector<double> frame;
+    std::vector<double> power;
+};
+
 // Column k's frames summed up, read through the reader a few at a time.
 std::string SummedColumn(platform::AudioChannelReader& reader, const analysis::SampleSpan& span,
                          const analysis::OverviewFrames& frames, const analysis::ChosenAnalysis& analysis, int frame,
-                         analysis::Summary summary, int k, std::vector<double>& samples,
-                         analysis::ChosenAnalysis::Work& work, SpectrogramMatrix::ColumnSpan out)
+                         analysis::Summary summary, int k, std::vector<double>& samples, ColumnRoom& room,
+                         SpectrogramMatrix::ColumnSpan out)
 {
     analysis::ColumnSummary column(summary);
     std::array<double, kLines> levels{};
@@ -52,8 +58,8 @@ std::string SummedColumn(platform::AudioChannelReader& reader, const analysis::S
             return error;
         for (int i = 0; i < n; ++i) {
             const auto at = static_cast<std::size_t>(frames.FrameStart(k, first + i) - from);
-            analysis.FrameLevels(std::span<const double>(samples).subspan(at, static_cast<std::size_t>(frame)), work,
-                                 levels);
+            analysis.Column(std::span<const double>(samples).subspan(at, static_cast<std::size_t>(frame)), 0,
+                            room.frame, room.power, levels);
             // A row's level is its power in dB, the weighting's and the calibration's included.
             for (int j = 0; j < kLines; ++j)
                 power[j] = levels[j] == kNoSignalDb ? 0.0 : std::pow(10.0, levels[j] / 10.0);
@@ -67,8 +73,8 @@ std::string SummedColumn(platform::AudioChannelReader& reader, const analysis::S
 } // namespace
 
 std::string ChosenSpanColumns(const std::string& path, int channel, const analysis::SampleSpan& span,
-                              const analysis::ChosenAnalysis& analysis, int frame, analysis::Summary summary,
-                              SpectrogramMatrix& out)
+                              const analysis::ChosenAnalysis& analysis, int frame, int fft,
+                              analysis::Summary summary, SpectrogramMatrix& out)
 {
     if (span.FramePerColumn(frame))
         return FramePerColumn(path, channel, span, analysis, frame, out);
@@ -91,10 +97,11 @@ std::string ChosenSpanColumns(const std::string& path, int channel, const analys
         if (!reader)
             return fail(std::move(error));
         std::vector<double> samples;
-        analysis::ChosenAnalysis::Work work(analysis);
+        ColumnRoom room{std::vector<double>(static_cast<std::size_t>(fft)),
+                        std::vector<double>(static_cast<std::size_t>(fft / 2 + 1))};
         for (int k = begin; k < end && !failed; ++k)
             if (std::string columnError =
-                    SummedColumn(*reader, span, frames, analysis, frame, summary, k, samples, work, out.Column(k));
+                    SummedColumn(*reader, span, frames, analysis, frame, summary, k, samples, room, out.Column(k));
                 !columnError.empty())
                 return fail(std::move(columnError));
     });

@@ -12,8 +12,9 @@
 // column's start where the columns are no longer than that frame, else the
 // frames that start in the column (OverviewFrames) summed up row by row,
 // by their mean power or their maximum. Only the span's part of the file is
-// read, by the threads the caller may use. Returns why the file cannot be
+// read, by the threads the caller may use. frame and fft are the
+// analysis's frame and transform lengths. Returns why the file cannot be
 // read; empty when the columns are made.
 std::string ChosenSpanColumns(const std::string& path, int channel, const analysis::SampleSpan& span,
-                              const analysis::ChosenAnalysis& analysis, int frame, analysis::Summary summary,
-                              SpectrogramMatrix& out);
+                              const analysis::ChosenAnalysis& analysis, int frame, int fft,
+                              analysis::Summary summary, SpectrogramMatrix& out);

@@ -1,5 +1,6 @@
 #include "cli/render/Render.h"
 
+#include "cli/render/HeapTuning.h"
 #include "cli/render/InputList.h"
 #include "cli/render/Interruption.h"
 #include "cli/render/Pages.h"
@@ -415,6 +416,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     const std::optional<std::tm> date = options->date ? options->date : sourceDate.time;
     const WorkThreadsOverride threads(options->threads);
+    TuneHeapForPictures();
 
     std::optional<analysis::Calibration> calibration;
     if (!options->analysis.calibration.empty()) {

@@ -41,6 +41,11 @@ void CPELView::OnAnalysis()
     m_dStartSeconds = 0.0;   // a run's time scale counts from the run's start
     m_shown = {platform::ShownData::Kind::Run, {}};
     m_nTraceRangeMv = m_nInputRangeMv;
+    // The gain index was checked for every source that uses the
+    // reference; the run of no device only must not read outside the table.
+    const double ref = m_dGainTable[std::clamp(m_settings.m_nGainIndex, 0, 19)] * m_settings.m_dCalibration * 20.0;
+    // The empty picture's scales are already those of the run's rows.
+    PrepareLiveChoice(ref);
 
     platform::Window* window = GetWindow();
     m_nDataState = DATA_NONE;
@@ -53,11 +58,7 @@ void CPELView::OnAnalysis()
         const WindowLock lock(ui, window);
         m_nHop = kFrame;
         m_nLiveColumn = kColumns;
-        // The gain index was checked for every source that uses the
-        // reference; the run of no device only must not read outside the table.
-        const double gain = m_dGainTable[std::clamp(m_settings.m_nGainIndex, 0, 19)];
-        LiveRun run = MakeLiveRun(PictureRect(), m_settings.m_bShowTimeDomain != 0,
-                                  gain * m_settings.m_dCalibration * 20.0, m_nCardType);
+        LiveRun run = MakeLiveRun(PictureRect(), m_settings.m_bShowTimeDomain != 0, ref, m_nCardType);
         g_bRunning = 1;
 
         WriteRunMark(run);
@@ -80,7 +81,9 @@ void CPELView::OnAnalysis()
         if (ui)
             ui->ShowRunProgress(Progress(run, false, m_dSampleRate));
     }
-    // The complete picture, with the cursor and its spectrum, whatever ended the run.
+    // The complete picture, with the cursor and its spectrum and the run's
+    // long-term curves, whatever ended the run.
+    AnalyseAsChosen();
     if (window)
         window->Invalidate();
 }
@@ -108,6 +111,7 @@ void CPELView::WriteRunMark(const LiveRun& run)
 // painted again whole, its scales and the progress at the device's rate.
 void CPELView::ShowRunRate(const LiveRun& run)
 {
+    PrepareLiveChoice(run.ref);
     m_nDataState = DATA_NONE;
     PaintEmptyPicture();
     m_nDataState = DATA_READY;

@@ -31,6 +31,10 @@ void CPELView::AfterLiveBlock(LiveRun& run)
     const int bottom = l.panel.bottom;
     const int x0 = l.ColumnX(kColumns - kShift);
     const int x1 = l.ColumnX(kColumns);
+    // The profile strip's curves of the run so far, with their legend above it.
+    const bool curves = m_choice.profile != analysis::ProfileKind::Cursor;
+    if (curves)
+        ShowRunCurves();
     if (platform::Window* window = GetWindow()) {
         window->ScrollWindow(m_nScrollDx, 0, p, p);
         if (run.timePanel)
@@ -38,6 +42,8 @@ void CPELView::AfterLiveBlock(LiveRun& run)
         window->InvalidateRect({x0, p.top, x1, bottom});
         if (run.timePanel)
             window->InvalidateRect({x0, run.panel.top, x1, bottom});
+        if (curves)
+            window->InvalidateRect({l.ProfileStrip().left, p.top - l.lh, l.rc.right, p.bottom + 1});
     }
 
     if (platform::Ui* ui = m_pHostApp->GetUi()) {

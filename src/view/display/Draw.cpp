@@ -90,6 +90,11 @@ display::PictureInput display::PictureInputOf(const CPELView& v, const display::
     p.cursorLine = v.m_nCursorLine;
     p.traceRangeMv = v.m_nTraceRangeMv;
     p.identification = Identification(v);
+    if (v.m_chosen.rowsChosen)
+        p.rowHz = v.m_chosen.rows;
+    p.labelHz = v.m_chosen.labels;
+    p.meanProfile = v.m_chosen.meanProfile;
+    p.maxProfile = v.m_chosen.maxProfile;
     return in;
 }
 

@@ -13,10 +13,12 @@ std::string LoadAudioRecord(CPELView& view, const std::string& path, const Audio
         return error;
 
     view.m_shown = {platform::ShownData::Kind::AudioFile, path};
+    view.m_audioChoice = choice;
     // The time panel spans the file's full scale, not the card's.
     view.m_nTraceRangeMv = static_cast<int>(kAudioFullScaleMv);
 
     view.m_nDataState = DATA_READY;
+    view.AnalyseAsChosen();
     if (platform::Window* window = view.GetWindow())
         window->Invalidate();
     return {};

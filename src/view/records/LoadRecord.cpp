@@ -33,6 +33,7 @@ void CPELView::OnLoadRecord()
     m_nTraceRangeMv = m_nInputRangeMv;
 
     m_nDataState = DATA_READY;
+    AnalyseAsChosen();
     if (platform::Window* window = GetWindow())
         window->Invalidate();
 }
