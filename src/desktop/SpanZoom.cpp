@@ -1,6 +1,7 @@
 #include "desktop/SpanZoom.h"
 
 #include "desktop/AnalysisWindow.h"
+#include "desktop/OverviewStrip.h"
 #include "desktop/SurfaceWidget.h"
 
 #include <QKeyEvent>
@@ -31,12 +32,13 @@ constexpr int kLeastBox = 3;
 } // namespace
 
 SpanZoom::SpanZoom(AnalysisWindow& window, SurfaceWidget& surface)
-    : m_window(window), m_surface(surface), m_bar(new QScrollBar(Qt::Horizontal, this)),
+    : m_window(window), m_surface(surface), m_strip(new OverviewStrip(window, surface, this)), m_bar(new QScrollBar(Qt::Horizontal, this)),
       m_box(new QRubberBand(QRubberBand::Rectangle, &surface))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(m_strip);
     layout->addWidget(&surface, 1);
     layout->addWidget(m_bar);
     m_bar->hide();
@@ -47,6 +49,7 @@ SpanZoom::SpanZoom(AnalysisWindow& window, SurfaceWidget& surface)
 
 void SpanZoom::Follow()
 {
+    m_strip->Follow();
     const std::optional<ViewSpan> span = m_window.ShownSpan();
     const QSignalBlocker quiet(m_bar);
     if (!span || span->IsWhole()) {

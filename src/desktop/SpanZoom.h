@@ -13,14 +13,15 @@ class QScrollBar;
 namespace desktop {
 
 class AnalysisWindow;
+class OverviewStrip;
 class SurfaceWidget;
 
 // Zooming and panning through the audio file an analysis window shows,
 // with the surface above a scroll bar: Ctrl+wheel zooms about the mouse,
 // "+" and "-" about the middle, a box drawn with Ctrl+drag zooms to its
 // times; the wheel, the scroll bar and dragging with the middle button
-// pan. Each step has the view show its span afresh. The bar shows while a
-// part of the file is shown.
+// pan. Each step has the view show its span afresh. The bar, and the
+// overview strip above the surface, show while a part of the file is shown.
 class SpanZoom : public QWidget {
 public:
     SpanZoom(AnalysisWindow& window, SurfaceWidget& surface);
@@ -45,6 +46,7 @@ private:
 
     AnalysisWindow& m_window;
     SurfaceWidget& m_surface;
+    OverviewStrip* m_strip;
     QScrollBar* m_bar;
     QRubberBand* m_box;
     std::optional<QPoint> m_boxFrom;      // a box being drawn, from there

@@ -6,12 +6,14 @@
 #include "DesktopFixture.h"
 #include "PagedAudio.h"
 
+#include "desktop/OverviewStrip.h"
 #include "desktop/SpanZoom.h"
 
 #include <QAction>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -133,6 +135,76 @@ TEST_F(Zoom, CtrlPageDownStepsByTheSpanShown)
     QTest::keyClick(&window->Client(), Qt::Key_PageUp, Qt::ControlModifier);
     Settle();
     EXPECT_EQ(Shown(), ViewSpan(128000, 256000, kTotal));
+}
+
+} // namespace
+
+namespace {
+
+// The strip above the picture: the whole file's average, the span marked,
+// a click or a drag moving the span there.
+class Overview : public Zoom {
+protected:
+    desktop::OverviewStrip& Strip() { return *window->findChild<desktop::OverviewStrip*>("overviewStrip"); }
+
+    // A point of the strip at a share of the file.
+    QPoint StripAt(double share)
+    {
+        const auto [left, right] = Strip().PlotEdges();
+        return {left + static_cast<int>(std::lround(share * (right - left))), Strip().height() / 2};
+    }
+
+    bool AverageCame()
+    {
+        for (int i = 0; i < 200 && Strip().Average().isNull(); ++i)
+            QTest::qWait(20);
+        return !Strip().Average().isNull();
+    }
+};
+
+TEST_F(Overview, TheStripShowsTheWholeFileAndTheSpanShown)
+{
+    ASSERT_TRUE(Strip().isVisible());
+    ASSERT_TRUE(AverageCame());
+    EXPECT_EQ(Strip().Average().size(), QSize(500, 407));
+    // The tones: 500 Hz (line 64 of 407 from the bottom) in the first
+    // columns, 1500 Hz (line 192) in the last ones.
+    const QImage& average = Strip().Average();
+    const QRgb quiet = average.pixel(10, 406 - 300);
+    EXPECT_NE(average.pixel(10, 406 - 64), quiet);
+    EXPECT_NE(average.pixel(490, 406 - 192), quiet);
+    EXPECT_EQ(average.pixel(490, 406 - 64), quiet);
+
+    const QImage strip = Strip().grab().toImage();
+    const auto [left, right] = Strip().PlotEdges();
+    const int markRight = left + static_cast<int>((right - left) * double(kPageFrames) / double(kTotal));
+    EXPECT_EQ(strip.pixelColor(left, 10), QColor(255, 255, 0)) << "the page's left edge marked";
+    EXPECT_EQ(strip.pixelColor(markRight, 10), QColor(255, 255, 0)) << "and its right edge";
+
+    QTest::keyClick(&window->Client(), Qt::Key_F, Qt::ControlModifier);
+    Settle();
+    EXPECT_FALSE(Strip().isVisible()) << "the whole file shown needs no strip";
+}
+
+TEST_F(Overview, AClickOrADragMovesTheSpanThere)
+{
+    ASSERT_TRUE(AverageCame());
+    QTest::keyClick(&window->Client(), Qt::Key_Plus);
+    QTest::keyClick(&window->Client(), Qt::Key_Plus);
+    ASSERT_EQ(Shown().Count(), 128000);
+    QTest::mouseClick(&Strip(), Qt::LeftButton, Qt::NoModifier, StripAt(0.5));
+    Settle();
+    EXPECT_NEAR(static_cast<double>(Shown().First() + 64000), kTotal / 2.0, 4000.0);
+    EXPECT_EQ(PeakFrequency(window->View()), "1000");
+
+    QTest::mousePress(&Strip(), Qt::LeftButton, Qt::NoModifier, StripAt(0.5));
+    QMouseEvent drag(QEvent::MouseMove, StripAt(0.99), Strip().mapToGlobal(StripAt(0.99)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Strip(), &drag);
+    QTest::mouseRelease(&Strip(), Qt::LeftButton, Qt::NoModifier, StripAt(0.99));
+    Settle();
+    EXPECT_EQ(Shown(), ViewSpan(kTotal - 128000, 128000, kTotal)) << "no further than the file's end";
+    EXPECT_EQ(PeakFrequency(window->View()), "1500");
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/DrawContext.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/window/Print.h"
 #include "platform/window/Window.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -129,6 +131,18 @@ public:
         (void)path;
         (void)span;
         return std::nullopt;
+    }
+    // The whole of an audio file's channel in 500 columns, its long-term
+    // spectral average (the command line's overview), for a host's overview
+    // strip: a maker that draws it a pixel a cell, the top row the highest
+    // line, in the colours and display range the view has now. The maker
+    // touches nothing of the view, so it may run on any thread; it gives an
+    // empty bitmap when the file cannot be read. Null where the view has none.
+    virtual std::function<Bitmap()> AudioOverviewMaker(const std::string& path, int channel) const
+    {
+        (void)path;
+        (void)channel;
+        return {};
     }
     // The plot's rectangle in the client area, for a host that maps the
     // mouse to times and lines; empty where the view draws none.
