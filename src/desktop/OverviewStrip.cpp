@@ -46,7 +46,7 @@ void OverviewStrip::Follow()
         m_file = pages.Path();
         m_channel = pages.Channel();
         m_average = QImage();
-        std::function<platform::Bitmap()> make = m_window.View().AudioOverviewMaker(m_file, m_channel);
+        std::function<platform::Bitmap()> make = m_window.View().AudioOverviewMaker(m_file, m_channel, kHeight);
         if (m_maker.joinable())
             m_maker.join();
         if (make)

@@ -67,7 +67,8 @@ public:
     std::optional<platform::AudioPlace> OnShowAudioSpan(const std::string& path,
                                                         const platform::AudioSpan& span) override;
     platform::Rect PlotRect() const override;
-    std::function<platform::Bitmap()> AudioOverviewMaker(const std::string& path, int channel) const override;
+    std::function<platform::Bitmap()> AudioOverviewMaker(const std::string& path, int channel,
+                                                         int rows) const override;
     void SetPictureStyle(const platform::PictureStyle& style) override;
     platform::ChoiceOutcome SetAnalysisChoice(const std::string& options) override;
     std::string SelectionText() const override;   // the cursor column's spectrum

@@ -166,14 +166,15 @@ TEST_F(Overview, TheStripShowsTheWholeFileAndTheSpanShown)
 {
     ASSERT_TRUE(Strip().isVisible());
     ASSERT_TRUE(AverageCame());
-    EXPECT_EQ(Strip().Average().size(), QSize(500, 407));
-    // The tones: 500 Hz (line 64 of 407 from the bottom) in the first
-    // columns, 1500 Hz (line 192) in the last ones.
+    constexpr int kRows = desktop::OverviewStrip::kHeight;
+    EXPECT_EQ(Strip().Average().size(), QSize(500, kRows));
+    // The tones: 500 Hz (line 64 of 407, in row 7 of 48 from the bottom)
+    // in the first columns, 1500 Hz (line 192, row 22) in the last ones.
     const QImage& average = Strip().Average();
-    const QRgb quiet = average.pixel(10, 406 - 300);
-    EXPECT_NE(average.pixel(10, 406 - 64), quiet);
-    EXPECT_NE(average.pixel(490, 406 - 192), quiet);
-    EXPECT_EQ(average.pixel(490, 406 - 64), quiet);
+    const QRgb quiet = average.pixel(10, kRows - 1 - 40);
+    EXPECT_NE(average.pixel(10, kRows - 1 - 7), quiet);
+    EXPECT_NE(average.pixel(490, kRows - 1 - 22), quiet);
+    EXPECT_EQ(average.pixel(490, kRows - 1 - 7), quiet);
 
     const QImage strip = Strip().grab().toImage();
     const auto [left, right] = Strip().PlotEdges();

@@ -134,14 +134,17 @@ public:
     }
     // The whole of an audio file's channel in 500 columns, its long-term
     // spectral average (the command line's overview), for a host's overview
-    // strip: a maker that draws it a pixel a cell, the top row the highest
-    // line, in the colours and display range the view has now. The maker
+    // strip: a maker that draws it a pixel a column and `rows` rows (the
+    // top row the highest lines, each the loudest of its lines, so that a
+    // narrow line stays seen), in the colours and display range the view
+    // has now. The maker
     // touches nothing of the view, so it may run on any thread; it gives an
     // empty bitmap when the file cannot be read. Null where the view has none.
-    virtual std::function<Bitmap()> AudioOverviewMaker(const std::string& path, int channel) const
+    virtual std::function<Bitmap()> AudioOverviewMaker(const std::string& path, int channel, int rows) const
     {
         (void)path;
         (void)channel;
+        (void)rows;
         return {};
     }
     // The plot's rectangle in the client area, for a host that maps the
