@@ -5,7 +5,10 @@
 #include "desktop/AnalysisWindow.h"
 #include "desktop/OverviewStrip.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <sys/resource.h>
@@ -43,20 +46,25 @@ public:
     explicit Walk(desktop::AnalysisWindow& window) : m_window(window) {}
 
     // One step of the walk, picked by a fixed sequence: zooms in and out
-    // about places of the plot, pans by the wheel and the bar, jumps in
-    // the overview, so that the spans run from a page down to a few
-    // seconds and back up to an hour, all over the file.
+    // about places of the plot by one to four notches, pans by the wheel
+    // and the bar, jumps in the overview, so that the spans run from a few
+    // seconds up to an hour, all over the file.
     void Step(int i)
     {
         const double place = static_cast<double>(Next() % 1000) / 1000.0;
         const desktop::ViewSpan span = *m_window.ShownSpan();
         const double seconds = static_cast<double>(span.Count()) / m_rate;
-        switch (Next() % 6) {
+        // In and out alike, so that the width wanders over its range.
+        const int notches = 1 + static_cast<int>(Next() % 4);
+        switch (Next() % 5) {
         case 0:
-        case 1: Wheel(place, seconds > kShortest ? 2 : -2, Qt::ControlModifier); break;
-        case 2: Wheel(place, seconds < kLongest ? -2 : 2, Qt::ControlModifier); break;
-        case 3: Wheel(place, (i % 2 != 0) ? 1 : -1, Qt::NoModifier); break;
-        case 4: Bar(place); break;
+        case 1: {
+            const bool in = seconds >= kLongest || (seconds > kShortest && Next() % 2 == 0);
+            Wheel(place, in ? notches : -notches, Qt::ControlModifier);
+            break;
+        }
+        case 2: Wheel(place, (i % 2 != 0) ? 1 : -1, Qt::NoModifier); break;
+        case 3: Bar(place); break;
         default: Overview(place); break;
         }
         m_window.Client().repaint();
@@ -123,6 +131,19 @@ int RunZoomWalk(const std::string& path)
         QTest::qWait(10);
     std::printf("overview strip made: %.0f ms\n", Milliseconds(Clock::now() - opening));
 
+    // A step the file refuses (the decoder cannot seek there) says so in a
+    // message box: it is closed, counted and the walk goes on.
+    int refused = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&refused] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::fprintf(stderr, "refused: %s\n", box->text().toStdString().c_str());
+            ++refused;
+            box->close();
+        }
+    });
+    closer.start(20);
+
     Walk walk(*window);
     walk.SetRate(window->Pages()->Place().sampleRate);
     std::vector<double> times;
@@ -137,6 +158,8 @@ int RunZoomWalk(const std::string& path)
         shortest = std::min(shortest, seconds);
         longest = std::max(longest, seconds);
     }
+    if (refused > 0)
+        std::printf("steps the file refused: %d\n", refused);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("spans from %.2f s to %.0f s; plot %d pixels wide\n", shortest, longest,
