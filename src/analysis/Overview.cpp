@@ -1,5 +1,6 @@
 #include "analysis/Overview.h"
 
+#include "analysis/ChosenColumns.h"
 #include "analysis/Columns.h"
 #include "analysis/RealTransform.h"
 
@@ -8,16 +9,11 @@
 
 namespace analysis {
 
-namespace {
-
-constexpr std::int64_t kTiledSamples = std::int64_t{kColumns} * kFrame;
-
-} // namespace
-
-OverviewFrames::OverviewFrames(std::int64_t total)
-    : m_total(total),
-      m_hop(total >= kTiledSamples ? static_cast<int>(total / kColumns) : SpreadHop(static_cast<int>(total))),
-      m_oneFramePerColumn(total < kTiledSamples)
+OverviewFrames::OverviewFrames(std::int64_t total, int frame)
+    : m_total(total), m_frame(frame),
+      m_hop(total >= std::int64_t{kColumns} * frame ? static_cast<int>(total / kColumns)
+                                                     : SpreadHopOf(frame, total)),
+      m_oneFramePerColumn(total < std::int64_t{kColumns} * frame)
 {
 }
 
@@ -30,7 +26,7 @@ int OverviewFrames::FrameCount(int column) const
 {
     if (m_oneFramePerColumn)
         return 1;
-    return static_cast<int>((Length(column) + kFrame - 1) / kFrame);
+    return static_cast<int>((Length(column) + m_frame - 1) / m_frame);
 }
 
 std::int64_t OverviewFrames::FrameStart(int column, int frame) const
@@ -39,7 +35,7 @@ std::int64_t OverviewFrames::FrameStart(int column, int frame) const
     const int count = FrameCount(column);
     if (count == 1)
         return first;
-    return first + frame * (Length(column) - kFrame) / (count - 1);
+    return first + frame * (Length(column) - m_frame) / (count - 1);
 }
 
 ColumnSummary::ColumnSummary(Summary summary) : m_summary(summary)

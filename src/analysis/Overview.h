@@ -21,9 +21,11 @@ enum class Summary { Mean, Max };
 // sample to its last, so that no frame reaches into the next stretch. A
 // shorter signal has one frame per column, as a loaded record's columns
 // lie (SpreadHop): its overview is its picture.
+// Frames of another length (the analyst's) lie the same way, `frame`
+// samples each in place of 1024.
 class OverviewFrames {
 public:
-    explicit OverviewFrames(std::int64_t total);
+    explicit OverviewFrames(std::int64_t total, int frame = kFrame);
 
     // Samples from one column's stretch to the next'.
     int Hop() const { return m_hop; }
@@ -35,6 +37,7 @@ private:
     std::int64_t Length(int column) const;
 
     std::int64_t m_total;
+    int m_frame;
     int m_hop;
     bool m_oneFramePerColumn;
 };

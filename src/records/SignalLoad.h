@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Overview.h"
+#include "analysis/SampleSpan.h"
 #include "analysis/WindowFunction.h"
 #include "drivers/CardDriver.h"
 #include "records/AudioRecord.h"
@@ -58,9 +59,24 @@ std::string LoadAudioSignal(const std::string& path, const AudioChoice& choice, 
 // (OverviewFrames, ColumnSummary), the frames weighted by its window (its
 // start is not looked at): the columns' hop is their stretch, the time
 // scales start at 0, the levels are those of a stretch's picture; the
-// samples stay empty. The file is read in pieces, a few frames at a time, by the threads
-// the caller may use, each with a reader of its own, so that the memory
-// does not grow with the file. Returns why it cannot be made; empty when it
-// was.
+// samples stay empty. The file is read in pieces by the threads the caller
+// may use, so that the memory does not grow with the file. Returns why it
+// cannot be made; empty when it was.
 std::string LoadAudioOverview(const std::string& path, const AudioChoice& choice, analysis::Summary summary,
                               Signal& signal);
+
+// A span of the choice's channel of the audio file in the 500 columns
+// (SampleSpan), its frames weighted by the choice's window, the time scales
+// from the span's start. Columns of one frame each leave the frames'
+// samples in the signal; longer ones sum up their frames as the overview
+// does, and leave no samples. Only the span's part of the file is read:
+// the library seeks to it. failure says why it cannot be made (empty when
+// it was) and spanRefused whether the span itself does not fit the file
+// (the command line's fault).
+struct SpanLoad {
+    std::string failure;
+    bool spanRefused = false;
+    analysis::SampleSpan span;
+};
+SpanLoad LoadAudioSpan(const std::string& path, const AudioChoice& choice, const analysis::SpanSeconds& seconds,
+                       analysis::Summary summary, Signal& signal);

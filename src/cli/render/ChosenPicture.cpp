@@ -3,6 +3,7 @@
 
 #include "analysis/ChosenColumns.h"
 #include "analysis/LongTermProfile.h"
+#include "cli/render/ChosenSpan.h"
 #include "platform/media/AudioFile.h"
 #include "platform/text/Text.h"
 #include "records/AudioRecord.h"
@@ -57,7 +58,8 @@ std::span<const double> ChosenSamples(const RenderJob& job, const RenderOptions&
 } // namespace
 
 ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options,
-                              const analysis::Calibration* calibration, Signal& signal, ChosenView& view)
+                              const analysis::Calibration* calibration, const analysis::SampleSpan* span,
+                              Signal& signal, ChosenView& view)
 {
     const AnalysisChoice& choice = options.analysis;
     if (!choice.KeepsClassicPicture()) {
@@ -67,16 +69,24 @@ ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options
             return {error, true};
         if (choice.level == LevelKind::Dbfs && !job.audio)
             return {Said(RenderText::DbfsOfARecord, options.language), true};
-        const int hop = choice.hop.value_or(analysis::SpreadHopOf(choice.Frame(), signal.sampleCount));
+        const int hop =
+            span ? span->Hop() : choice.hop.value_or(analysis::SpreadHopOf(choice.Frame(), signal.sampleCount));
         if (options.timePanel && static_cast<std::int64_t>(kStartCursorColumn) * hop + kFrame > kSampleCapacity)
             return {Said(RenderText::TimePanelHop, options.language, {std::to_string(hop)}), true};
         const double ref = choice.level == LevelKind::Dbfs ? kAudioFullScaleMv : signal.reference;
         const analysis::ChosenAnalysis analysis(choice, signal.sampleRate, *ends, hop, ref, calibration);
-        std::vector<double> longer;
-        const std::span<const double> samples = ChosenSamples(job, options, signal, analysis.Span(), longer, &error);
+        if (span) {
+            error = ChosenSpanColumns(job.record, options.channel, *span, analysis, choice.Frame(), choice.fft,
+                                      options.summary, signal.spectrogram);
+        } else {
+            std::vector<double> longer;
+            const std::span<const double> samples =
+                ChosenSamples(job, options, signal, analysis.Span(), longer, &error);
+            if (error.empty())
+                analysis.Compute(samples, signal.spectrogram);
+        }
         if (!error.empty())
             return {error};
-        analysis.Compute(samples, signal.spectrogram);
         signal.samples.m_nHop = hop;
         view.rowsChosen = true;
         view.rows = analysis.Rows();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/ChosenView.h"
+#include "analysis/SampleSpan.h"
 #include "cli/render/RenderOptions.h"
 #include "cli/render/RenderPlan.h"
 #include "records/SignalLoad.h"
@@ -24,5 +25,8 @@ struct ChosenOutcome {
     std::string failure;
     bool badUsage = false;
 };
+// With --span, span is the job's span in the file (null without): its
+// columns are made from the file as chosen.
 ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options,
-                              const analysis::Calibration* calibration, Signal& signal, ChosenView& view);
+                              const analysis::Calibration* calibration, const analysis::SampleSpan* span,
+                              Signal& signal, ChosenView& view);

@@ -85,12 +85,24 @@ std::string NotCreated(const std::string& path, const std::string& reason, int l
     return "不能建立文件 " + path + (reason.empty() ? "" : "（" + reason + "）");
 }
 
+// Why a job's signal cannot be loaded (empty: it was), and whether that is
+// the command line's fault (status 2).
+struct Loaded {
+    Loaded(std::string why, bool usage = false, std::optional<analysis::SampleSpan> where = {})
+        : failure(std::move(why)), badUsage(usage), span(where)
+    {
+    }
+    std::string failure;
+    bool badUsage;
+    std::optional<analysis::SampleSpan> span;   // with --span, where it lies in the file
+};
+
 // The signal of a job into signal, and the settings that name it in the
 // picture: a record by its identification, an audio file by its name. A
 // record is its own overview: its picture shows it whole. What the load
 // says on its way goes to notices.
-std::string LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings,
-                    Signal& signal, std::vector<std::string>& notices)
+Loaded LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings, Signal& signal,
+               std::vector<std::string>& notices)
 {
     if (job.audio) {
         settings.m_strTestName = platform::NamePart(job.record);
@@ -98,14 +110,22 @@ std::string LoadJob(const RenderJob& job, const RenderOptions& options, Analysis
         settings.m_strPointNo.clear();
         const AudioChoice choice{options.channel, job.startSeconds, options.window};
         if (options.overview)
-            return LoadAudioOverview(job.record, choice, *options.overview, signal);
-        return LoadAudioSignal(job.record, choice, signal);
+            return {LoadAudioOverview(job.record, choice, *options.overview, signal)};
+        if (options.span) {
+            SpanLoad span = LoadAudioSpan(job.record, choice, *options.span, options.summary, signal);
+            if (span.failure.empty() && options.timePanel && !span.span.FramePerColumn(kFrame))
+                return {Said(RenderText::SpanTimePanel, options.language), true};
+            return {std::move(span.failure), span.spanRefused, span.span};
+        }
+        return {LoadAudioSignal(job.record, choice, signal)};
     }
+    if (options.span)
+        return {Said(RenderText::SpanOfARecord, options.language), true};
     const TestRecordId id = *RecordIdFromPath(job.record);
     SetRecordId(settings, id);
     // A card driver of the record's own: the conversion is the card's, with no channel table.
     drivers::SimulatedCard card{std::string()};
-    return LoadRecordSignal(id, card, signal, notices);
+    return {LoadRecordSignal(id, card, signal, notices)};
 }
 
 // What is written here can be made again, so it is not waited for on the
@@ -188,12 +208,14 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
         kept.signal = std::make_unique<Signal>();
     Signal& signal = *kept.signal;
     std::vector<std::string> notices;
-    if (std::string failure = LoadJob(job, options, named, signal, notices); !failure.empty()) {
-        notices.push_back(std::move(failure));
-        return {false, std::move(notices)};
+    Loaded loaded = LoadJob(job, options, named, signal, notices);
+    if (!loaded.failure.empty()) {
+        notices.push_back(std::move(loaded.failure));
+        return {false, std::move(notices), false, loaded.badUsage};
     }
     ChosenView chosen;
-    if (ChosenOutcome outcome = AnalyseAsChosen(job, options, surroundings.calibration, signal, chosen);
+    if (ChosenOutcome outcome = AnalyseAsChosen(job, options, surroundings.calibration,
+                                                loaded.span ? &*loaded.span : nullptr, signal, chosen);
         !outcome.failure.empty()) {
         notices.push_back(std::move(outcome.failure));
         return {false, std::move(notices), false, outcome.badUsage};

@@ -14,7 +14,8 @@ const char kRenderUsage[] =
     "usage: pel-cli render [RECORD.tsp|AUDIO...] [--from LIST] [-o OUT]\n"
     "                      [--format png] [--csv OUT] [--range LOW,HIGH | --fit]\n"
     "                      [--colour N|MAP] [--channel N]\n"
-    "                      [--start SECONDS | --pages | --overview [mean|max]]\n"
+    "                      [--start SECONDS | --pages | --overview [mean|max]\n"
+    "                       | --span T0,T1 [--summary mean|max]]\n"
     "                      [--window NAME] [--time-panel] [--legend] [--no-cursor]\n"
     "                      [--size WxH] [--settings] [--shard K/N [--force]]\n"
     "                      [--date 'YYYY-MM-DD HH:MM:SS'] [--threads N] [--language N]\n"
@@ -27,7 +28,7 @@ const char kRenderUsage[] =
     "picture as a .bmp file: the export picture of \"存位图\" (1280 x 900), or with\n"
     "--size the window's picture at that size. An audio file loads as a record of\n"
     "its channel: up to 512000 samples, full scale 140 mV, levels in dB re 1 mV;\n"
-    "--pages and --overview read all of it, a piece at a time.\n"
+    "--pages and --overview read all of it, a piece at a time, --span its span.\n"
     "Several inputs are worked through side by side on the machine's cores, with a\n"
     "progress line on a terminal.\n"
     "  --from LIST       more inputs, named in the file LIST one a line (- reads\n"
@@ -68,6 +69,21 @@ const char kRenderUsage[] =
     "                    the whole file, --csv the summed columns. --size\n"
     "                    stretches the 500 columns as it does any picture's.\n"
     "                    A record, never longer, is its own overview\n"
+    "  --span T0,T1      the picture of an audio file's samples from T0 to T1 s (T1\n"
+    "                    end: to the file's end) in its 500 columns, column k the\n"
+    "                    500th of the span from T0 + k (T1 - T0) / 500 on. Where a\n"
+    "                    column is shorter than a frame, it is the frame that\n"
+    "                    starts there (the frames overlap, down to one sample a\n"
+    "                    column); where longer, it sums up the frames that start\n"
+    "                    in it as --overview does. 512000 samples from T0 are the\n"
+    "                    picture of --start T0, 0,end the overview of a file of a\n"
+    "                    page or more. Only the span's part of the file is read.\n"
+    "                    A span holds 500 samples at least. With the analysis\n"
+    "                    choices the span sets the columns (not with --hop) and\n"
+    "                    --fmin, --fmax the rows\n"
+    "  --summary mean|max\n"
+    "                    how --span sums up a long column's frames: by their mean\n"
+    "                    power (the default) or their maximum\n"
     "  --window NAME     the window an audio file's frames are weighted with: rect\n"
     "                    (the default, none), hann, hamming or blackman; levels are\n"
     "                    corrected so that a tone on a line reads the same with each.\n"
@@ -188,6 +204,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     options.language = host::LanguageAsked(args);
     const int language = options.language;
     bool startGiven = false;
+    bool summaryGiven = false;
     const auto fail = [&](const std::string& message) {
         *error = message;
         return std::nullopt;
@@ -244,8 +261,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         }
         if (arg != "-o" && arg != "--range" && arg != "--colour" && arg != "--size" && arg != "--csv"
             && arg != "--format" && arg != "--channel" && arg != "--start" && arg != "--from"
-            && arg != "--shard" && arg != "--date" && arg != "--threads" && arg != "--language"
-            && !analysis::IsChoiceOption(arg))
+            && arg != "--shard" && arg != "--date" && arg != "--threads" && arg != "--language" && arg != "--span"
+            && arg != "--summary" && !analysis::IsChoiceOption(arg))
             return fail(host::Said(host::OwnText::UnknownOption, language, {arg}));
         if (i + 1 == args.size())
             return fail(host::Said(host::OwnText::ValueMissing, language, {arg}));
@@ -289,6 +306,15 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 return fail(Said(RenderText::StartSeconds, language, {value}));
             options.startSeconds = *seconds;
             startGiven = true;
+        } else if (arg == "--span") {
+            options.span = analysis::ParseSpan(value, error);
+            if (!options.span)
+                return std::nullopt;
+        } else if (arg == "--summary") {
+            if (value != "mean" && value != "max")
+                return fail(Said(RenderText::SpanSummary, language, {value}));
+            options.summary = value == "max" ? analysis::Summary::Max : analysis::Summary::Mean;
+            summaryGiven = true;
         } else if (arg == "--from") {
             if (!options.list.empty())
                 return fail(Said(RenderText::OneList, language, {options.list, value}));
@@ -335,6 +361,13 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         return fail(Said(RenderText::PagesAndStart, language));
     if (options.overview && startGiven)
         return fail(Said(RenderText::OverviewAndStart, language));
+    if (options.span && (options.pages || options.overview || startGiven))
+        return fail(Said(RenderText::SpanAndOthers, language,
+                         {options.pages ? "--pages" : options.overview ? "--overview" : "--start"}));
+    if (options.span && options.analysis.hop)
+        return fail(Said(RenderText::SpanAndHop, language));
+    if (summaryGiven && !options.span)
+        return fail(Said(RenderText::SummaryWithoutSpan, language));
     if (const std::optional<std::string> problem = analysis::ChoiceProblem(options.analysis))
         return fail(*problem);
     if (options.overview && !options.analysis.KeepsClassicPicture())

@@ -33,6 +33,12 @@ enum class RenderText {
     OverviewAndStart,
     OverviewClassic,
     OverviewAndTimePanel,
+    SpanAndOthers,        // {} the other option
+    SpanAndHop,
+    SummaryWithoutSpan,
+    SpanSummary,          // {} the word
+    SpanTimePanel,
+    SpanOfARecord,
     NotAnInput,
     SameOutput,           // {} the file
     OverInput,            // {} the output, {} the input it is
@@ -92,6 +98,19 @@ inline constexpr host::TextRow<RenderText> kRenderTexts[] = {
      "--overview 和 --time-panel 不能同时使用：时域面板显示一帧的样本，而概览的一列代表许多帧",
      "--overview and --time-panel exclude each other: the time panel shows one frame's samples, and an overview "
      "column stands for many frames"},
+    {RenderText::SpanAndOthers, "--span 和 {} 不能同时使用：时段决定图片显示哪些样本",
+     "--span and {} exclude each other: the span says which samples the picture shows"},
+    {RenderText::SpanAndHop, "--span 和 --hop 不能同时使用：时段决定各列，500 列分它的样本",
+     "--span and --hop exclude each other: the span sets the columns, 500 over its samples"},
+    {RenderText::SummaryWithoutSpan, "--summary 要和 --span 一起用（概览用它自己的：--overview max）",
+     "--summary goes with --span (the overview takes its own: --overview max)"},
+    {RenderText::SpanSummary, "--summary：应为 mean 或 max：{}", "--summary: expected mean or max: {}"},
+    {RenderText::SpanTimePanel,
+     "--time-panel：这个时段的列比一帧长，每列代表许多帧；时域面板显示一帧的样本",
+     "--time-panel: the span's columns are longer than a frame and each stands for many; the time panel shows "
+     "one frame's samples"},
+    {RenderText::SpanOfARecord, "--span 用于音频文件：记录只有一张图的样本，它的图全部显示出来",
+     "--span is for audio files: a record holds one picture's samples, and its picture shows them all"},
     {RenderText::NotAnInput, "不是记录参数文件的名字（应为 名称#测点号.tsp），也不是音频文件（.wav、.flac 等）",
      "neither a record's parameter file (NAME#POINT.tsp) nor an audio file (.wav, .flac, ...)"},
     {RenderText::SameOutput, "与前面的记录输出到同一个文件：{}", "goes to the same file as an input before it: {}"},
