@@ -1,10 +1,10 @@
 #include "records/RecordAudio.h"
 
 #include "platform/files/AtomicFile.h"
-#include "platform/media/AudioFile.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/FolderLock.h"
+#include "platform/media/AudioFile.h"
 #include "records/AudioRecord.h"
 #include "records/ParameterFile.h"
 #include "records/ParameterTag.h"

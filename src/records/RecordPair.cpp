@@ -1,10 +1,10 @@
 #include "records/RecordPair.h"
 
 #include "platform/files/FileAccess.h"
-#include "platform/files/FileStart.h"
 #include "platform/files/Files.h"
-#include "platform/text/PathParts.h"
+#include "platform/files/FileStart.h"
 #include "platform/files/PlantedLink.h"
+#include "platform/text/PathParts.h"
 
 #include <cerrno>
 #include <climits>

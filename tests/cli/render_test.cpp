@@ -3,8 +3,8 @@
 
 #include "display/ColorMap.h"
 #include "platform/gfx/Color.h"
-#include "support/ImageTool.h"
 #include "RenderRun.h"
+#include "support/ImageTool.h"
 #include "support/Shell.h"
 #include "support/SmallTmpfs.h"
 #include "support/TempDir.h"

@@ -5,11 +5,11 @@
 #include "cli/script/ParamsScript.h"
 #include "cli/script/ScriptTexts.h"
 #include "host/ColorKeys.h"
+#include "host/CommandIds.h"
 #include "platform/gfx/Dib.h"
 #include "platform/text/NumberText.h"
 #include "platform/window/View.h"
 #include "platform/window/Window.h"
-#include "host/CommandIds.h"
 
 #include <algorithm>
 #include <exception>

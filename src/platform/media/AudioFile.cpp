@@ -1,8 +1,8 @@
 #include "platform/media/AudioFile.h"
 
-#include "platform/text/PathParts.h"
 #include "platform/media/SoundFileLibrary.h"
 #include "platform/media/WaveData.h"
+#include "platform/text/PathParts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

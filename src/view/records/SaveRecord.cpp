@@ -7,9 +7,9 @@
 #include "records/ParameterFile.h"
 #include "records/RecordPair.h"
 #include "records/SampleFile.h"
-#include "view/records/ViewAccess.h"
 #include "state/NameFields.h"
 #include "view/PELView.h"
+#include "view/records/ViewAccess.h"
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Directories.h"
