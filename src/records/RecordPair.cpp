@@ -251,6 +251,11 @@ SaveCompletion CompleteInterruptedSave(int folder, const TestRecordId& id)
     return completion;
 }
 
+std::string UncompletedSaveText(const SaveCompletion& completion, const TestRecordId& id)
+{
+    return "记录上次没有存完，现在也补不上（" + completion.reason + "）：" + id.SamplePath();
+}
+
 PairCommit CommitRecordPair(int folder, const TestRecordId& id, platform::AtomicFile& samples,
                             platform::AtomicFile& parameters)
 {

@@ -169,8 +169,7 @@ void CPELView::OnSaveRecord()
     SaveCompletion completion = CompleteInterruptedSave(lock->Descriptor(), id);
     notices = std::move(completion.notices);
     if (!completion.completed) {
-        fail("记录上次没有存完，现在也补不上（" + completion.reason + "）：" + samplePath
-             + std::string(kNothingChanged));
+        fail(UncompletedSaveText(completion, id) + std::string(kNothingChanged));
         return;
     }
 
