@@ -12,9 +12,9 @@
 #include "platform/window/Window.h"
 
 #include <algorithm>
-#include <exception>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <ostream>
