@@ -9,20 +9,20 @@
 #include "drivers/CardDriver.h"
 #include "drivers/ChannelSetupBlock.h"
 #include "host/HostApplication.h"
+#include "platform/files/FileSystem.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/DrawContext.h"
-#include "platform/files/FileSystem.h"
 #include "platform/speed/LargeMemory.h"
 #include "platform/window/View.h"
 #include "records/AudioRecord.h"
 #include "state/AnalysisSettings.h"
-#include "state/SettingsFile.h"
-#include "state/Signal.h"
-#include "view/Globals.h"
 #include "state/PictureShape.h"
 #include "state/SampleBuffer.h"
+#include "state/SettingsFile.h"
+#include "state/Signal.h"
 #include "state/SpectrogramMatrix.h"
+#include "view/Globals.h"
 
 #include <array>
 #include <cstdint>
@@ -144,7 +144,7 @@ public:
 
     // --- the analysis state, in declaration order --------------------------
     // Everything starts zeroed; the constructor then sets the defaults.
-    // The signal shown, with its analysis: the specified names below for
+    // The signal shown, with its analysis: the member names below for
     // its samples, matrix, extremes, rate and unit refer into it.
     Signal m_signal;
     int m_bPlayback{};

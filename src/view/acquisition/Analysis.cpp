@@ -2,10 +2,10 @@
 // inside this handler; the source's loop pumps the messages itself after
 // every fifth block (AfterLiveBlock), and the run ends when g_bRunning drops.
 
+#include "acquisition/WindowLock.h"
 #include "view/acquisition/LiveRun.h"
 #include "view/acquisition/RunMessages.h"
 #include "view/acquisition/RunSource.h"
-#include "acquisition/WindowLock.h"
 #include "view/PELView.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "records/RecordReader.h"
 #include "records/SignalLoad.h"
-#include "view/records/ViewAccess.h"
 #include "view/PELView.h"
+#include "view/records/ViewAccess.h"
 
 #include "platform/window/Window.h"
 
