@@ -69,6 +69,7 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildPictureStyle();
     BuildStatusBar();
     BuildRecentFiles();
+    BuildSelectionPanel();
     ShowPages();
     resize(kInitialWidth, kInitialHeight);
     m_host.SetUi(m_ui.get());
@@ -242,6 +243,7 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->SetDropsAccepted(m_closeEnabled);
     window->SetAudioWindow(AudioWindowName());
     window->SetPictureStyle(ChosenPictureStyle());
+    WatchBoxes(*window);
     window->SetFileListener([](const std::string& path) {
         RememberRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     });

@@ -5,6 +5,7 @@
 
 #include "display/DrawTools.h"
 #include "display/Labels.h"
+#include "display/SelectionBoxes.h"
 #include "display/TimePanel.h"
 
 namespace display {
@@ -52,6 +53,9 @@ void RedrawCursor(platform::DrawContext& dc, const PictureInput& in, int oldColu
         RestoreRasterRow(dc, l, in.spectrogram, oldLine, in.range);
     if (oldColumn != newCol)
         RestoreRasterColumn(dc, l, in.spectrogram, oldColumn, in.range);
+    // The boxes' edges the old crosshair's pixels held go back with them.
+    if (!in.boxes.empty())
+        DrawSelectionBoxes(dc, in, pens.crosshair);
 
     dc.SetTextColor(in.colours.text);
 

@@ -114,6 +114,8 @@ display::PictureInput display::PictureInputOf(const CPELView& v, const display::
         .localTime = fixedLayout ? display::CurrentLocalTime() : std::tm{},
         .icon = fixedLayout ? v.m_pHostApp->Icon(130) : nullptr,
         .legend = v.m_bLegend,
+        .boxes = g_bRunning.load() != 0 ? std::span<const analysis::SelectionBox>() : v.m_boxes,
+        .selectedBox = v.m_nSelectedBox,
     };
 }
 

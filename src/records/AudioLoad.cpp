@@ -18,7 +18,7 @@ std::string LoadAudioRecord(CPELView& view, const std::string& path, const Audio
     std::memcpy(view.m_szUnit, kAudioUnit, sizeof kAudioUnit);
     view.RecomputeSpectrogram(stretch.sampleCount, kAudioReferenceMv, choice.window);
     view.m_dStartSeconds = stretch.startSeconds;
-    view.m_shown = {platform::ShownData::Kind::AudioFile, path};
+    view.m_shown = {platform::ShownData::Kind::AudioFile, path, path};
     // The time panel spans the file's full scale, not the card's.
     view.m_nTraceRangeMv = static_cast<int>(kAudioFullScaleMv);
 

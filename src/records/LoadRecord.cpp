@@ -32,7 +32,7 @@ void CPELView::OnLoadRecord()
     // The buffer holds the record's samples, then zeros.
     PutRecordSamples(record, m_driver, m_dSamples);
     RecomputeSpectrogram(record.sampleCount, record.ref);
-    m_shown = {platform::ShownData::Kind::Record, id.BaseName()};
+    m_shown = {platform::ShownData::Kind::Record, id.BaseName(), id.ParameterPath()};
     m_nTraceRangeMv = m_nInputRangeMv;
 
     m_nDataState = DATA_READY;

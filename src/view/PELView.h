@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/SelectionMeasures.h"
 #include "analysis/WindowFunction.h"
 #include "drivers/CardDriver.h"
 #include "drivers/ChannelSetupBlock.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 using COLORREF = platform::ColorRef;
 
@@ -60,6 +62,13 @@ public:
     void SetPictureStyle(const platform::PictureStyle& style) override;
     std::string SelectionText() const override;   // the cursor column's spectrum
     platform::ShownData Shown() const override { return m_shown; }
+    // The host's boxes on the picture, in Boxes.cpp.
+    void SetBoxes(const std::vector<platform::PictureBox>& boxes, int selected) override;
+    std::optional<platform::PictureAxes> BoxAxes() const override;
+    platform::MeasuredBoxes MeasureBoxes(const std::vector<platform::PictureBox>& boxes) const override;
+    std::string BoxLabels(const std::vector<platform::PictureBox>& boxes) const override;
+    std::optional<std::vector<platform::PictureBox>> ReadBoxes(std::string_view text,
+                                                               std::string* error) const override;
     bool OnPreparePrinting(platform::PrintInfo& info) override;
 
     // --- settings file "pel.dat" ------------------------------------------
@@ -184,6 +193,11 @@ public:
     // The client rectangle less the legend's band: what the screen layout
     // of the picture, its clicks and its runs are computed from.
     platform::Rect PictureRect() const;
+
+    // The host's boxes, drawn over the raster when no run goes, and the
+    // one marked (-1: none).
+    std::vector<analysis::SelectionBox> m_boxes;
+    int m_nSelectedBox = -1;
 
     drivers::CardDriver& Driver() const { return m_driver; }
 
