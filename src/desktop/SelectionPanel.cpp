@@ -130,6 +130,7 @@ void SelectionPanel::Refresh()
         }
     }
     m_table->setSortingEnabled(true);
+    m_table->resizeColumnsToContents();
     const int selected = m_window ? m_window->SelectedBox() : -1;
     m_table->clearSelection();
     for (int row = 0; row < rows; ++row)
