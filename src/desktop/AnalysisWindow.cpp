@@ -241,6 +241,9 @@ void AnalysisWindow::NoteShown()
     if (shown == m_shown)
         return;
     const bool otherFile = shown.file != m_shown.file || shown.kind == platform::ShownData::Kind::Run;
+    // Boxes not saved are offered to the file they were made on first.
+    if (otherFile && m_boxesChanged && !m_boxes.empty() && !m_shown.file.empty() && m_unsavedBoxesListener)
+        m_unsavedBoxesListener();
     m_shown = shown;
     if (shown.kind == platform::ShownData::Kind::Record)
         m_pages.reset();

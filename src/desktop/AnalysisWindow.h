@@ -117,6 +117,10 @@ public:
     // Called when the picture shows another record or audio file, to offer
     // the boxes kept beside it.
     void SetShownFileListener(std::function<void()> listener) { m_shownFileListener = std::move(listener); }
+    // Called before boxes changed since their last save go because the
+    // picture shows other data: BoxesFile() and MeasuredBoxes() are still
+    // theirs.
+    void SetUnsavedBoxesListener(std::function<void()> listener) { m_unsavedBoxesListener = std::move(listener); }
 
     platform::Rect MdiClientRect() const override;
     void MoveWindow(const platform::Rect& r, bool repaint) override;
@@ -194,6 +198,7 @@ private:
     std::optional<BoxGrab> m_grab;
     std::function<void()> m_boxesListener;
     std::function<void()> m_shownFileListener;
+    std::function<void()> m_unsavedBoxesListener;
 };
 
 } // namespace desktop

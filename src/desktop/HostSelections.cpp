@@ -53,6 +53,7 @@ void MainWindow::WatchBoxes(AnalysisWindow& window)
             m_selections->Refresh();
     });
     window.SetShownFileListener([this, w = &window] { OfferBoxes(*w); });
+    window.SetUnsavedBoxesListener([this, w = &window] { KeepUnsavedBoxes(*w); });
 }
 
 std::optional<QString> MainWindow::ChooseBoxFile(AnalysisWindow& window, bool save)
@@ -138,6 +139,15 @@ bool MainWindow::ReadBoxFile(AnalysisWindow& window, const QString& path)
     }
     window.SetBoxes(std::move(*boxes), false);
     return true;
+}
+
+void MainWindow::KeepUnsavedBoxes(AnalysisWindow& window)
+{
+    const QString path = BoxesFileOf(window.BoxesFile());
+    const auto answer = QMessageBox::question(this, m_texts.appTitle, m_texts.boxesUnsaved.arg(path),
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes)
+        WriteBoxFile(window, path);
 }
 
 void MainWindow::OfferBoxes(AnalysisWindow& window)

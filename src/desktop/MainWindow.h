@@ -198,6 +198,9 @@ private:
     bool WriteBoxFile(AnalysisWindow& window, const QString& path);
     bool ReadBoxFile(AnalysisWindow& window, const QString& path);
     void OfferBoxes(AnalysisWindow& window);
+    // Boxes not saved, about to go with their picture: a question offers
+    // to keep them beside their file.
+    void KeepUnsavedBoxes(AnalysisWindow& window);
 
     host::HostApp& m_host;
     platform::DocTemplate& m_template;

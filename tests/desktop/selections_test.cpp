@@ -272,6 +272,30 @@ TEST_F(Selections, ATableKeptBesideTheFileIsOfferedWhenItOpensAgain)
     }
 }
 
+TEST_F(Selections, BoxesNotSavedAreOfferedToTheirFileBeforeOtherDataReplaceThem)
+{
+    Start();
+    ASSERT_TRUE(Drop({WriteTone("first.wav")}));
+    window->SetBoxes({{1.0, 2.0, 500.0, 1500.0, "kept"}}, true);
+    QString question;
+    {
+        ModalProbe probe([&](QWidget& modal) {
+            auto& box = dynamic_cast<QMessageBox&>(modal);
+            question = box.text();
+            box.button(QMessageBox::Yes)->click();
+        });
+        ASSERT_TRUE(Drop({WriteTone("second.wav")}));
+    }
+    EXPECT_TRUE(question.contains("first.selections.txt")) << question.toStdString();
+    EXPECT_TRUE(window->Boxes().empty());
+    std::ifstream in(dir.Path() / "first.selections.txt");
+    std::string header, line;
+    std::getline(in, header);
+    std::getline(in, line);
+    EXPECT_TRUE(header.starts_with("Selection\t")) << header;
+    EXPECT_TRUE(line.ends_with("\tkept")) << line;
+}
+
 TEST_F(Selections, ARunHasNoBoxes)
 {
     Start();
