@@ -1,38 +1,46 @@
 #!/usr/bin/env python3
-"""WAV to PNG: `pel-cli render --fit` against SoX's spectrogram, the same work.
+"""WAV to PNG: `pel-cli render` against SoX's spectrogram, the same work, whole commands timed.
 
-usage: bench/compare_sox.py [--pel-cli [LABEL=]PATH]... [--rounds N] [--files N]
-                            [--scenarios one,batch] [--cores all,2]
+usage: bench/compare_sox.py [--pel-cli [LABEL=]PATH]... [--rounds N] [--long-rounds N]
+                            [--files N] [--scenarios one,batch,overview,pages]
+                            [--cores all,2] [--dir DIR]
 
 Needs scripts/build (for build/pel-cli) and sox (scripts/setup installs it).
-Both sides read the same WAV files (10 s, 48 kHz, 16-bit mono: a sweep, a
-steady tone and white noise, each file its own sweep and tone) and write one
-PNG picture per file:
+Both sides read the same WAV files (48 kHz, 16-bit mono) and write PNG
+pictures of 500 columns of 1024-point spectra with no window:
 
-  pel-cli render F.wav --fit -o F.png
-      the export picture, 1280 x 900, of 500 columns of 1024-point spectra
-      with no window, fitted to the data;
-  sox F.wav -n spectrogram -x 500 -y 513 -w Rectangular -o F.png
-      500 columns of 1024-point spectra (513 bins) with no window, scaled
-      to the data's peak. SoX's picture is about 650 x 590, a third of the
-      pixels of ours; any larger -y would make SoX's transforms longer, so
-      the transforms are matched and the smaller picture is SoX's gain.
+  one       one 10 s file (a sweep, a steady tone and white noise):
+              pel-cli render F.wav --fit -o F.png   (the export picture, 1280 x 900)
+              sox F.wav -n spectrogram -x 500 -y 513 -w Rectangular -o F.png
+            SoX's picture is about 650 x 590, a third of the pixels of ours;
+            a larger -y would make SoX's transforms longer, so the transforms
+            are matched and the smaller picture is SoX's gain.
+  batch     FILES such files (default 100): one `pel-cli render` of all of
+            them against `xargs -P CORES` starting one sox per file.
+  overview  a 1-hour file (a tone sweeping 300 Hz - 6 kHz over noise):
+              pel-cli render H.wav --overview --fit -o H.png
+              sox H.wav -n spectrogram -x 500 -y 513 -w Rectangular -o H.png
+            both transform every sample of the hour into 500 columns.
+  pages     a 10-minute file in 57 pages of 512000 samples:
+              pel-cli render T.wav --pages --fit --format png -o pages
+            against its same-work peer, one sox per page's stretch
+            (`trim FROMs 512000s`, the last page ending at the file's end)
+            under `xargs -P CORES`.
 
-Scenarios, each with all the cores this process may use and on two
-(`taskset -c 0,1` in front of either side):
-  one    one file;
-  batch  FILES files (default 100): one `pel-cli render` of all of them
-         against `xargs -P CORES` starting one sox per file.
-
-Every command runs twice untimed first, then in each of ROUNDS rounds
-(default 21) once, the commands taking turns in an order that rotates from
+Each scenario runs with all the cores this process may use and on two
+(`taskset -c 0,1` in front of either side). Every command runs twice
+untimed first (which also brings the files into the page cache), then once
+in each round, the commands taking turns in an order that rotates from
 round to round, so that a change of the machine's load falls on all alike.
-Printed per command in ms: the median wall time with the quartiles and the
-extremes, and the CPU time (user + system of the command and everything it
-started, from wait4) per file. `--pel-cli` may be given several times, e.g.
-`--pel-cli new=build/pel-cli --pel-cli old=../old/build/pel-cli`, to set
-builds side by side in the same rounds. Only the standard library is
-used.
+Reported per command: the median wall time with its quartiles, the CPU time
+(user + system of the command and all it waited for, from wait4) per
+picture, and the peak resident memory of its largest process; then, per
+build, the ratios of its wall and CPU time to SoX's taken round by round
+(paired), as the median with its quartiles, against the goal. `--pel-cli`
+may be given several times (`--pel-cli new=build/pel-cli --pel-cli
+old=../old/build/pel-cli`) to set builds side by side in the same rounds.
+The long inputs are made once into DIR (default /tmp/pel-sox-inputs) and
+kept. Only the standard library is used.
 """
 import argparse
 import os
@@ -45,14 +53,17 @@ import time
 
 RATE = 48000
 SECONDS = 10
+PAGE = 512000                # samples of one picture
 SOX_PICTURE = ["-x", "500", "-y", "513", "-w", "Rectangular"]
-GOAL_ONE = 0.7     # wall time of one file, ours / SoX's
-GOAL_BATCH = 0.8   # wall time of the batch, ours / parallel SoX's
+# Goals for ours / SoX's wall time, by scenario and by the cores it runs on.
+GOALS = {("one", "all"): 0.7, ("one", "2"): 1.0, ("batch", "all"): 0.8, ("batch", "2"): 0.8,
+         ("overview", "all"): 0.5, ("overview", "2"): 0.5, ("pages", "all"): 1.0, ("pages", "2"): 1.0}
+RSS_GOAL_MB = {"overview": 100.0}
 
 
 def make_wavs(folder, count):
-    """count distinct WAV files, take001.wav ..., made by SoX's synthesiser
-    with a fixed seed, so that every run reads the same samples."""
+    """count distinct 10 s WAV files, take001.wav ..., made by SoX's
+    synthesiser with a fixed seed, so that every run reads the same samples."""
     names = []
     for n in range(1, count + 1):
         name = f"take{n:03d}"
@@ -66,12 +77,24 @@ def make_wavs(folder, count):
     return names
 
 
-class Command:
-    """A command line, how many pictures it makes and where, and its times."""
+def long_wav(folder, name, seconds):
+    """A tone sweeping 300 Hz to 6 kHz at -6 dBFS over noise at -26 dBFS, made once."""
+    path = os.path.join(folder, name)
+    if not os.path.exists(path):
+        partial = path + ".part.wav"
+        subprocess.run(["sox", "-R", "-r", str(RATE), "-c", "2", "-n", "-b", "16", "-c", "1", partial,
+                        "synth", str(seconds), "sine", "300-6000", "whitenoise", "remix", "1v0.5,2v0.05"],
+                       check=True)
+        os.replace(partial, path)
+    return path
 
-    def __init__(self, label, argv, files, made):
-        self.label, self.argv, self.files, self.made = label, argv, files, made
-        self.wall, self.cpu = [], []
+
+class Command:
+    """A command line, how many pictures it makes and where, and its runs."""
+
+    def __init__(self, label, argv, pictures, made, sox=False):
+        self.label, self.argv, self.pictures, self.made, self.sox = label, argv, pictures, made, sox
+        self.wall, self.cpu, self.rss = [], [], []
 
     def run(self, cwd, keep):
         with tempfile.TemporaryFile() as err:
@@ -79,14 +102,15 @@ class Command:
             child = subprocess.Popen(self.argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=err)
             _, status, usage = os.wait4(child.pid, 0)
             wall = time.perf_counter() - start
-            child.returncode = os.waitstatus_to_exitcode(status)
-            if child.returncode != 0:
+            code = os.waitstatus_to_exitcode(status)
+            if code != 0:
                 err.seek(0)
-                sys.exit(f"compare_sox.py: {self.label} failed ({child.returncode}): "
-                         f"{' '.join(self.argv[:6])} ...\n{err.read().decode(errors='replace')}")
+                sys.exit(f"compare_sox.py: {self.label} failed ({code}): "
+                         f"{' '.join(self.argv[:8])} ...\n{err.read().decode(errors='replace')}")
         if keep:
             self.wall.append(wall)
             self.cpu.append(usage.ru_utime + usage.ru_stime)
+            self.rss.append(usage.ru_maxrss / 1024.0)
 
     def check(self, cwd):
         missing = [p for p in self.made if not os.path.isfile(os.path.join(cwd, p))]
@@ -94,9 +118,10 @@ class Command:
             sys.exit(f"compare_sox.py: {self.label} did not write {missing[0]}")
 
 
-def quartiles(values):
-    q = statistics.quantiles(values, n=4, method="inclusive")
-    return q[0], q[2]
+def spread(values, scale=1.0):
+    """median [lower quartile - upper quartile]"""
+    q = statistics.quantiles(values, n=4, method="inclusive") if len(values) > 1 else [values[0]] * 3
+    return f"{statistics.median(values) * scale:.2f} [{q[0] * scale:.2f}-{q[2] * scale:.2f}]"
 
 
 def measure(commands, rounds, cwd):
@@ -109,34 +134,97 @@ def measure(commands, rounds, cwd):
             commands[(r + i) % len(commands)].run(cwd, keep=True)
 
 
-def report(title, commands, goal):
-    """Wall times in ms: median, quartiles, extremes; CPU ms per file (median)."""
-    width = max(len(c.label) for c in commands) + 6
+def report(title, commands, goal, rss_goal):
+    """Per command: wall ms, CPU ms per picture, peak RSS; per build: paired ratios to SoX."""
+    sox = next(c for c in commands if c.sox)
+    width = max(len(c.label) for c in commands) + 2
     print(title)
-    print(f"  {'':{width}} {'median':>8} {'quartiles':>17} {'min - max':>17} {'CPU/file':>9}")
+    print(f"  {'':{width}} {'wall ms, median [quartiles]':>30} {'CPU ms/picture':>22} {'peak RSS MB':>12}")
     for c in commands:
-        q1, q3 = quartiles(c.wall)
-        cpu = statistics.median(c.cpu) / c.files * 1e3
-        print(f"  {c.label:{width}} {statistics.median(c.wall) * 1e3:8.1f} "
-              f"{q1 * 1e3:8.1f}-{q3 * 1e3:8.1f} {min(c.wall) * 1e3:8.1f}-{max(c.wall) * 1e3:8.1f} "
-              f"{cpu:9.1f}")
-    sox = commands[-1]
-    for c in commands[:-1]:
-        wall = statistics.median(c.wall) / statistics.median(sox.wall)
-        cpu = statistics.median(c.cpu) / statistics.median(sox.cpu)
-        print(f"  {c.label + ' / sox':{width}} wall {wall:5.2f} (goal <= {goal:.2f}), "
-              f"CPU per file {cpu:5.2f} (goal <= 1.00)")
+        cpu = [v / c.pictures for v in c.cpu]
+        print(f"  {c.label:{width}} {spread(c.wall, 1e3):>30} {spread(cpu, 1e3):>22} {max(c.rss):12.1f}")
+    verdicts = []
+    for c in commands:
+        if c.sox:
+            continue
+        wall = [a / b for a, b in zip(c.wall, sox.wall)]
+        cpu = [a / b for a, b in zip(c.cpu, sox.cpu)]
+        met = statistics.median(wall) <= goal
+        line = (f"  {c.label} / sox, paired: wall {spread(wall)} (goal <= {goal:.2f}: "
+                f"{'met' if met else 'NOT met'}), CPU {spread(cpu)} (goal <= 1.00: "
+                f"{'met' if statistics.median(cpu) <= 1.0 else 'NOT met'})")
+        if rss_goal is not None:
+            line += f", peak RSS {max(c.rss):.1f} MB (goal <= {rss_goal:.0f}: " \
+                    f"{'met' if max(c.rss) <= rss_goal else 'NOT met'})"
+        print(line)
+        verdicts.append(met)
     print(flush=True)
+    return all(verdicts)
+
+
+def sox_of(wav, png):
+    return ["sox", wav, "-n", "spectrogram", *SOX_PICTURE, "-o", png]
+
+
+def scenario(kind, builds, folder, inputs, pinned, count):
+    """The commands of one scenario: each build's, then SoX's."""
+    commands = []
+    if kind == "one":
+        one = inputs["names"][0] + ".wav"
+        for i, (label, cli) in enumerate(builds):
+            commands.append(Command(label, pinned + [cli, "render", one, "--fit", "-o", f"ours{i}.png"],
+                                    1, [f"ours{i}.png"]))
+        commands.append(Command("sox", pinned + sox_of(one, "sox.png"), 1, ["sox.png"], sox=True))
+    elif kind == "batch":
+        names = inputs["names"]
+        for i, (label, cli) in enumerate(builds):
+            commands.append(Command(label, pinned + [cli, "render", *[n + ".wav" for n in names], "--fit",
+                                                     "--format", "png", "-o", f"ours{i}"],
+                                    len(names), [f"ours{i}/{n}.png" for n in names]))
+        os.makedirs(os.path.join(folder, "sox"), exist_ok=True)
+        with open(os.path.join(folder, "names"), "w") as listing:
+            listing.write("".join(n + "\n" for n in names))
+        commands.append(Command(f"sox, xargs -P {count}",
+                                pinned + ["xargs", "-a", "names", "-P", str(count), "-I", "{}",
+                                          *sox_of("{}.wav", "sox/{}.png")],
+                                len(names), [f"sox/{n}.png" for n in names], sox=True))
+    elif kind == "overview":
+        hour = inputs["hour"]
+        for i, (label, cli) in enumerate(builds):
+            commands.append(Command(label, pinned + [cli, "render", hour, "--overview", "--fit",
+                                                     "-o", f"overview{i}.png"], 1, [f"overview{i}.png"]))
+        commands.append(Command("sox", pinned + sox_of(hour, "overview-sox.png"), 1, ["overview-sox.png"],
+                                sox=True))
+    elif kind == "pages":
+        ten, frames = inputs["ten"], inputs["ten_frames"]
+        pages = (frames + PAGE - 1) // PAGE
+        for i, (label, cli) in enumerate(builds):
+            os.makedirs(os.path.join(folder, f"pages{i}"), exist_ok=True)
+            commands.append(Command(label, pinned + [cli, "render", ten, "--pages", "--fit", "--format", "png",
+                                                     "-o", f"pages{i}"], pages,
+                                    [f"pages{i}/ten-{p + 1:04d}.png" for p in range(pages)]))
+        os.makedirs(os.path.join(folder, "pages-sox"), exist_ok=True)
+        with open(os.path.join(folder, "page-starts"), "w") as listing:
+            listing.write("".join(f"{min(p * PAGE, frames - PAGE)}\n" for p in range(pages)))
+        commands.append(Command(f"sox per page, xargs -P {count}",
+                                pinned + ["xargs", "-a", "page-starts", "-P", str(count), "-I", "{}",
+                                          "sox", ten, "-n", "trim", "{}s", f"{PAGE}s", "spectrogram",
+                                          *SOX_PICTURE, "-o", "pages-sox/{}.png"],
+                                pages, [f"pages-sox/{min(p * PAGE, frames - PAGE)}.png" for p in range(pages)],
+                                sox=True))
+    return commands
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--pel-cli", action="append", metavar="[LABEL=]PATH",
                         help="pel-cli to time (repeatable; default build/pel-cli)")
-    parser.add_argument("--rounds", type=int, default=21)
+    parser.add_argument("--rounds", type=int, default=21, help="rounds of one and batch (default 21)")
+    parser.add_argument("--long-rounds", type=int, default=11, help="rounds of overview and pages (default 11)")
     parser.add_argument("--files", type=int, default=100)
-    parser.add_argument("--scenarios", default="one,batch")
+    parser.add_argument("--scenarios", default="one,batch,overview,pages")
     parser.add_argument("--cores", default="all,2")
+    parser.add_argument("--dir", default="/tmp/pel-sox-inputs", help="where the long inputs are made and kept")
     args = parser.parse_args()
     here = os.path.dirname(os.path.abspath(__file__))
     given = [p.split("=", 1) if "=" in p else [None, p]
@@ -149,49 +237,39 @@ def main():
         sys.exit("compare_sox.py: sox is missing (scripts/setup installs it)")
     labels = [label or (os.path.relpath(cli) if len(clis) > 1 else "pel-cli render")
               for (label, _), cli in zip(given, clis)]
+    builds = list(zip(labels, clis))
+    kinds = args.scenarios.split(",")
 
     allowed = sorted(os.sched_getaffinity(0))
     with open("/proc/cpuinfo") as info:
         model = next((line.split(":", 1)[1].strip() for line in info if line.startswith("model name")), "?")
     print(f"machine: {model}, {len(allowed)} cores for this process; load average "
-          f"{os.getloadavg()[0]:.1f} at the start")
-    print(f"input: {SECONDS} s WAV files, {RATE} Hz, 16-bit mono; {args.rounds} rounds after 2 "
-          f"warm-up runs of each command\n", flush=True)
+          f"{' '.join(f'{x:.1f}' for x in os.getloadavg())} at the start")
+    print(f"rounds: {args.rounds} (one, batch), {args.long_rounds} (overview, pages), after 2 warm-up runs "
+          f"of each command\n", flush=True)
 
+    os.makedirs(args.dir, exist_ok=True)
+    met = True
     with tempfile.TemporaryDirectory(prefix="pel-sox-") as folder:
-        names = make_wavs(folder, args.files if "batch" in args.scenarios else 1)
-        for cores in args.cores.split(","):
-            pinned = ["taskset", "-c", "0,1"] if cores == "2" else []
-            count = 2 if cores == "2" else len(allowed)
-            where = "2 cores (taskset -c 0,1)" if cores == "2" else f"all {count} cores"
-            if "one" in args.scenarios:
-                one = names[0]
-                commands = [Command(label, pinned + [cli, "render", one + ".wav", "--fit", "-o", f"ours{i}.png"],
-                                    1, [f"ours{i}.png"]) for i, (label, cli) in enumerate(zip(labels, clis))]
-                commands.append(Command("sox", pinned + ["sox", one + ".wav", "-n", "spectrogram",
-                                                         *SOX_PICTURE, "-o", "sox.png"], 1, ["sox.png"]))
-                measure(commands, args.rounds, folder)
-                report(f"one file, {where}:", commands, GOAL_ONE)
-            if "batch" in args.scenarios:
-                wavs = [n + ".wav" for n in names]
-                commands = []
-                for i, (label, cli) in enumerate(zip(labels, clis)):
-                    out = f"ours{i}"
-                    commands.append(Command(label, pinned + [cli, "render", *wavs, "--fit", "--format", "png",
-                                                             "-o", out],
-                                            len(names), [f"{out}/{n}.png" for n in names]))
-                os.makedirs(os.path.join(folder, "sox"), exist_ok=True)
-                with open(os.path.join(folder, "names"), "w") as listing:
-                    listing.write("".join(n + "\n" for n in names))
-                commands.append(Command(f"sox, xargs -P {count}",
-                                        pinned + ["xargs", "-a", "names", "-P", str(count), "-I", "{}",
-                                                  "sox", "{}.wav", "-n", "spectrogram", *SOX_PICTURE,
-                                                  "-o", "sox/{}.png"],
-                                        len(names), [f"sox/{n}.png" for n in names]))
-                measure(commands, args.rounds, folder)
-                report(f"{len(names)} files, {where}:", commands, GOAL_BATCH)
-    print(f"load average {os.getloadavg()[0]:.1f} at the end")
+        inputs = {"names": make_wavs(folder, args.files if "batch" in kinds else 1)}
+        if "overview" in kinds:
+            inputs["hour"] = long_wav(args.dir, "hour.wav", 3600)
+        if "pages" in kinds:
+            inputs["ten"] = long_wav(args.dir, "ten.wav", 600)
+            inputs["ten_frames"] = 600 * RATE
+        for kind in kinds:
+            for cores in args.cores.split(","):
+                pinned = ["taskset", "-c", "0,1"] if cores == "2" else []
+                count = 2 if cores == "2" else len(allowed)
+                where = "2 cores (taskset -c 0,1)" if cores == "2" else f"all {count} cores"
+                commands = scenario(kind, builds, folder, inputs, pinned, count)
+                rounds = args.rounds if kind in ("one", "batch") else args.long_rounds
+                measure(commands, rounds, folder)
+                met &= report(f"{kind}, {where}, load {os.getloadavg()[0]:.1f}:", commands,
+                              GOALS[(kind, cores)], RSS_GOAL_MB.get(kind))
+    print(f"load average {' '.join(f'{x:.1f}' for x in os.getloadavg())} at the end")
+    return 0 if met else 1
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

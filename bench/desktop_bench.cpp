@@ -33,7 +33,7 @@ struct LoadedDesktop {
     {
         platform::SetCurrentApp(&host);
         std::string error;
-        if (!loader.Load(PEL_MODULE_PATH, &error) || host.DocTemplates().empty()) {
+        if (!loader.Load(PEL_MODULE_PATH, host.InterfaceLanguage(), &error) || host.DocTemplates().empty()) {
             std::cerr << error << '\n';
             std::abort();
         }

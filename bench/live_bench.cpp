@@ -5,7 +5,7 @@
 #include "ScratchView.h"
 #include "Summary.h"
 
-#include "acquisition/LiveRun.h"
+#include "view/acquisition/LiveRun.h"
 #include "cli/headless/HeadlessUi.h"
 #include "platform/window/Window.h"
 
@@ -98,6 +98,42 @@ void BM_LiveBlock(benchmark::State& state)
     g_bRunning = 0;
 }
 BENCHMARK(BM_LiveBlock)->Unit(benchmark::kMicrosecond);
+
+// The same with the profile strip's long-term mean chosen: each block's
+// column is summed up as well (the power of its 407 levels).
+void BM_LiveBlockWithMean(benchmark::State& state)
+{
+    LiveWindow w;
+    w.scratch.Card().SetPacing(false);
+    w.scratch.Card().SetCallLogging(false);
+    w.scratch.View().m_choice.profile = analysis::ProfileKind::Mean;
+    for (auto _ : state)
+        w.Block();
+    state.SetItemsProcessed(state.iterations());
+    g_bRunning = 0;
+}
+BENCHMARK(BM_LiveBlockWithMean)->Unit(benchmark::kMicrosecond);
+
+// With the display choices besides: each block's column made again in the
+// rows of a log scale, A-weighted, as its start prepares a run.
+void BM_LiveBlockWithChoices(benchmark::State& state)
+{
+    LiveWindow w;
+    w.scratch.Card().SetPacing(false);
+    w.scratch.Card().SetCallLogging(false);
+    CPELView& v = w.scratch.View();
+    std::string error;
+    v.m_choice = *analysis::ParseChoiceText("--scale log --fmin 50 --weighting a --profile mean", &error);
+    v.m_dSampleRate = v.m_dRunRate;
+    v.PrepareLiveChoice(w.run.ref);
+    if (!v.m_liveRows)
+        state.SkipWithError("the run's rows were not chosen");
+    for (auto _ : state)
+        w.Block();
+    state.SetItemsProcessed(state.iterations());
+    g_bRunning = 0;
+}
+BENCHMARK(BM_LiveBlockWithChoices)->Unit(benchmark::kMicrosecond);
 
 // In real time at 50000 Hz: a group of five blocks per iteration. Its time
 // is from the moment the group's last sample was due at the converter to

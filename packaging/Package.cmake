@@ -4,8 +4,7 @@
 # fields that only the packaging knows left as ${...} for scripts/package
 # (the architecture, the size, and the libraries that dpkg-shlibdeps finds
 # the programs linked against); its /usr/share/doc: the machine-readable
-# copyright and a changelog of this version; and lintian's override of a
-# false alarm (debian/lintian-overrides).
+# copyright and a changelog of this version.
 #
 # Depends beyond what the links show: libpulse0 and libsndfile1, which the
 # framework opens with dlopen when a run first records or plays, or an audio
@@ -31,8 +30,6 @@ foreach(package_component IN ITEMS "pel-cli:cli" "pel:desktop")
   configure_file(debian/${package}.control.in ${deb_folder}/${package}.control @ONLY)
   install(FILES ${deb_folder}/copyright ${deb_folder}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
-  install(FILES debian/lintian-overrides RENAME ${package}
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT ${component})
 endforeach()
 configure_file(debian/copyright.in ${deb_folder}/copyright @ONLY)
 configure_file(debian/changelog.in ${deb_folder}/changelog @ONLY)

@@ -29,10 +29,12 @@ public:
     // Column k from the frame at k * hop of samples (those past its end as
     // zeros); every column, shared out to the threads the caller may use.
     void Compute(std::span<const double> samples, SpectrogramMatrix& out) const;
-
-private:
+    // Column k alone, in the caller's frame of fft samples and power of
+    // fft / 2 + 1 bins (a live run's block: its samples, k = 0).
     void Column(std::span<const double> samples, int k, std::vector<double>& frame, std::vector<double>& power,
                 SpectrogramMatrix::ColumnSpan out) const;
+
+private:
 
     int m_fft;
     int m_frame;

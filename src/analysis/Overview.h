@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/WindowFunction.h"
 #include "state/SpectrogramMatrix.h"
 
 #include <cstdint>
@@ -20,9 +21,11 @@ enum class Summary { Mean, Max };
 // sample to its last, so that no frame reaches into the next stretch. A
 // shorter signal has one frame per column, as a loaded record's columns
 // lie (SpreadHop): its overview is its picture.
+// Frames of another length (the analyst's) lie the same way, `frame`
+// samples each in place of 1024.
 class OverviewFrames {
 public:
-    explicit OverviewFrames(std::int64_t total);
+    explicit OverviewFrames(std::int64_t total, int frame = kFrame);
 
     // Samples from one column's stretch to the next'.
     int Hop() const { return m_hop; }
@@ -34,6 +37,7 @@ private:
     std::int64_t Length(int column) const;
 
     std::int64_t m_total;
+    int m_frame;
     int m_hop;
     bool m_oneFramePerColumn;
 };
@@ -53,6 +57,8 @@ public:
     explicit ColumnSummary(Summary summary);
     // levels are read for the first frame only.
     void Add(SpectrogramMatrix::ConstColumnSpan levels, Powers power);
+    // A frame of a column of many, whose levels are never its summary.
+    void Add(Powers power);
     void Finish(SpectrogramMatrix::ColumnSpan out) const;
 
 private:
@@ -60,6 +66,26 @@ private:
     int m_frames = 0;
     double m_first[kLines];   // the first frame's levels
     double m_power[kLines];   // the sums or the maxima of the power
+};
+
+// One frame's power line by line, relative to the reference's, for a
+// column summarised from many frames: the frame's kFrame samples times
+// scale, weighted by the window as ColumnLevels weights it, through FFTW's
+// real transform (RealSpectrum) rather than the picture's FFT, which a
+// column of one frame keeps: a summarised level differs from the picture's
+// transform's by some 1e-11 dB at most, far below the two decimals a level
+// is shown with. The overview of an hour at 48 kHz (7 frames a column)
+// took 1.76 s of CPU with the picture's transform in 16 lanes, 0.47 s so
+// (wall on 15 cores 341 -> 87 ms, on 2 cores 888 -> 240 ms).
+class FramePowers {
+public:
+    using Powers = std::span<const double, kLines>;
+
+    Powers Compute(const double* samples, double scale, double ref, WindowFunction window);
+
+private:
+    double m_frame[kFrame];
+    double m_power[kLines];
 };
 
 } // namespace analysis

@@ -15,6 +15,7 @@
 #include "cli/headless/SpeakerReport.h"
 
 #include "host/HostApp.h"
+#include "host/HostOptions.h"
 #include "host/InfoText.h"
 #include "host/ModuleLoader.h"
 #include "host/OwnTexts.h"
@@ -50,8 +51,8 @@ int main(int argc, char** argv)
     }
 
     std::string error;
-    const std::optional<CliOptions> options =
-        ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::optional<CliOptions> options = ParseCliOptions(args, &error);
     if (!options) {
         std::cerr << "pel-cli: " << error << '\n' << kCliUsage;
         return kExitBadUsage;
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
     if (!options->script.empty()) {
         scriptFile.open(options->script);
         if (!scriptFile) {
-            std::cerr << "pel-cli: cannot read the script " << options->script << '\n';
+            std::cerr << "pel-cli: " << host::Said(host::OwnText::ScriptUnreadable, host::LanguageAsked(args), {options->script}) << '\n';
             return kExitBadUsage;
         }
     }
@@ -89,7 +90,7 @@ int main(int argc, char** argv)
 
     const std::string modulePath =
         options->modulePath.empty() ? host::ModuleLoader::DefaultModulePath() : options->modulePath;
-    if (!module.Load(modulePath, &error)) {
+    if (!module.Load(modulePath, language, &error)) {
         std::cerr << "pel-cli: " << error << '\n';
         return kExitFailure;
     }
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
 
-    ScriptRunner runner(window.View(), window.Window(), ui, std::cout);
+    ScriptRunner runner(window.View(), window.Window(), ui, std::cout, language);
     ui.SetPump([&runner] { runner.Pump(); });
     runner.Pump();
 

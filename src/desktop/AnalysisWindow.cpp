@@ -167,6 +167,13 @@ void AnalysisWindow::SetPictureStyle(const platform::PictureStyle& style)
     RunHandler([&] { View().SetPictureStyle(style); });
 }
 
+platform::ChoiceOutcome AnalysisWindow::SetAnalysisChoice(const std::string& options)
+{
+    platform::ChoiceOutcome outcome;
+    RunHandler([&] { outcome = View().SetAnalysisChoice(options); });
+    return outcome;
+}
+
 void AnalysisWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (m_dropsAccepted && !LocalFiles(event->mimeData()).empty())

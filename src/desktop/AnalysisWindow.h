@@ -72,6 +72,8 @@ public:
     // The style every picture of the view draws with from now on; the
     // window is drawn again with it.
     void SetPictureStyle(const platform::PictureStyle& style);
+    // The view's analysis choice from now on (platform::View::SetAnalysisChoice).
+    platform::ChoiceOutcome SetAnalysisChoice(const std::string& options);
     // The stretch shown, loaded again (the same file, channel and start)
     // with the audio window function; false when no stretch is shown or the
     // view did not take it.

@@ -21,11 +21,37 @@ double SecondsAt(int x, const platform::PictureAxes& a)
     return Rounded(a.startSeconds + share * (a.endSeconds - a.startSeconds), kSecondsStep);
 }
 
+// Where a frequency lies in rows, linear between the two rows around it
+// and beyond the first and last two.
+double RowAt(double hz, const std::vector<double>& rows)
+{
+    const std::size_t n = rows.size();
+    std::size_t r = 0;
+    while (r + 2 < n && hz > rows[r + 1])
+        ++r;
+    return static_cast<double>(r) + (hz - rows[r]) / (rows[r + 1] - rows[r]);
+}
+
+double HzOfRow(double row, const std::vector<double>& rows)
+{
+    const std::size_t n = rows.size();
+    const std::size_t r = row <= 0.0 ? 0 : std::min(static_cast<std::size_t>(row), n - 2);
+    return rows[r] + (row - static_cast<double>(r)) * (rows[r + 1] - rows[r]);
+}
+
 double HzAt(int y, const platform::PictureAxes& a)
 {
-    const double share = static_cast<double>(a.plot.bottom - y) / a.plot.Height();
-    return Rounded(a.lowHz + share * (a.highHz - a.lowHz), kHzStep);
+    const double row = static_cast<double>(a.plot.bottom - y) * static_cast<double>(a.rowHz.size()) / a.plot.Height();
+    return Rounded(HzOfRow(row, a.rowHz), kHzStep);
 }
+
+int YOf(double hz, const platform::PictureAxes& a)
+{
+    return a.plot.bottom
+        - static_cast<int>(a.plot.Height() * RowAt(hz, a.rowHz) / static_cast<double>(a.rowHz.size()));
+}
+
+double LowHz(const platform::PictureAxes& a) { return a.rowHz.front(); }
 
 // The box with its edges in order and within the stretch and band analysed.
 platform::PictureBox Kept(platform::PictureBox box, const platform::PictureAxes& a)
@@ -36,23 +62,25 @@ platform::PictureBox Kept(platform::PictureBox box, const platform::PictureAxes&
         std::swap(box.low, box.high);
     box.begin = std::clamp(box.begin, a.startSeconds, a.endSeconds);
     box.end = std::clamp(box.end, a.startSeconds, a.endSeconds);
-    box.low = std::clamp(box.low, a.lowHz, a.topHz);
-    box.high = std::clamp(box.high, a.lowHz, a.topHz);
+    box.low = std::clamp(box.low, LowHz(a), a.topHz);
+    box.high = std::clamp(box.high, LowHz(a), a.topHz);
     return box;
 }
 
 } // namespace
 
-platform::Rect PixelsOf(const platform::PictureBox& box, const platform::PictureAxes& a)
+platform::Point PointOf(double seconds, double hz, const platform::PictureAxes& a)
 {
     const platform::Rect& p = a.plot;
-    const auto x = [&](double seconds) {
-        return p.left + static_cast<int>(p.Width() * (seconds - a.startSeconds) / (a.endSeconds - a.startSeconds));
-    };
-    const auto y = [&](double hz) {
-        return p.bottom - static_cast<int>(p.Height() * (hz - a.lowHz) / (a.highHz - a.lowHz));
-    };
-    return {x(box.begin), y(box.high), x(box.end), y(box.low)};
+    return {p.left + static_cast<int>(p.Width() * (seconds - a.startSeconds) / (a.endSeconds - a.startSeconds)),
+            YOf(hz, a)};
+}
+
+platform::Rect PixelsOf(const platform::PictureBox& box, const platform::PictureAxes& a)
+{
+    const platform::Point topLeft = PointOf(box.begin, box.high, a);
+    const platform::Point bottomRight = PointOf(box.end, box.low, a);
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 BoxHit HitBox(const std::vector<platform::PictureBox>& boxes, const platform::PictureAxes& axes, platform::Point at)
@@ -91,7 +119,7 @@ platform::PictureBox DraggedBox(const platform::PictureBox& start, unsigned edge
     if (edges == kWholeBox) {
         // Moved whole, the box stops at the limits and keeps its size.
         dt = std::clamp(dt, axes.startSeconds - start.begin, axes.endSeconds - start.end);
-        df = std::clamp(df, axes.lowHz - start.low, axes.topHz - start.high);
+        df = std::clamp(df, LowHz(axes) - start.low, axes.topHz - start.high);
     }
     if (edges & kEdgeLeft)
         box.begin = Rounded(start.begin + dt, kSecondsStep);

@@ -21,6 +21,9 @@ inline constexpr int kEdgeGrip = 3;
 // A drag shorter than this either way makes no box: it was a click.
 inline constexpr int kSmallestDrag = 3;
 
+// The point of a time and a frequency on the plot, as the box's corners are drawn there.
+platform::Point PointOf(double seconds, double hz, const platform::PictureAxes& axes);
+
 platform::Rect PixelsOf(const platform::PictureBox& box, const platform::PictureAxes& axes);
 
 struct BoxHit {

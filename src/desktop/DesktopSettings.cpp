@@ -14,6 +14,7 @@ constexpr char kGeometry[] = "mainWindow/geometry";
 constexpr char kState[] = "mainWindow/state";
 constexpr char kFolders[] = "fileDialogs/";
 constexpr char kAudioWindow[] = "audioFiles/window";
+constexpr char kAnalysisChoice[] = "analysis/choice";
 constexpr char kRecent[] = "recentFiles/list";
 constexpr char kColourMap[] = "picture/colourMap";
 constexpr char kLegend[] = "picture/legend";
@@ -76,6 +77,16 @@ void RememberPictureStyle(const PictureStyleChoice& style)
     const std::unique_ptr<QSettings> settings = DesktopSettings();
     settings->setValue(kColourMap, style.colourMap);
     settings->setValue(kLegend, style.legend);
+}
+
+QString RememberedAnalysisChoice()
+{
+    return DesktopSettings()->value(kAnalysisChoice).toString();
+}
+
+void RememberAnalysisChoice(const QString& options)
+{
+    DesktopSettings()->setValue(kAnalysisChoice, options);
 }
 
 QStringList RecentFiles()

@@ -42,6 +42,11 @@ struct PictureStyleChoice {
 PictureStyleChoice RememberedPictureStyle();
 void RememberPictureStyle(const PictureStyleChoice& style);
 
+// The analyst's choice of analysis, as the module's options on one line
+// ("--fft 4096 --hop 512"); empty for the classic analysis.
+QString RememberedAnalysisChoice();
+void RememberAnalysisChoice(const QString& options);
+
 // The records and audio files opened last, the newest first, at most
 // kRecentFiles of them.
 inline constexpr int kRecentFiles = 8;

@@ -103,6 +103,27 @@ HostTexts ChineseTexts()
     t.colourMapTip = "语图的颜色：参数里选的显示方式，或感知均匀的色图之一（窗口、复制、位图和打印都用它）";
     t.legend = "图例";
     t.legendTip = "在语图下画出显示范围的颜色条和 dB 刻度";
+    t.analysisChoice = "分析设置";
+    t.analysisChoiceTip = "变换点数、帧长、帧移、窗函数、频率刻度、电平、计权、校准文件和频谱条曲线；"
+                          "音频文件和记录按它重新分析，实时分析保留自己的变换点数和帧移";
+    t.analysisChoiceStatus = "分析设置：%1";
+    t.choiceFft = "变换点数";
+    t.choiceFrame = "帧长（点）";
+    t.choiceHop = "帧移（点）";
+    t.choiceWindow = "窗函数";
+    t.choiceWindowParameter = "窗参数";
+    t.choiceScale = "频率刻度";
+    t.choiceFmin = "最低频率（Hz）";
+    t.choiceFmax = "最高频率（Hz）";
+    t.choiceLevel = "电平";
+    t.choiceWeighting = "计权";
+    t.choiceCalibration = "校准文件";
+    t.choiceBrowse = "浏览...";
+    t.choiceProfile = "频谱条";
+    t.choiceDefault = "默认";
+    t.choiceDefaults = "全部默认";
+    t.choiceRefused = "分析设置不能用";
+    t.choiceNotTaken = "保存的分析设置不能用，按默认分析：%1";
     return t;
 }
 
@@ -194,6 +215,28 @@ HostTexts EnglishTexts()
                      "colour maps (for the window, the copy, the bitmap and the print)";
     t.legend = "Legend";
     t.legendTip = "Draw the display range's colour bar with its levels in dB under the spectrogram";
+    t.analysisChoice = "Analysis";
+    t.analysisChoiceTip = "Transform size, frame, hop, window, frequency scale, level, weighting, calibration file and "
+                          "the profile strip's curves; audio files and records are analysed again with them, live "
+                          "runs keep their own transform size and hop";
+    t.analysisChoiceStatus = "Analysis: %1";
+    t.choiceFft = "Transform size";
+    t.choiceFrame = "Frame (samples)";
+    t.choiceHop = "Hop (samples)";
+    t.choiceWindow = "Window";
+    t.choiceWindowParameter = "Window parameter";
+    t.choiceScale = "Frequency scale";
+    t.choiceFmin = "Lowest frequency (Hz)";
+    t.choiceFmax = "Highest frequency (Hz)";
+    t.choiceLevel = "Level";
+    t.choiceWeighting = "Weighting";
+    t.choiceCalibration = "Calibration file";
+    t.choiceBrowse = "Browse...";
+    t.choiceProfile = "Profile strip";
+    t.choiceDefault = "default";
+    t.choiceDefaults = "All defaults";
+    t.choiceRefused = "Analysis refused";
+    t.choiceNotTaken = "The analysis kept from the last session cannot be used; the default analysis applies: %1";
     return t;
 }
 

@@ -94,6 +94,27 @@ struct HostTexts {
     QString colourMapTip;
     QString legend;            // the colour legend of the display range
     QString legendTip;
+    // "分析设置": the analyst's choice of analysis, and its dialog's fields.
+    QString analysisChoice;
+    QString analysisChoiceTip;
+    QString analysisChoiceStatus;   // the status bar's pane: %1 the options
+    QString choiceFft;
+    QString choiceFrame;
+    QString choiceHop;
+    QString choiceWindow;
+    QString choiceWindowParameter;
+    QString choiceScale;
+    QString choiceFmin;
+    QString choiceFmax;
+    QString choiceLevel;
+    QString choiceWeighting;
+    QString choiceCalibration;
+    QString choiceBrowse;
+    QString choiceProfile;
+    QString choiceDefault;          // an empty field: the default
+    QString choiceDefaults;         // the button that sets every field to its default
+    QString choiceRefused;          // the message box's caption
+    QString choiceNotTaken;         // the kept choice refused: %1 the module's reason
 };
 
 const HostTexts& HostTextsFor(int interfaceLanguage);

@@ -67,6 +67,7 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildWindowChoice();
     BuildPagingItems();
     BuildPictureStyle();
+    BuildAnalysisChoice();
     BuildStatusBar();
     BuildRecentFiles();
     BuildSelectionPanel();
@@ -194,12 +195,15 @@ void MainWindow::BuildStatusBar()
     m_panes[kMessagePane]->setText(m_texts.ready);
     m_pagePane = new QLabel(this);
     m_runPane = new QLabel(this);
+    m_choicePane = new QLabel(this);
     m_levelMeter = new LevelMeter(m_texts, this);
     statusBar()->addWidget(m_panes[0], 1);
+    statusBar()->addPermanentWidget(m_choicePane);
     statusBar()->addPermanentWidget(m_pagePane);
     statusBar()->addPermanentWidget(m_levelMeter);
     statusBar()->addPermanentWidget(m_runPane);
     statusBar()->addPermanentWidget(m_panes[1]);
+    ShowAnalysisChoice();
 }
 
 // The window popup ends with a numbered list of the open windows, the
@@ -244,6 +248,7 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->SetAudioWindow(AudioWindowName());
     window->SetPictureStyle(ChosenPictureStyle());
     WatchBoxes(*window);
+    GiveAnalysisChoice(*window);
     window->SetFileListener([](const std::string& path) {
         RememberRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     });
@@ -336,6 +341,7 @@ void MainWindow::SetCloseEnabled(bool enable)
     m_windowChoice->setEnabled(enable);
     m_mapChoice->setEnabled(enable);
     m_legend->setEnabled(enable);   // a run keeps the layout it started with
+    m_analysisChoice->setEnabled(enable);
     ShowPages();
     for (AnalysisWindow* window : AnalysisWindows())
         window->SetDropsAccepted(enable);

@@ -125,6 +125,16 @@ public:
     QComboBox& ColourMapBox() const { return *m_mapBox; }
     QAction& LegendAction() const { return *m_legend; }
     platform::PictureStyle ChosenPictureStyle() const;
+    // "分析设置" on the host's bar (greyed while a run goes): the dialog of
+    // the analyst's choice of analysis, kept for the next session, for
+    // every analysis window. The status bar's choice pane names one that is
+    // not the classic analysis; empty otherwise.
+    QAction& AnalysisChoiceAction() const { return *m_analysisChoice; }
+    QString AnalysisOptions() const { return m_analysisOptions; }
+    QString ChoicePaneText() const;
+    // The options given to the active window, and to the others when it
+    // takes them; why it refused them otherwise.
+    QString TakeAnalysisChoice(const QString& options);
     // "最近的文件" in "文件", after the module's load and save: the records
     // and audio files opened last, kept for the next session; each entry
     // opens its file in the active analysis window.
@@ -201,6 +211,12 @@ private:
     // Boxes not saved, about to go with their picture: a question offers
     // to keep them beside their file.
     void KeepUnsavedBoxes(AnalysisWindow& window);
+    // The analysis choice, in HostAnalysisChoice.cpp.
+    void BuildAnalysisChoice();
+    void ChooseAnalysis();
+    void ShowAnalysisChoice();
+    // A new window's choice: the one kept, or, when the module refuses it, none.
+    void GiveAnalysisChoice(AnalysisWindow& window);
 
     host::HostApp& m_host;
     platform::DocTemplate& m_template;
@@ -219,6 +235,9 @@ private:
     QWidget* m_mapChoice = nullptr;      // the map's box and its name
     QComboBox* m_mapBox = nullptr;
     QAction* m_legend = nullptr;
+    QAction* m_analysisChoice = nullptr;
+    QString m_analysisOptions;           // as the module keeps them
+    QLabel* m_choicePane = nullptr;
     QMenu* m_recentMenu = nullptr;
     SelectionPanel* m_selections = nullptr;
     QLabel* m_pagePane = nullptr;

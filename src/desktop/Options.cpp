@@ -1,6 +1,7 @@
 #include "desktop/Options.h"
 
 #include "host/HostOptions.h"
+#include "host/OwnTexts.h"
 
 #include <filesystem>
 
@@ -16,6 +17,7 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
                                                   std::string* error)
 {
     DesktopOptions options;
+    const int language = host::LanguageAsked(args);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -36,11 +38,11 @@ std::optional<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>
         }
         const bool hostFlag = host::IsHostFlag(arg);
         if (!hostFlag && arg != "--host" && arg != "--module") {
-            *error = "unknown option: " + arg;
+            *error = host::Said(host::OwnText::UnknownOption, language, {arg});
             return std::nullopt;
         }
         if (i + 1 == args.size()) {
-            *error = arg + ": a value is missing";
+            *error = host::Said(host::OwnText::ValueMissing, language, {arg});
             return std::nullopt;
         }
         const std::string& value = args[++i];
@@ -65,13 +67,11 @@ bool HasDisplay(const char* x11Display, const char* waylandDisplay, const char* 
     return IsSet(x11Display) || IsSet(waylandDisplay) || IsSet(qtPlatform);
 }
 
-std::string NoDisplayMessage(const std::string& programPath)
+std::string NoDisplayMessage(const std::string& programPath, int language)
 {
     const std::filesystem::path folder = std::filesystem::path(programPath).parent_path();
     auto beside = [&folder](const char* name) { return (folder / name).string(); };
-    return "pel: no display (DISPLAY and WAYLAND_DISPLAY are not set); for headless use run "
-        + beside("pel-cli") + " (scripts and pictures) or " + beside("pel-live")
-        + " (a live run as text)";
+    return "pel: " + host::Said(host::OwnText::NoDisplay, language, {beside("pel-cli"), beside("pel-live")});
 }
 
 } // namespace desktop

@@ -32,6 +32,6 @@ bool HasDisplay(const char* x11Display, const char* waylandDisplay, const char* 
 
 // The one line printed when there is none, naming the headless tools that
 // lie beside the program.
-std::string NoDisplayMessage(const std::string& programPath);
+std::string NoDisplayMessage(const std::string& programPath, int language);
 
 } // namespace desktop

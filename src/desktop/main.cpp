@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     // Qt would abort without a display; say what to use instead.
     if (!desktop::HasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                              std::getenv("QT_QPA_PLATFORM"))) {
-        std::cerr << desktop::NoDisplayMessage(argv[0]) << '\n';
+        std::cerr << desktop::NoDisplayMessage(argv[0], hostApp.InterfaceLanguage()) << '\n';
         return kExitFailure;
     }
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     platform::SetCurrentApp(&hostApp);
     const std::string modulePath =
         options->modulePath.empty() ? host::ModuleLoader::DefaultModulePath() : options->modulePath;
-    if (!module.Load(modulePath, &error)) {
+    if (!module.Load(modulePath, hostApp.InterfaceLanguage(), &error)) {
         std::cerr << "pel: " << error << '\n';
         return kExitFailure;
     }

@@ -17,7 +17,7 @@ void RedrawTimePanel(platform::DrawContext& dc, const PictureInput& in, const Pe
                      const platform::Brush& panel)
 {
     // The fill also clears the min/max line above the panel.
-    const Layout& l = in.layout;
+    const Layout& l = in.params.layout;
     const platform::Rect& q = l.panel;
     dc.FillRect({q.left, q.top - 30, q.right, q.bottom}, panel);
     dc.SelectPen(pens.frame);
@@ -27,8 +27,8 @@ void RedrawTimePanel(platform::DrawContext& dc, const PictureInput& in, const Pe
     dc.LineTo(q.right, m);
 
     dc.SelectPen(pens.trace);
-    const SampleBuffer::ConstFrameSpan frame = in.samples.Frame(in.cursorColumn);
-    DrawTimeTrace(dc, l, frame, m, in.traceRangeMv);
+    const SampleBuffer::ConstFrameSpan frame = in.sources.samples.Frame(in.params.cursorColumn);
+    DrawTimeTrace(dc, l, frame, m, in.params.traceRangeMv);
     WriteMinMaxLine(dc, l, FindTraceExtremes(frame));
 }
 
@@ -36,28 +36,28 @@ void RedrawTimePanel(platform::DrawContext& dc, const PictureInput& in, const Pe
 
 void RedrawCursor(platform::DrawContext& dc, const PictureInput& in, int oldColumn, int oldLine)
 {
-    const Layout& l = in.layout;
+    const Layout& l = in.params.layout;
     const platform::Rect& p = l.plot;
-    const int newCol = in.cursorColumn;
-    const int newLine = in.cursorLine;
+    const int newCol = in.params.cursorColumn;
+    const int newLine = in.params.cursorLine;
 
-    const PenSet pens = ScreenPens(in.colours.grid, in.colours.trace, in.colours.cursor, in.range.colorMode);
-    const platform::Brush background = platform::Brush::Solid(in.colours.background);
-    const platform::Brush panel = platform::Brush::Solid(in.colours.panel);
-    auto previousFont = dc.SelectFont(in.font);
+    const PenSet pens = ScreenPens(in.params.colours.grid, in.params.colours.trace, in.params.colours.cursor, in.params.range.colorMode);
+    const platform::Brush background = platform::Brush::Solid(in.params.colours.background);
+    const platform::Brush panel = platform::Brush::Solid(in.params.colours.panel);
+    auto previousFont = dc.SelectFont(in.params.font);
     const platform::Pen previousPen = dc.SelectPen(pens.crosshair);
     dc.SetBkMode(platform::BkMode::Transparent);
 
     // Only the pixels under the old crosshair go back to the raster.
     if (oldLine != newLine)
-        RestoreRasterRow(dc, l, in.spectrogram, oldLine, in.range);
+        RestoreRasterRow(dc, l, in.sources.spectrogram, oldLine, in.params.range);
     if (oldColumn != newCol)
-        RestoreRasterColumn(dc, l, in.spectrogram, oldColumn, in.range);
+        RestoreRasterColumn(dc, l, in.sources.spectrogram, oldColumn, in.params.range);
     // The boxes' edges the old crosshair's pixels held go back with them.
-    if (!in.boxes.empty())
+    if (!in.params.boxes.empty())
         DrawSelectionBoxes(dc, in, pens.crosshair);
 
-    dc.SetTextColor(in.colours.text);
+    dc.SetTextColor(in.params.colours.text);
 
     // The vertical line starts below the frame's top edge, whose pixel was
     // never restored.
@@ -71,8 +71,8 @@ void RedrawCursor(platform::DrawContext& dc, const PictureInput& in, int oldColu
     dc.FillRect(l.ReadoutBand(), background);
     const platform::Point at = l.ReadoutOrigin();
     dc.TextOut(at.x, at.y,
-               ReadoutText(newCol, newLine, in.hop, in.sampleRate, in.spectrogram.At(newCol, newLine),
-                           in.unitGbk, in.startSeconds, in.rowHz));
+               ReadoutText(newCol, newLine, in.params.hop, in.params.sampleRate, in.sources.spectrogram.At(newCol, newLine),
+                           in.params.unitGbk, in.params.startSeconds, in.params.rowHz));
 
     const platform::Rect strip = l.ProfileStrip();
     dc.FillRect(strip, panel);
@@ -80,9 +80,9 @@ void RedrawCursor(platform::DrawContext& dc, const PictureInput& in, int oldColu
     dc.SelectBrush(platform::Brush::Hollow());
     dc.Rectangle(strip.left, strip.top, strip.right, strip.bottom);
     dc.SelectPen(pens.trace);
-    DrawProfile(dc, l, in.spectrogram, newCol, newLine, in.range, pens.trace, pens.marker);
+    DrawProfile(dc, l, in.sources.spectrogram, newCol, newLine, in.params.range, pens.trace, pens.marker);
 
-    if (in.timeDomain && oldColumn != newCol)
+    if (in.params.timeDomain && oldColumn != newCol)
         RedrawTimePanel(dc, in, pens, panel);
 
     dc.SelectPen(previousPen);

@@ -93,18 +93,18 @@ platform::Rect LegendBox(const Layout& layout, bool fixedLayout)
 
 LegendScale LegendScaleOf(const PictureInput& in)
 {
-    const Layout& l = in.layout;
-    const platform::Rect box = LegendBox(l, in.fixedLayout);
+    const Layout& l = in.params.layout;
+    const platform::Rect box = LegendBox(l, in.params.fixedLayout);
     LegendScale scale;
-    const int left = in.fixedLayout ? l.plot.right - kBarColumns : l.plot.left;
-    const int width = in.fixedLayout ? kBarColumns : std::clamp(l.w, 0, kBarColumns);
+    const int left = in.params.fixedLayout ? l.plot.right - kBarColumns : l.plot.left;
+    const int width = in.params.fixedLayout ? kBarColumns : std::clamp(l.w, 0, kBarColumns);
     scale.bar = {left, box.top + kBarTop, left + width, box.top + kBarTop + kBarRows};
     if (width == 0)
         return scale;
 
-    const double low = in.range.low;
-    const double high = in.range.high;
-    const auto textWidth = [&](const std::string& text) { return in.font->TextWidth(text); };
+    const double low = in.params.range.low;
+    const double high = in.params.range.high;
+    const auto textWidth = [&](const std::string& text) { return in.params.font->TextWidth(text); };
     const auto mark = [&](double db, std::string text) {
         const int level = LevelFromDb(db, low, high, kLevels - 1);
         const int x = left + ColumnOfLevel(level, width);
@@ -139,24 +139,24 @@ LegendScale LegendScaleOf(const PictureInput& in)
 
 void DrawLegend(platform::DrawContext& dc, const PictureInput& in)
 {
-    const platform::Rect box = LegendBox(in.layout, in.fixedLayout);
+    const platform::Rect box = LegendBox(in.params.layout, in.params.fixedLayout);
     const std::optional<platform::Region> previousClip = dc.ClipRegion();
     platform::Region clip = previousClip.value_or(platform::Region(ToDevice(dc, box)));
     clip.IntersectWith(ToDevice(dc, box));
     dc.SetClipRegion(clip);
-    auto previousFont = dc.SelectFont(in.font);
-    const PenSet pens = in.fixedLayout
+    auto previousFont = dc.SelectFont(in.params.font);
+    const PenSet pens = in.params.fixedLayout
         ? BlackPens()
-        : ScreenPens(in.colours.grid, in.colours.trace, in.colours.cursor, in.range.colorMode);
+        : ScreenPens(in.params.colours.grid, in.params.colours.trace, in.params.colours.cursor, in.params.range.colorMode);
     const platform::Pen previousPen = dc.SelectPen(pens.frame);
 
-    dc.FillRect(box, in.fixedLayout ? platform::DrawContext::StockWhiteBrush()
-                                    : platform::Brush::Solid(in.colours.background));
+    dc.FillRect(box, in.params.fixedLayout ? platform::DrawContext::StockWhiteBrush()
+                                    : platform::Brush::Solid(in.params.colours.background));
     const LegendScale scale = LegendScaleOf(in);
     const platform::Rect& bar = scale.bar;
     const int width = bar.right - bar.left;
     for (int i = 0; i < width; ++i) {
-        const platform::ColorRef colour = LevelColor(LevelOfColumn(i, width), in.range);
+        const platform::ColorRef colour = LevelColor(LevelOfColumn(i, width), in.params.range);
         dc.FillRect({bar.left + i, bar.top, bar.left + i + 1, bar.bottom}, platform::Brush::Solid(colour));
     }
     if (width > 0) {
@@ -167,7 +167,7 @@ void DrawLegend(platform::DrawContext& dc, const PictureInput& in)
         dc.LineTo(bar.left - 1, bar.top - 1);
     }
 
-    dc.SetTextColor(in.fixedLayout ? 0x000000 : in.colours.text);
+    dc.SetTextColor(in.params.fixedLayout ? 0x000000 : in.params.colours.text);
     dc.SetBkMode(platform::BkMode::Transparent);
     const int labelTop = bar.bottom + 1 + kTickRows;
     for (const LegendMark& m : scale.marks) {
@@ -176,7 +176,7 @@ void DrawLegend(platform::DrawContext& dc, const PictureInput& in)
         dc.TextOut(m.textLeft, labelTop, m.text);
     }
     const std::string title = "dB";
-    dc.TextOut(bar.left - kTitleGap - dc.GetTextWidth(title), bar.top + (kBarRows - in.font->Height()) / 2, title);
+    dc.TextOut(bar.left - kTitleGap - dc.GetTextWidth(title), bar.top + (kBarRows - in.params.font->Height()) / 2, title);
 
     dc.SelectPen(previousPen);
     dc.SelectFont(previousFont);

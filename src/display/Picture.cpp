@@ -51,11 +51,11 @@ void DrawChosenFrequencies(DrawContext& dc, const Layout& l, std::span<const dou
 // seconds.
 void DrawPlotScales(DrawContext& dc, const Layout& l, const PictureInput& in)
 {
-    const int hop = in.hop;
-    const double fs = in.sampleRate;
-    const double start = in.startSeconds;
+    const int hop = in.params.hop;
+    const double fs = in.params.sampleRate;
+    const double start = in.params.startSeconds;
     const platform::Rect& p = l.plot;
-    for (int i = 0; i <= 5 && in.rowHz.empty(); ++i) {
+    for (int i = 0; i <= 5 && in.params.rowHz.empty(); ++i) {
         const int y = static_cast<int>(l.h * i * 0.2 + p.top);
         dc.MoveTo(p.left, y);
         dc.LineTo(p.left - 10, y);
@@ -66,9 +66,9 @@ void DrawPlotScales(DrawContext& dc, const Layout& l, const PictureInput& in)
         dc.LineTo(x, p.bottom + 10);
     }
 
-    if (!in.rowHz.empty())
-        DrawChosenFrequencies(dc, l, in.rowHz, in.labelHz);
-    for (int i = 0; i <= 5 && in.rowHz.empty(); ++i) {
+    if (!in.params.rowHz.empty())
+        DrawChosenFrequencies(dc, l, in.params.rowHz, in.params.labelHz);
+    for (int i = 0; i <= 5 && in.params.rowHz.empty(); ++i) {
         const std::string label = FrequencyLabel(i, fs);
         dc.TextOut(p.left - dc.GetTextWidth(label) - 10, p.bottom - l.lh / 2 - (l.h * i) / 5, label);
     }
@@ -89,9 +89,9 @@ void DrawPlotScales(DrawContext& dc, const Layout& l, const PictureInput& in)
 // the left edge of the column after them, across the plot.
 void DrawGaps(DrawContext& dc, const PictureInput& in, int first, int end, const PenSet& pens)
 {
-    const Layout& l = in.layout;
+    const Layout& l = in.params.layout;
     for (int c = first; c < end; ++c) {
-        if (!in.spectrogram.GapBefore(c))
+        if (!in.sources.spectrogram.GapBefore(c))
             continue;
         dc.SelectPen(pens.frame);
         dc.MoveTo(l.ColumnX(c), l.plot.top + 1);
@@ -104,13 +104,13 @@ void DrawGaps(DrawContext& dc, const PictureInput& in, int first, int end, const
 // the run scrolls the rest of the picture itself.
 void DrawNewestColumns(DrawContext& dc, const PictureInput& in, const PenSet& pens)
 {
-    const Layout& l = in.layout;
-    for (int c = in.liveColumn - 5; c < in.liveColumn; ++c) {
-        PaintRasterColumn(dc, l, in.spectrogram, c, in.range);
-        if (in.timeDomain)
-            DrawEnvelope(dc, l, c, in.columnMin[c], in.columnMax[c], in.traceRangeMv);
+    const Layout& l = in.params.layout;
+    for (int c = in.params.liveColumn - 5; c < in.params.liveColumn; ++c) {
+        PaintRasterColumn(dc, l, in.sources.spectrogram, c, in.params.range);
+        if (in.params.timeDomain)
+            DrawEnvelope(dc, l, c, in.sources.columnMin[c], in.sources.columnMax[c], in.params.traceRangeMv);
     }
-    DrawGaps(dc, in, in.liveColumn - 5, in.liveColumn, pens);
+    DrawGaps(dc, in, in.params.liveColumn - 5, in.params.liveColumn, pens);
 }
 
 // The mean or the maximum of all columns in the profile strip, in a colour
@@ -123,24 +123,25 @@ void DrawLongTermProfiles(DrawContext& dc, const PictureInput& in, const PenSet&
         std::span<const double> levels;
         platform::ColorRef colour;
         const char* name;
-    } curves[] = {{{}, pens.trace.color, "光标"}, {in.meanProfile, kMeanColour, "平均"}, {in.maxProfile, kMaxColour, "最大"}};
-    if (in.meanProfile.empty() && in.maxProfile.empty())
+    } curves[] = {{{}, pens.trace.color, "光标"}, {in.params.meanProfile, kMeanColour, "平均"}, {in.params.maxProfile, kMaxColour, "最大"}};
+    if (in.params.meanProfile.empty() && in.params.maxProfile.empty())
         return;
-    const Layout& l = in.layout;
+    const Layout& l = in.params.layout;
     int x = l.ProfileStrip().left;
     for (const auto& curve : curves) {
-        if (curve.colour != pens.trace.color && curve.levels.empty())
+        // A run has no cursor column until it ends.
+        if (curve.levels.empty() && (curve.colour != pens.trace.color || in.params.running))
             continue;
         if (!curve.levels.empty()) {
             dc.SelectPen({platform::PenStyle::Solid, 0, curve.colour});
-            DrawProfileCurve(dc, l, curve.levels, in.range);
+            DrawProfileCurve(dc, l, curve.levels, in.params.range);
         }
         dc.SetTextColor(curve.colour);
         dc.TextOut(x, l.plot.top - l.lh, curve.name);
         x += dc.GetTextWidth(curve.name) + 4;
     }
     dc.SelectPen(pens.trace);
-    dc.SetTextColor(in.fixedLayout ? 0x000000 : in.colours.text);
+    dc.SetTextColor(in.params.fixedLayout ? 0x000000 : in.params.colours.text);
 }
 
 // The raster, then what shows the cursor cell, when it is shown: its
@@ -148,35 +149,35 @@ void DrawLongTermProfiles(DrawContext& dc, const PictureInput& in, const PenSet&
 // samples' extremes.
 void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& pens)
 {
-    const Layout& l = in.layout;
+    const Layout& l = in.params.layout;
     // Each level's colour is worked out once, not once a cell: a colour
     // mode's ramps cell by cell took 0.3 ms more of the export picture's
     // 2.2 ms on one core.
     std::array<platform::ColorRef, 256> levelColours;
     for (int level = 0; level < static_cast<int>(levelColours.size()); ++level)
-        levelColours[static_cast<std::size_t>(level)] = LevelColor(level, in.range);
-    DisplayRange range = in.range;
+        levelColours[static_cast<std::size_t>(level)] = LevelColor(level, in.params.range);
+    DisplayRange range = in.params.range;
     range.colors = &levelColours;
     // No two columns share a pixel, and filling a cell changes nothing in the
     // context but its pixels: the columns are painted side by side.
     platform::ForEachPart(kColumns, platform::WorkThreads(), [&](int begin, int end) {
         for (int c = begin; c < end; ++c)
-            PaintRasterColumn(dc, l, in.spectrogram, c, range);
+            PaintRasterColumn(dc, l, in.sources.spectrogram, c, range);
     });
     DrawGaps(dc, in, 0, kColumns, pens);
-    if (!in.boxes.empty())
+    if (!in.params.boxes.empty())
         DrawSelectionBoxes(dc, in, pens.crosshair);
-    if (!in.cursorShown)
+    if (!in.params.cursorShown)
         return;
-    const int k = in.cursorColumn;
-    const int j = in.cursorLine;
-    DrawProfile(dc, l, in.spectrogram, k, j, in.range, pens.trace, pens.marker);
+    const int k = in.params.cursorColumn;
+    const int j = in.params.cursorLine;
+    DrawProfile(dc, l, in.sources.spectrogram, k, j, in.params.range, pens.trace, pens.marker);
     DrawLongTermProfiles(dc, in, pens);
 
     TraceExtremes extremes;
-    if (in.timeDomain) {
-        const SampleBuffer::ConstFrameSpan frame = in.samples.Frame(k);
-        DrawTimeTrace(dc, l, frame, PaintZeroY(l), in.traceRangeMv);
+    if (in.params.timeDomain) {
+        const SampleBuffer::ConstFrameSpan frame = in.sources.samples.Frame(k);
+        DrawTimeTrace(dc, l, frame, PaintZeroY(l), in.params.traceRangeMv);
         extremes = FindTraceExtremes(frame);
     }
 
@@ -191,9 +192,9 @@ void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& 
 
     const platform::Point at = l.ReadoutOrigin();
     dc.TextOut(at.x, at.y,
-               ReadoutText(k, j, in.hop, in.sampleRate, in.spectrogram.At(k, j), in.unitGbk, in.startSeconds,
-                           in.rowHz));
-    if (in.timeDomain)
+               ReadoutText(k, j, in.params.hop, in.params.sampleRate, in.sources.spectrogram.At(k, j), in.params.unitGbk, in.params.startSeconds,
+                           in.params.rowHz));
+    if (in.params.timeDomain)
         WriteMinMaxLine(dc, l, extremes);
 }
 
@@ -201,66 +202,69 @@ void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& 
 // export, the date and time, the title and the host's icon.
 void DrawTextLines(DrawContext& dc, const PictureInput& in)
 {
-    const Layout& l = in.layout;
+    const Layout& l = in.params.layout;
     const int left = l.plot.left + 4;
     const int base = l.panel.bottom;
-    dc.TextOut(left, base + 2 * l.lh, in.identification);
-    if (!in.fixedLayout)
+    dc.TextOut(left, base + 2 * l.lh, in.params.identification);
+    if (!in.params.fixedLayout)
         return;
-    dc.TextOut(left, base + 3 * l.lh, DateTimeText(in.localTime));
+    dc.TextOut(left, base + 3 * l.lh, DateTimeText(in.params.localTime));
     dc.TextOut(l.plot.left + 50, base + 4 * l.lh, "KOVA 语图分析");
-    if (in.icon)
-        DrawIcon(dc, l.plot.left + 5, base + 4 * l.lh, *in.icon);
+    if (in.params.icon)
+        DrawIcon(dc, l.plot.left + 5, base + 4 * l.lh, *in.params.icon);
 }
 
 } // namespace
 
 void DrawPicture(DrawContext& dc, const PictureInput& in)
 {
-    const Layout& l = in.layout;
+    const Layout& l = in.params.layout;
     const platform::Rect& rc = l.rc;
     const platform::Rect& p = l.plot;
-    auto previousFont = dc.SelectFont(in.font);
+    auto previousFont = dc.SelectFont(in.params.font);
     dc.SetBkMode(platform::BkMode::Transparent);
 
     // Paper and export extend the white below the 800 units for the text lines.
     const Brush white = DrawContext::StockWhiteBrush();
-    if (in.fixedLayout)
+    if (in.params.fixedLayout)
         dc.FillRect({rc.left, rc.top, rc.right, 2 * rc.bottom - rc.top}, white);
     else
-        dc.FillRect(rc, Brush::Solid(in.colours.background));
+        dc.FillRect(rc, Brush::Solid(in.params.colours.background));
 
-    dc.SetTextColor(in.fixedLayout ? 0x000000 : in.colours.text);
+    dc.SetTextColor(in.params.fixedLayout ? 0x000000 : in.params.colours.text);
     const platform::Pen previousPen = dc.SelectPen(DrawContext::StockBlackPen());
     const Brush previousBrush = dc.SelectBrush(white);
-    const PenSet pens = in.fixedLayout
+    const PenSet pens = in.params.fixedLayout
         ? BlackPens()
-        : ScreenPens(in.colours.grid, in.colours.trace, in.colours.cursor, in.range.colorMode);
+        : ScreenPens(in.params.colours.grid, in.params.colours.trace, in.params.colours.cursor, in.params.range.colorMode);
 
     dc.SelectPen(pens.frame);
     dc.Rectangle(p.left - 1, p.top, p.right + 1, p.bottom + 1);
     DrawPlotScales(dc, l, in);
 
-    if (!in.fixedLayout)
-        dc.SelectBrush(Brush::Solid(in.colours.panel));
-    if (!in.running && in.hasData && in.cursorShown) {
+    if (!in.params.fixedLayout)
+        dc.SelectBrush(Brush::Solid(in.params.colours.panel));
+    const bool curves = !in.params.meanProfile.empty() || !in.params.maxProfile.empty();
+    if (in.params.hasData && (in.params.running ? curves : in.params.cursorShown)) {
         const platform::Rect strip = l.ProfileStrip();
         dc.Rectangle(strip.left, strip.top, strip.right, strip.bottom);
     }
-    if (in.timeDomain)
-        DrawTimePanelFrame(dc, l, in.traceRangeMv, in.hop, in.sampleRate, !in.hasData);
+    if (in.params.timeDomain)
+        DrawTimePanelFrame(dc, l, in.params.traceRangeMv, in.params.hop, in.params.sampleRate, !in.params.hasData);
 
     dc.SelectPen(pens.trace);
-    if (in.hasData && in.running)
+    if (in.params.hasData && in.params.running) {
         DrawNewestColumns(dc, in, pens);
-    else if (in.hasData)
+        DrawLongTermProfiles(dc, in, pens);   // the run's columns so far
+    }
+    else if (in.params.hasData)
         DrawCompletePicture(dc, in, pens);
 
     dc.SelectPen(previousPen);
     dc.SelectBrush(previousBrush);
 
     DrawTextLines(dc, in);
-    if (in.legend)
+    if (in.params.legend)
         DrawLegend(dc, in);
     dc.SelectFont(previousFont);
 }

@@ -15,9 +15,10 @@
 #include <string_view>
 
 // Everything the analysis picture is drawn from, read-only: the picture is a
-// function of this value and the context it is drawn into. It refers to the
-// matrix and the samples where they live (nothing is copied), so it must not
-// outlive them, and nothing may change them while a drawing reads them.
+// function of this value and the context it is drawn into. Its sources are
+// the data where it lives (nothing is copied): the input must not outlive
+// them, and nothing may change them while a drawing reads them. Its
+// parameters say how the data is shown: a value a caller may copy and change.
 namespace display {
 
 // The screen's colours; paper and the export draw black on white instead.
@@ -30,13 +31,18 @@ struct PictureColours {
     platform::ColorRef cursor = 0;
 };
 
-struct PictureInput {
+// The data drawn: references that must outlive the drawing.
+struct PictureSources {
     const SpectrogramMatrix& spectrogram;
     const SampleBuffer& samples;              // the cursor column's frame
     // Each column's sample extremes, which a run draws as the envelope.
     std::span<const double> columnMin;
     std::span<const double> columnMax;
+};
 
+// How the data is drawn. The texts and the rows are views of what the
+// builder's caller keeps (the settings, a drawing cache, a chosen analysis).
+struct PictureParameters {
     DisplayRange range;
     // In the context's logical units; a printer context is already mapped.
     Layout layout;
@@ -84,6 +90,11 @@ struct PictureInput {
     std::span<const analysis::SelectionBox> boxes{};
     // The box at this index is marked by a second edge inside its own; -1: none.
     int selectedBox = -1;
+};
+
+struct PictureInput {
+    PictureSources sources;
+    PictureParameters params;
 };
 
 } // namespace display

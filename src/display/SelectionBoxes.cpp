@@ -12,7 +12,7 @@ constexpr int kAnnotationCharacters = 8;
 // Row r's centre: the input's, or line r of the classic 1024 points.
 double RowHz(const PictureInput& in, int r)
 {
-    return in.rowHz.empty() ? r * in.sampleRate / kFrame : in.rowHz[static_cast<std::size_t>(r)];
+    return in.params.rowHz.empty() ? r * in.params.sampleRate / kFrame : in.params.rowHz[static_cast<std::size_t>(r)];
 }
 
 // Where a frequency falls in rows, linear between the two rows around it.
@@ -40,11 +40,11 @@ std::string_view Beginning(std::string_view text, int characters)
 
 void DrawSelectionBoxes(platform::DrawContext& dc, const PictureInput& in, const platform::Pen& pen)
 {
-    const Layout& l = in.layout;
+    const Layout& l = in.params.layout;
     const platform::Rect& p = l.plot;
-    const double columnSeconds = in.hop / in.sampleRate;
+    const double columnSeconds = in.params.hop / in.params.sampleRate;
     const auto x = [&](double seconds) {
-        const double column = (seconds - in.startSeconds) / columnSeconds;
+        const double column = (seconds - in.params.startSeconds) / columnSeconds;
         return std::clamp(p.left + TruncToInt(l.w * column * kColumnScale), p.left, p.right);
     };
     // A row's centre is drawn where the raster has the row's bottom edge.
@@ -54,15 +54,15 @@ void DrawSelectionBoxes(platform::DrawContext& dc, const PictureInput& in, const
     const platform::Pen previousPen = dc.SelectPen(pen);
     const platform::ColorRef previousText = dc.TextColor();
     dc.SetTextColor(pen.color);
-    const double endSeconds = in.startSeconds + kColumns * columnSeconds;
-    for (std::size_t i = 0; i < in.boxes.size(); ++i) {
-        const analysis::SelectionBox& box = in.boxes[i];
+    const double endSeconds = in.params.startSeconds + kColumns * columnSeconds;
+    for (std::size_t i = 0; i < in.params.boxes.size(); ++i) {
+        const analysis::SelectionBox& box = in.params.boxes[i];
         // A box of another stretch of the file is not shown as a sliver at the edge.
-        if (box.end <= in.startSeconds || box.begin >= endSeconds)
+        if (box.end <= in.params.startSeconds || box.begin >= endSeconds)
             continue;
         const int left = x(box.begin), right = x(box.end);
         const int top = y(box.high), bottom = y(box.low);
-        const int inset = static_cast<int>(i) == in.selectedBox ? 2 : 1;
+        const int inset = static_cast<int>(i) == in.params.selectedBox ? 2 : 1;
         for (int d = 0; d < inset; ++d) {
             dc.MoveTo(left + d, bottom - d);
             dc.LineTo(left + d, top + d);

@@ -209,13 +209,12 @@ bool HostApp::ApplyFlag(const std::string& name, const std::string& value, std::
     else if (name == "--language")
         target = &m_language;
     else
-        return fail("not a host option");
+        return fail(Said(OwnText::NotHostOption, m_language));
     const std::optional<int> parsed = platform::ParseInt(value, platform::kFlagInteger);
     if (!parsed)
-        return fail("not an integer: " + value);
-    // Said in both languages: the one asked for is not there.
+        return fail(Said(OwnText::NotInteger, m_language, {value}));
     if (target == &m_language && !IsInterfaceLanguage(*parsed))
-        return fail("只能是 0（中文）或 1（英文）; expected 0 (Chinese) or 1 (English): " + value);
+        return fail(Said(OwnText::LanguageRefused, m_language, {value}));
     *target = *parsed;
     return true;
 }

@@ -1,5 +1,9 @@
 #include "host/HostOptions.h"
 
+#include "host/OwnTexts.h"
+#include "platform/files/IniFile.h"
+#include "platform/text/NumberText.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -10,6 +14,26 @@ namespace {
 constexpr std::size_t kUsageWidth = 90;
 
 } // namespace
+
+int LanguageAsked(const std::vector<std::string>& args)
+{
+    std::optional<int> given;
+    std::string config;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--host")
+            config = args[i + 1];
+        if (const std::optional<int> value = platform::ParseInt(args[i + 1], platform::kFlagInteger);
+            args[i] == "--language" && value && IsInterfaceLanguage(*value))
+            given = value;
+    }
+    if (given)
+        return *given;
+    platform::IniFile ini;
+    if (config.empty() || !ini.Load(config))
+        return kChinese;
+    const int configured = ini.GetInt("host", "language", kChinese);
+    return IsInterfaceLanguage(configured) ? configured : kChinese;
+}
 
 bool IsHostFlag(std::string_view name)
 {

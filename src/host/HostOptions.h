@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The command-line options that every program (pel, pel-cli, pel-live)
 // passes to the host, and the usage lines that show them.
@@ -21,6 +22,12 @@ inline constexpr HostFlag kHostFlags[] = {
 };
 
 bool IsHostFlag(std::string_view name);
+
+// The interface language a command line asks for, for the messages about
+// it: the last valid --language, else that of the host configuration
+// --host names, else Chinese. A refused value is left for the parse to
+// refuse.
+int LanguageAsked(const std::vector<std::string>& args);
 
 // "usage: PROGRAM" and its options, each like "[--size WxH]": the
 // program's own `before`, then "[--host FILE]" and the host flags, then its

@@ -1,5 +1,7 @@
 #include "host/ModuleLoader.h"
 
+#include "host/OwnTexts.h"
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -46,13 +48,12 @@ ModuleLoader::~ModuleLoader()
         dlclose(m_handle);
 }
 
-bool ModuleLoader::Load(const std::string& path, std::string* error)
+bool ModuleLoader::Load(const std::string& path, int language, std::string* error)
 {
     if (path.empty()) {
         const std::string installed = InstalledModuleFolder();
-        *error = std::string("the analysis module ") + kModuleFile
-            + (installed.empty() ? " was not found: the program's own place cannot be read"
-                                 : " is neither beside the program nor in " + installed);
+        *error = installed.empty() ? Said(OwnText::ModuleUnplaced, language, {kModuleFile})
+                                   : Said(OwnText::ModuleNotThere, language, {kModuleFile, installed});
         return false;
     }
     // The path names a file: a bare name is not looked up in the library path.
@@ -61,13 +62,13 @@ bool ModuleLoader::Load(const std::string& path, std::string* error)
     dlerror();
     void* handle = dlopen((ec ? path : file).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        *error = "cannot load the analysis module " + path + ": " + LoaderReason();
+        *error = Said(OwnText::ModuleNotLoaded, language, {path, LoaderReason()});
         return false;
     }
     using InitFunction = void (*)();
     auto init = reinterpret_cast<InitFunction>(dlsym(handle, kInitExport));
     if (!init) {
-        *error = "the analysis module " + path + " has no " + kInitExport + ": " + LoaderReason();
+        *error = Said(OwnText::ModuleWithoutInit, language, {path, kInitExport, LoaderReason()});
         dlclose(handle);
         return false;
     }

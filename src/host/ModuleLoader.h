@@ -18,8 +18,9 @@ public:
 
     // False with *error set to one line naming the file and the loader's
     // reason when the library cannot be opened or lacks the export. An
-    // empty path is a module the search below did not find.
-    bool Load(const std::string& path, std::string* error);
+    // empty path is a module the search below did not find. The message is
+    // in the interface language.
+    bool Load(const std::string& path, int language, std::string* error);
 
     // libpel.so beside the running program (programLink names it), as in
     // the build tree, else in the folder an installed program has it in,

@@ -83,6 +83,25 @@ void AnalysisSettings::WidenEmptyRange()
         m_dDbHigh = m_dDbLow + kDefaultRangeDb;
 }
 
+bool AnalysisSettings::FitRange(const SpectrogramMatrix& spectrogram)
+{
+    bool finite = false;
+    double highest = -100.0;
+    for (int k = 0; k < kColumns; ++k)
+        for (const double level : spectrogram.Column(k)) {
+            if (!std::isfinite(level))
+                continue;
+            finite = true;
+            if (level > highest)
+                highest = level;
+        }
+    if (!finite)
+        return false;
+    m_dDbHigh = std::trunc(highest) + 3.0;
+    m_dDbLow = m_dDbHigh - 65.0;
+    return true;
+}
+
 std::optional<double> AnalysisSettings::RequestedRate() const
 {
     if (m_nRateIndex < 0 || m_nRateIndex >= kSampleRateCount)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/SpectrogramMatrix.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,12 @@ struct AnalysisSettings {
     void Normalise();
     // A display range whose limits are equal becomes 60 dB wide upwards.
     void WidenEmptyRange();
+    // F9: the display range fitted to the matrix, 3 dB of headroom over its
+    // largest finite level (whole dB, towards zero) and 65 dB below that; a
+    // matrix below -100 dB throughout counts as -100. False, and the range
+    // as it was, when no level is finite (a reference of 0): a range of inf
+    // would reach the settings file.
+    bool FitRange(const SpectrogramMatrix& spectrogram);
 
     // The rate the rate index chooses, in Hz; nothing for an index the rate
     // table has no entry for.

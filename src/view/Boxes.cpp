@@ -27,13 +27,21 @@ std::vector<analysis::SelectionBox> SelectionBoxesOf(const std::vector<platform:
     return result;
 }
 
-// The picture's rows: line r of the classic 1024 points.
+// The picture's rows: the analyst's choice's, else line r of the classic
+// 1024 points.
 analysis::RowFrequencies ViewRows(const CPELView& v)
 {
+    if (v.m_chosen.rowsChosen)
+        return v.m_chosen.rows;
     analysis::RowFrequencies rows{};
     for (int r = 0; r < kLines; ++r)
         rows[static_cast<std::size_t>(r)] = r * v.m_dSampleRate / kFrame;
     return rows;
+}
+
+double TopHz(const analysis::RowFrequencies& rows)
+{
+    return rows[kLines - 1] + 0.5 * (rows[kLines - 1] - rows[kLines - 2]);
 }
 
 bool HasPicture(const CPELView& v)
@@ -58,13 +66,12 @@ std::optional<platform::PictureAxes> CPELView::BoxAxes() const
         return std::nullopt;
     const display::Layout l = display::ComputeLayout(PictureRect(), false, m_settings.m_bShowTimeDomain != 0);
     const double columnSeconds = m_nHop / m_dSampleRate;
-    const double rowHz = m_dSampleRate / kFrame;
+    const analysis::RowFrequencies rows = ViewRows(*this);
     return platform::PictureAxes{.plot = l.plot,
                                  .startSeconds = m_dStartSeconds,
                                  .endSeconds = m_dStartSeconds + kColumns * columnSeconds,
-                                 .lowHz = 0.0,
-                                 .highHz = kLines * rowHz,
-                                 .topHz = (kLines - 0.5) * rowHz};
+                                 .rowHz = std::vector<double>(rows.begin(), rows.end()),
+                                 .topHz = TopHz(rows)};
 }
 
 platform::MeasuredBoxes CPELView::MeasureBoxes(const std::vector<platform::PictureBox>& boxes) const
@@ -100,7 +107,7 @@ std::optional<std::vector<platform::PictureBox>> CPELView::ReadBoxes(std::string
     if (!read)
         return std::nullopt;
     const analysis::RowFrequencies rows = ViewRows(*this);
-    const double topHz = rows[kLines - 1] + 0.5 * (rows[kLines - 1] - rows[kLines - 2]);
+    const double topHz = TopHz(rows);
     std::vector<platform::PictureBox> boxes;
     for (const analysis::SelectionBox& box : *read) {
         // A label without frequencies spans the band analysed.

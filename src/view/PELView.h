@@ -1,7 +1,12 @@
 #pragma once
 
 #include "analysis/SelectionMeasures.h"
+#include "analysis/AnalysisChoice.h"
+#include "analysis/ChosenColumns.h"
+#include "analysis/ChosenView.h"
+#include "analysis/LongTermProfile.h"
 #include "analysis/WindowFunction.h"
+#include "display/DrawingCache.h"
 #include "drivers/CardDriver.h"
 #include "drivers/ChannelSetupBlock.h"
 #include "host/HostApplication.h"
@@ -11,8 +16,10 @@
 #include "platform/files/FileSystem.h"
 #include "platform/speed/LargeMemory.h"
 #include "platform/window/View.h"
+#include "records/AudioRecord.h"
 #include "state/AnalysisSettings.h"
 #include "state/SettingsFile.h"
+#include "state/Signal.h"
 #include "view/Globals.h"
 #include "state/PictureShape.h"
 #include "state/SampleBuffer.h"
@@ -60,6 +67,7 @@ public:
     std::optional<platform::AudioPlace> OnOpenAudioFile(const std::string& path,
                                                         const platform::AudioStretch& stretch) override;
     void SetPictureStyle(const platform::PictureStyle& style) override;
+    platform::ChoiceOutcome SetAnalysisChoice(const std::string& options) override;
     std::string SelectionText() const override;   // the cursor column's spectrum
     platform::ShownData Shown() const override { return m_shown; }
     // The host's boxes on the picture, in Boxes.cpp.
@@ -74,12 +82,27 @@ public:
     // --- settings file "pel.dat" ------------------------------------------
     void LoadSettings();
     bool SaveSettings();   // false when the file was not written: it could not be, or is kept
+    // The rate the next run asks for, as the card can give it; data held
+    // keeps the rate it was taken with, which labels it.
+    void RequestRate(double rate, bool held);
 
     // --- spectrogram computation ------------------------------------------
     void ComputeSpectrumColumn(double ref, int column, double* imag);
     void ProcessLiveBlock(double ref);
     // A record's frames are rectangular; an audio file's may be weighted.
     void RecomputeSpectrogram(int t, double ref, analysis::WindowFunction window = analysis::WindowFunction::Rect);
+
+    // --- the analyst's choice of analysis (view/ChosenAnalysis.cpp) --------
+    // After a load has made the classic columns of a record or an audio
+    // stretch: its columns made again as chosen when the choice is not the
+    // classic one, and the profile strip's curves of all columns.
+    void AnalyseAsChosen();
+    // At a run's start, and again when its device gives another rate: the
+    // rows, level, weighting and calibration of the choice for its columns,
+    // which keep the run's transform and hop; and its curves from nothing.
+    void PrepareLiveChoice(double ref);
+    // The profile strip's curve of the run's columns so far, at each shift.
+    void ShowRunCurves();
 
     // --- acquisition run ----------------------------------------------------
     void OnAnalysis();
@@ -130,6 +153,9 @@ public:
 
     // --- the analysis state, in declaration order --------------------------
     // Everything starts zeroed; the constructor then sets the defaults.
+    // The signal shown, with its analysis: the specified names below for
+    // its samples, matrix, extremes, rate and unit refer into it.
+    Signal m_signal;
     int m_bPlayback{};
     int m_nPlaySeconds{};
     int m_nCardType{};
@@ -145,7 +171,7 @@ public:
     double m_dMaxSampleRate{};
     double m_dCardInfo4{};
     ChannelSetupBlock m_ChannelSetup{};
-    char m_szUnit[100] = {};           // GBK
+    char (&m_szUnit)[100] = m_signal.unit;   // GBK
     // The fields the settings file keeps, under their own names:
     // m_settings.m_dDbLow and so on.
     AnalysisSettings m_settings;
@@ -159,25 +185,25 @@ public:
     int m_nScrollDx{};
     int m_nCursorCol{};
     int m_nCursorLine{};
-    double m_dColMax[550] = {};
-    double m_dColMin[550] = {};
+    double (&m_dColMax)[Signal::kExtremeSlots] = m_signal.columnMax;
+    double (&m_dColMin)[Signal::kExtremeSlots] = m_signal.columnMin;
     double m_dBlock[32768] = {};
     double m_dImag[1024] = {};
-    SpectrogramMatrix m_dSpectrogram;
-    SampleBuffer m_dSamples;
+    SpectrogramMatrix& m_dSpectrogram = m_signal.spectrogram;
+    SampleBuffer& m_dSamples = m_signal.samples;
     int m_nBlue{}, m_nGreen{}, m_nRed{};
-    int& m_nBlockIndex = m_dSamples.m_nBlockIndex;   // the ring's, under the view's name
+    int& m_nBlockIndex = m_signal.samples.m_nBlockIndex;   // the ring's, under the view's name
     double m_dLevel{};
     int m_nTimerCount{};
     double m_dRunRate{};
-    int& m_nHop = m_dSamples.m_nHop;                 // the ring's, under the view's name
-    double m_dSampleRate{};
+    int& m_nHop = m_signal.samples.m_nHop;   // the ring's, under the view's name
+    double& m_dSampleRate = m_signal.sampleRate;
     double m_dRequestedRate{};
 
     // --- beyond the analysis state -----------------------------------------
     // Where the time scales start, in seconds: 0 except for a stretch of an
     // audio file taken from later in the file.
-    double m_dStartSeconds{};
+    double& m_dStartSeconds = m_signal.startSeconds;
     // Where the data shown came from: it names an audio file's picture, and
     // a host's window.
     platform::ShownData m_shown;
@@ -198,20 +224,26 @@ public:
     // one marked (-1: none).
     std::vector<analysis::SelectionBox> m_boxes;
     int m_nSelectedBox = -1;
+    // The analyst's choice, its calibration file as read when it was
+    // chosen, and what the picture shows of it; the stretch of the audio
+    // file shown (its channel, start and the host's window), which a chosen
+    // analysis reads again; a run's columns summed up for the profile strip
+    // from its start on, when the choice asks for its curves.
+    analysis::AnalysisChoice m_choice;
+    std::optional<analysis::Calibration> m_calibration;
+    analysis::ChosenView m_chosen;
+    AudioChoice m_audioChoice;
+    analysis::RunningProfile m_runProfile;
+    // A run's columns as chosen, and where they are made: none, the classic rows.
+    std::optional<analysis::ChosenAnalysis> m_liveRows;
+    std::vector<double> m_liveFrame;
+    std::vector<double> m_livePower;
 
     drivers::CardDriver& Driver() const { return m_driver; }
 
-    // What drawings keep from one to the next, so that a live run's strip
-    // paints allocate nothing; no part of the analysis state. The picture
-    // is built in `picture` (m_pMemBitmap points to it while a paint or a
-    // copy draws); the font serves while its height does; the
-    // identification line is made again only when the test's names change.
-    struct DrawingCache {
-        platform::Bitmap picture;
-        std::shared_ptr<const platform::Font> font;
-        std::string testName, testNo, pointNo, identification;
-    };
-    mutable DrawingCache m_drawingCache;
+    // What drawings keep from one to the next; no part of the analysis
+    // state. m_pMemBitmap points to its picture while a paint or a copy draws.
+    mutable display::DrawingCache m_drawingCache;
 
 private:
     bool m_bSettingsFile = true;

@@ -2,6 +2,7 @@
 // a loaded record (analysis/Columns.h does the arithmetic).
 
 #include "analysis/Columns.h"
+#include "records/SignalLoad.h"
 #include "view/PELView.h"
 
 void CPELView::ComputeSpectrumColumn(double ref, int column, double* imag)
@@ -33,6 +34,11 @@ void CPELView::ProcessLiveBlock(double ref)
     m_dColMin[column] = lowest;
 
     ComputeSpectrumColumn(ref, column, imag);
+    if (m_liveRows)
+        m_liveRows->Column(slot, 0, m_liveFrame, m_livePower, m_dSpectrogram.Column(column));
+    // Only a choice that shows the run's long-term curves pays for them.
+    if (m_choice.profile != analysis::ProfileKind::Cursor)
+        m_runProfile.Add(m_dSpectrogram.Column(column));
 
     m_nLiveColumn = column + 1;
     m_dSamples.Advance();
@@ -42,6 +48,5 @@ void CPELView::RecomputeSpectrogram(int t, double ref, analysis::WindowFunction 
 {
     m_dStartSeconds = 0.0;   // from the first sample; an audio stretch sets its start after
     // The last column is done in m_dBlock and m_dImag, which the profile strip reads.
-    analysis::ComputeLoadedColumns(m_dSamples, t, ref, window, m_dSpectrogram, m_dBlock, m_dImag);
-    m_dSpectrogram.ClearGaps();   // the columns come from the samples held, one after the other
+    AnalyseSignal(m_signal, t, ref, window, {m_dBlock, m_dImag});
 }

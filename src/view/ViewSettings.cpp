@@ -31,12 +31,16 @@ void CPELView::LoadSettings()
         if (!read.refused.empty() && ui)
             ui->MessageBox(read.refused, {}, platform::MessageButtons::Ok);
     }
-    m_dRequestedRate = m_settings.RequestedRate().value_or(kSampleRates[0]);
-    m_dSampleRate = m_dRequestedRate;
+    RequestRate(m_settings.RequestedRate().value_or(kSampleRates[0]), false);
+}
 
+void CPELView::RequestRate(double rate, bool held)
+{
+    m_dRequestedRate = rate;
     int clock = 0;
     m_driver.AdjustRate(m_nCardType, m_dRequestedRate, &clock, &m_dRequestedRate, 1);
-    m_dSampleRate = m_dRequestedRate;
+    if (!held)
+        m_dSampleRate = m_dRequestedRate;
 }
 
 bool CPELView::SaveSettings()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "acquisition/CardInterrupt.h"
+#include "view/acquisition/CardInterrupt.h"
 #include "cli/headless/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"

@@ -4,7 +4,7 @@
 
 #include "LiveWindow.h"
 
-#include "acquisition/CardInterrupt.h"
+#include "view/acquisition/CardInterrupt.h"
 #include "drivers/SignalGenerator.h"
 #include "support/FakeCard.h"
 

@@ -4,7 +4,7 @@
 
 #include "LiveWindow.h"
 
-#include "acquisition/RunSource.h"
+#include "view/acquisition/RunSource.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,10 @@
 #include "LiveWindow.h"
 #include "support/MatrixCells.h"
 
+#include "analysis/ChosenColumns.h"
+#include "analysis/LongTermProfile.h"
+#include "display/Layout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,3 +212,119 @@ TEST_F(RunTest, TheRunTellsTheUiItsDeviceBlocksAndRate)
     EXPECT_FALSE(w.ui.LastRunProgress().running);
     EXPECT_EQ(w.ui.LastRunProgress().blocks, 15);
 }
+
+namespace {
+
+// The profile strip's peak hold of a run: every column the run made, from
+// its start on (what an earlier run held is gone).
+TEST_F(RunTest, APeakHoldChoiceSumsUpTheRunsColumnsFromItsStart)
+{
+    CPELView& v = OpenGenerator();
+    ASSERT_EQ(v.SetAnalysisChoice("--profile max").problem, "");
+    const std::array<double, kLines> loud = [] {
+        std::array<double, kLines> levels;
+        levels.fill(200.0);
+        return levels;
+    }();
+    v.m_runProfile.Add(loud);   // as a run before this one left it
+    w.StopAfter(20);
+    w.Run();
+
+    // Fewer blocks than columns: every column of the run is still in the picture.
+    ASSERT_EQ(v.m_chosen.maxProfile.size(), static_cast<std::size_t>(kLines));
+    const auto expected = analysis::LongTermProfile(v.m_dSpectrogram, analysis::Summary::Max);
+    for (int r = 0; r < kLines; r += 23)
+        EXPECT_DOUBLE_EQ(v.m_chosen.maxProfile[r], expected[r]) << "row " << r;
+    EXPECT_FALSE(v.m_chosen.rowsChosen);   // the run keeps its own rows
+    EXPECT_EQ(v.m_nHop, 1024);
+}
+
+TEST_F(RunTest, WithTheClassicProfileARunSumsUpNothing)
+{
+    CPELView& v = OpenGenerator();
+    w.StopAfter(10);
+    w.Run();
+    EXPECT_TRUE(v.m_runProfile.Empty());
+    EXPECT_TRUE(v.m_chosen.meanProfile.empty());
+    EXPECT_TRUE(v.m_chosen.maxProfile.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The amplitude the run reads 0 dB at: gain x calibration x 20.
+double RunRef(const CPELView& v)
+{
+    return v.m_dGainTable[std::clamp(v.m_settings.m_nGainIndex, 0, 19)] * v.m_settings.m_dCalibration * 20.0;
+}
+
+// A run's columns in the rows of a log scale: each one as the chosen
+// analysis makes it of its block, which the ring keeps; the run's
+// transform, hop and time scale stay its own.
+TEST_F(RunTest, ADisplayChoiceGivesTheRunsColumnsItsRowsAndKeepsItsTiming)
+{
+    CPELView& v = OpenGenerator();
+    ASSERT_EQ(v.SetAnalysisChoice("--fft 4096 --hop 100 --scale log --fmin 100 --fmax 10000 --weighting a").problem,
+              "");
+    w.StopAfter(20);
+    w.Run();
+
+    EXPECT_EQ(v.m_nHop, 1024);
+    ASSERT_TRUE(v.m_chosen.rowsChosen);
+    EXPECT_NEAR(v.m_chosen.rows[0], 100.0, 1e-9);
+    EXPECT_NEAR(v.m_chosen.rows[kLines - 1], 10000.0, 1e-6);
+    analysis::AnalysisChoice live;
+    live.scale = analysis::FrequencyScale::Log;
+    live.fmin = 100.0;
+    live.fmax = 10000.0;
+    live.weighting = analysis::Weighting::A;
+    const analysis::ChosenAnalysis expected(live, v.m_dSampleRate, {100.0, 10000.0}, kFrame, RunRef(v), nullptr);
+    std::vector<double> frame(kFrame), power(kFrame / 2 + 1);
+    std::array<double, kLines> column{};
+    const SampleBuffer::ConstFrameSpan last = v.m_dSamples.Slot((v.m_nBlockIndex + kRingFrames - 1) % kRingFrames);
+    expected.Column(last, 0, frame, power, column);
+    for (int r = 0; r < kLines; r += 31)
+        EXPECT_DOUBLE_EQ(v.m_dSpectrogram.At(kColumns - 1, r), column[r]) << "row " << r;
+}
+
+TEST_F(RunTest, AnFmaxAboveTheRunsHalfRateLeavesTheClassicRows)
+{
+    CPELView& v = OpenGenerator();
+    ASSERT_EQ(v.SetAnalysisChoice("--fmax 40000 --profile mean").problem, "");   // nothing shown yet to refuse it
+    w.StopAfter(10);
+    w.Run();
+    EXPECT_FALSE(v.m_chosen.rowsChosen);
+    EXPECT_EQ(v.m_chosen.meanProfile.size(), static_cast<std::size_t>(kLines));
+}
+
+} // namespace
+
+namespace {
+
+// The peak hold shows in the profile strip while the run goes, with its
+// legend, and without the cursor's, which a run does not have.
+TEST_F(RunTest, ThePeakHoldIsDrawnInTheStripWhileTheRunGoes)
+{
+    CPELView& v = OpenGenerator();
+    ASSERT_EQ(v.SetAnalysisChoice("--profile max").problem, "");
+    const display::Layout layout = display::ComputeLayout(v.PictureRect(), false, false);
+    const platform::Rect strip = layout.ProfileStrip();
+    int redInStrip = -1;
+    std::size_t curveRows = 0;
+    w.onPump = [&] {
+        if (w.ui.LastRunProgress().blocks < 20)
+            return;
+        curveRows = v.m_chosen.maxProfile.size();
+        redInStrip = 0;
+        for (int y = strip.top; y < strip.bottom; ++y)
+            for (int x = strip.left; x < strip.right; ++x)
+                redInStrip += w.window.Surface().ColorAt(x, y) == 0x0000E0;
+        g_bRunning = 0;
+    };
+    w.Run();
+    EXPECT_EQ(curveRows, static_cast<std::size_t>(kLines));
+    EXPECT_GT(redInStrip, 100);
+}
+
+} // namespace

@@ -103,6 +103,7 @@ struct FramesCase {
     int hop;
     int column;
     std::vector<std::int64_t> starts;   // of the column's frames
+    int frame = kFrame;
 };
 
 void PrintTo(const FramesCase& c, std::ostream* out) { *out << c.name; }
@@ -112,7 +113,7 @@ class OverviewFramesAt : public ::testing::TestWithParam<FramesCase> {};
 TEST_P(OverviewFramesAt, LieWhereTheColumnsStretchIs)
 {
     const FramesCase& c = GetParam();
-    const OverviewFrames frames(c.total);
+    const OverviewFrames frames(c.total, c.frame);
     EXPECT_EQ(frames.Hop(), c.hop);
     ASSERT_EQ(frames.FrameCount(c.column), static_cast<int>(c.starts.size()));
     for (std::size_t i = 0; i < c.starts.size(); ++i)
@@ -129,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Longer: a stretch of hop samples, frames spread from its first sample to its last.
         FramesCase{"TwoFramesAColumn", 1024000, 2048, 7, {14336, 15360}},
         FramesCase{"TwoOverlappingFrames", 1000000, 2000, 1, {2000, 2976}},
-        FramesCase{"TheLastColumnTakesWhatIsLeft", 1000499, 2000, 499, {998000, 998737, 999475}}),
+        FramesCase{"TheLastColumnTakesWhatIsLeft", 1000499, 2000, 499, {998000, 998737, 999475}},
+        // Frames of 4096: a column of 10000 samples takes three, 2952 apart; fewer than
+        // 500 frames spread as the classic ones, (2000000 - 4096) / 499 = 3999.8.
+        FramesCase{"LongerFrames", 5000000, 10000, 2, {20000, 22952, 25904}, 4096},
+        FramesCase{"FewerThan500LongerFrames", 2000000, 3999, 1, {3999}, 4096}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(OverviewFramesCover, EverySampleOfEachStretchAndNothingOfTheNext)

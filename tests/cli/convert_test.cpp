@@ -51,7 +51,7 @@ TEST(Convert, AnOutputThatIsThereIsReplacedOnlyWithForce)
     std::ofstream("take.wav") << "mine";
     const CommandOutcome refused = Convert("'records/Fan7#1.tsp' take.wav");
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "pel-cli convert: take.wav is there already; --force replaces it\n");
+    EXPECT_EQ(refused.err, "pel-cli convert: take.wav 已经存在；--force 可替换它\n");
     EXPECT_EQ(ReadText("take.wav"), "mine");
     ASSERT_EQ(Convert("'records/Fan7#1.tsp' take.wav --force").status, 0);
     EXPECT_NE(ReadText("take.wav"), "mine");
@@ -60,7 +60,7 @@ TEST(Convert, AnOutputThatIsThereIsReplacedOnlyWithForce)
     std::ofstream("records/Old1#1.sts") << "old";
     const CommandOutcome record = Convert("take.wav 'records/Old1#1.tsp'");
     EXPECT_EQ(record.status, 1);
-    EXPECT_NE(record.err.find("records/Old1#1.sts is there already"), std::string::npos) << record.err;
+    EXPECT_NE(record.err.find("records/Old1#1.sts 已经存在"), std::string::npos) << record.err;
     EXPECT_EQ(ReadText("records/Old1#1.sts"), "old");
     EXPECT_FALSE(fs::exists("records/Old1#1.tsp"));
 }
@@ -91,7 +91,7 @@ class ConvertBadLine : public ::testing::TestWithParam<BadLineCase> {};
 TEST_P(ConvertBadLine, IsRefusedWithStatus2)
 {
     const TempCurrentDir dir;
-    const CommandOutcome run = Convert(GetParam().args);
+    const CommandOutcome run = Convert(std::string("--language 1 ") + GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.rfind("pel-cli convert: " + std::string(GetParam().says) + "\nusage: pel-cli convert", 0), 0u)
         << run.err;

@@ -52,11 +52,11 @@ TEST_F(PelLive, BadCommandLinesNameWhatIsWrong)
         const char* args;
         const char* first;
     } cases[] = {
-        {"--seconds abc", "pel-live: --seconds: expected whole seconds, 0 or more: abc\n"},
-        {"--seconds -1", "pel-live: --seconds: expected whole seconds, 0 or more: -1\n"},
-        {"--bogus", "pel-live: unknown option: --bogus\n"},
-        {"--bogus 1", "pel-live: unknown option: --bogus\n"},
-        {"--device", "pel-live: --device: a value is missing\n"},
+        {"--seconds abc", "pel-live: --seconds：应为整秒数，0 或更多：abc\n"},
+        {"--seconds -1", "pel-live: --seconds：应为整秒数，0 或更多：-1\n"},
+        {"--bogus", "pel-live: 未知选项：--bogus\n"},
+        {"--bogus 1", "pel-live: 未知选项：--bogus\n"},
+        {"--device", "pel-live: --device：缺少值\n"},
     };
     for (const auto& c : cases) {
         const CommandOutcome run = Live(c.args);
@@ -76,7 +76,7 @@ TEST_F(PelLive, TakesEachHostOption)
 
     const CommandOutcome refused = Live("--card-status x");
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err, "pel-live: --card-status: not an integer: x\n");
+    EXPECT_EQ(refused.err, "pel-live: --card-status: 不是整数：x\n");
     const CommandOutcome noLanguage = Live("--language 7");
     EXPECT_EQ(noLanguage.status, 2);
     EXPECT_EQ(noLanguage.err,

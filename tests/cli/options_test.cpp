@@ -59,7 +59,7 @@ TEST(CliOptions, NamesAnUnknownOptionWhetherAValueFollowsOrNot)
          {std::vector<std::string>{"--bogus"}, {"--bogus", "1"}, {"--size", "800x600", "--bogus"}}) {
         std::string error;
         EXPECT_FALSE(ParseCliOptions(args, &error)) << args.back();
-        EXPECT_EQ(error, "unknown option: --bogus");
+        EXPECT_EQ(error, "未知选项：--bogus");
     }
 }
 

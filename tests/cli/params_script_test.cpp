@@ -2,6 +2,7 @@
 // would, field by field, then "完成" or "撤消".
 
 #include "cli/script/ScriptRunner.h"
+#include "host/OwnTexts.h"
 
 #include "resources/ModuleResources.h"
 #include "support/WindowedView.h"
@@ -31,7 +32,7 @@ protected:
         ui = cli::HeadlessUi(&out);
         Open();
         view->m_settings.m_strDataPath = ".";
-        runner = std::make_unique<ScriptRunner>(*view, window, ui, out);
+        runner = std::make_unique<ScriptRunner>(*view, window, ui, out, host::kEnglish);
         ui.SetPump([this] { runner->Pump(); });
     }
 

@@ -71,7 +71,7 @@ TEST_F(PelCli, AnUnknownCommandEndsWithStatusTwoAfterClosingTheWindow)
 {
     const CliRun run = RunCli("state\nfrobnicate 3\nstate\n");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(ReadText("stderr.txt").find("unknown command: frobnicate 3"), std::string::npos);
+    EXPECT_NE(ReadText("stderr.txt").find("未知命令：frobnicate 3"), std::string::npos);
     EXPECT_EQ(run.out.find("m_nHop"), run.out.rfind("m_nHop"));   // one state only
     EXPECT_TRUE(std::filesystem::exists("pel.dat"));
 }
@@ -112,7 +112,7 @@ TEST_F(PelCli, WithoutProcTheModuleIsNotTakenFromTheCurrentFolder)
     EXPECT_EQ(run.out, "");
     // The sanitizers may add their own warnings about the missing /proc.
     const std::string error = ReadText("stderr.txt");
-    EXPECT_NE(error.find("pel-cli: the analysis module libpel.so was not found: the program's own place cannot be read"),
+    EXPECT_NE(error.find("pel-cli: 分析模块 libpel.so 没有找到：读不出程序自己所在的位置"),
               std::string::npos)
         << error;
 }
@@ -265,7 +265,7 @@ TEST_F(PelCli, AModuleThatCannotBeLoadedEndsWithStatusOneAndItsName)
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.empty());
     const std::string error = ReadText("stderr.txt");
-    EXPECT_EQ(error.rfind("pel-cli: cannot load the analysis module not-a-library.so: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("pel-cli: 不能载入分析模块 not-a-library.so：", 0), 0u) << error;
     EXPECT_NE(error.find("invalid ELF header"), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     EXPECT_FALSE(std::filesystem::exists("pel.dat"));
@@ -292,7 +292,7 @@ TEST_F(PelCli, ParamsWithAnUnknownFieldEndsWithStatusTwo)
     std::ofstream("pel.dat") << "0.05 20 80 0 0 0 0 0 ABC 1 1 data";
     const CliRun run = RunCli("params name=Fan loudness=3\nstate\n");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(ReadText("stderr.txt").find("pel-cli: params: unknown field 'loudness'"), std::string::npos)
+    EXPECT_NE(ReadText("stderr.txt").find("pel-cli: params：未知字段 'loudness'"), std::string::npos)
         << ReadText("stderr.txt");
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(ReadText("pel.dat"), "0.050000 20.000000 80.000000 0 0 0 0 0 ABC 1 1 data");

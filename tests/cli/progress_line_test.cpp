@@ -1,4 +1,5 @@
 #include "cli/render/ProgressLine.h"
+#include "host/OwnTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ class ProgressTexts : public testing::TestWithParam<TextCase> {};
 TEST_P(ProgressTexts, CountTimeSoFarAndTimeLeft)
 {
     const TextCase& c = GetParam();
-    EXPECT_EQ(ProgressText(c.done, c.total, c.elapsed), c.expected);
+    EXPECT_EQ(ProgressText(c.done, c.total, c.elapsed, host::kEnglish), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -33,10 +34,16 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{100, 100, 125.4, "100 of 100 done, 2:05 elapsed, about 0:00 left"},
         TextCase{1, 4, 3700.0, "1 of 4 done, 1:01:40 elapsed, about 3:05:00 left"}));
 
+TEST(ProgressTexts, SayTheSameInChinese)
+{
+    EXPECT_EQ(ProgressText(12, 100, 3.0, host::kChinese), "已完成 12/100，已用 0:03，约剩 0:22");
+    EXPECT_EQ(ProgressText(0, 5, 0.0, host::kChinese), "已完成 0/5，已用 0:00，约剩 --:--");
+}
+
 TEST(ProgressLine, StaysSilentOffATerminal)
 {
     std::ostringstream out;
-    ProgressLine progress(out, 3, false);
+    ProgressLine progress(out, 3, false, host::kChinese);
     progress.ItemDone();
     progress.Finish();
     EXPECT_EQ(out.str(), "");
@@ -45,7 +52,7 @@ TEST(ProgressLine, StaysSilentOffATerminal)
 TEST(ProgressLine, RewritesOneLineAndEndsItOnATerminal)
 {
     std::ostringstream out;
-    ProgressLine progress(out, 8, true);
+    ProgressLine progress(out, 8, true, host::kEnglish);
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
         threads.emplace_back([&] { progress.ItemDone(); });

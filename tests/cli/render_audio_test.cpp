@@ -199,8 +199,8 @@ TEST_F(RenderAudio, ABatchOnATerminalShowsItsProgress)
         + " render take0.wav take1.wav take2.wav -o pictures\" typescript >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string screen = ReadText("typescript");
-    EXPECT_NE(screen.find("3 of 3 done"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("elapsed, about 0:00 left"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("已完成 3/3，"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("约剩 0:00"), std::string::npos) << screen;
 }
 
 TEST_F(RenderAudio, BadAudioOptionsEndWithStatusTwo)
@@ -216,7 +216,7 @@ TEST_F(RenderAudio, BadAudioOptionsEndWithStatusTwo)
         {"a.wav --window kaiser", "--window: kaiser takes a parameter from 0 to 50, e.g. kaiser:8: kaiser"},
     };
     for (const auto& c : cases) {
-        const Outcome run = Render(c.args);
+        const Outcome run = Render(std::string(c.args) + " --language 1");
         EXPECT_EQ(run.status, 2) << c.args;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }

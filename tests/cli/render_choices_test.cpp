@@ -222,7 +222,7 @@ TEST_F(RenderChoices, ARecordTakesTheChoicesButNotDbfs)
 
     const Outcome dbfs = Render("'T#1.tsp' --level dbfs -o dbfs.bmp");
     EXPECT_EQ(dbfs.status, 2);
-    EXPECT_NE(dbfs.err.find("--level dbfs is for audio files"), std::string::npos) << dbfs.err;
+    EXPECT_NE(dbfs.err.find("--level dbfs 用于满量程已知的音频文件"), std::string::npos) << dbfs.err;
 }
 
 struct Refusal {

@@ -108,7 +108,7 @@ TEST_P(RenderBadDate, IsABadCommandLine)
     const BadDateCase& c = GetParam();
     const TempCurrentDir dir;
     WriteAudioFile("take.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, kRate, Tone(300.0, -6.0, kRate));
-    const Outcome run = RunCommandApart(std::string(c.environment) + " " PEL_CLI_PATH " render take.wav " + c.options);
+    const Outcome run = RunCommandApart(std::string(c.environment) + " " PEL_CLI_PATH " render --language 1 take.wav " + c.options);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists("take.bmp"));

@@ -2,6 +2,7 @@
 // spreadsheets write them.
 
 #include "cli/render/InputList.h"
+#include "host/OwnTexts.h"
 
 #include "support/Shell.h"
 #include "support/TempDir.h"
@@ -27,7 +28,7 @@ std::optional<Names> Read(const std::string& text, std::string* error)
 {
     std::string bytes = text;
     const std::unique_ptr<std::FILE, FileCloser> list(fmemopen(bytes.data(), bytes.size(), "r"));
-    return ReadInputList(list.get(), "l.txt", error);
+    return ReadInputList(list.get(), "l.txt", host::kEnglish, error);
 }
 
 TEST(InputList, ALineIsANameAsItStands)
@@ -162,7 +163,7 @@ protected:
 TEST_P(EndlessLists, StopAtTheirFirstBadLine)
 {
     const std::string command = std::string("{ ") + GetParam().writer + " && echo done > writer.txt; } | "
-        + PEL_CLI_PATH + " render --from - -o out";
+        + PEL_CLI_PATH + " render --language 1 --from - -o out";
     const CommandOutcome run = RunCommandApart(command);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, std::string("pel-cli render: ") + GetParam().error + "\n");

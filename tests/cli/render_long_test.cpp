@@ -285,7 +285,7 @@ protected:
 TEST_P(RenderLongRefuses, TheLineWithItsReasonAndStatusTwo)
 {
     WriteLongWav("a.wav", kRate, kRate, ToneAt);
-    const Outcome run = Render(GetParam().args);
+    const Outcome run = Render(std::string("--language 1 ") + GetParam().args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), std::string("pel-cli render: ") + GetParam().message);
     EXPECT_EQ(run.out, "");

@@ -70,8 +70,7 @@ TEST(RenderOptions, TheOverviewTakesNoChoiceButTheFourWindowsAndTheProfile)
     std::string error;
     EXPECT_TRUE(ParseRenderOptions({"a.wav", "--overview", "--window", "hann", "--profile", "mean"}, &error));
     EXPECT_FALSE(ParseRenderOptions({"a.wav", "--overview", "--fft", "2048"}, &error));
-    EXPECT_EQ(error, "--overview takes the classic analysis only: 1024 points, the four windows, the linear "
-                     "scale in dB");
+    EXPECT_EQ(error, "--overview 只用经典分析：1024 点、四种窗、线性频率、分贝");
 }
 
 TEST(RenderOptions, WithoutOptionsTheExportPictureWithTheDefaults)

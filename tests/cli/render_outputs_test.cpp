@@ -54,7 +54,7 @@ TEST_F(RenderOutputs, APictureNameOfAnotherEndingIsRefused)
 {
     WriteTone("tone.wav");
     for (const char* name : {"tone.jpg", "tone", "tone.bmp.txt"}) {
-        const Outcome run = Render(std::string("tone.wav -o ") + name);
+        const Outcome run = Render(std::string("--language 1 tone.wav -o ") + name);
         EXPECT_EQ(run.status, 2) << name;
         EXPECT_EQ(run.err, std::string("pel-cli render: -o: a picture file's name ends in .bmp or .png "
                                        "(or -o names a folder): ") + name + "\n");
@@ -213,8 +213,8 @@ TEST_F(RenderOutputs, ASignalEndsTheBatchWithoutLeavingTemporaryFiles)
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
         const std::string err = ReadText("err.txt");
-        EXPECT_NE(err.find(signal == SIGINT ? "pel-cli render: stopped by SIGINT: "
-                                            : "pel-cli render: stopped by SIGTERM: "),
+        EXPECT_NE(err.find(signal == SIGINT ? "pel-cli render: 被 SIGINT 中止："
+                                            : "pel-cli render: 被 SIGTERM 中止："),
                   std::string::npos) << err;
         EXPECT_EQ(HiddenFiles("out"), std::vector<std::string>{});
         std::size_t pictures = 0;
@@ -232,7 +232,7 @@ TEST_F(RenderOutputs, LostStandardOutputIsSaid)
     WriteTone("tone.wav");
     const Outcome run = RunCommandApart(std::string(PEL_CLI_PATH) + " render tone.wav >/dev/full");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "pel-cli render: cannot write the standard output: the list of what was written is lost\n");
+    EXPECT_EQ(run.err, "pel-cli render: 标准输出写不进去：写出了什么的清单丢失了\n");
 }
 
 } // namespace

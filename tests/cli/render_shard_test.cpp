@@ -224,9 +224,9 @@ TEST(RenderShard, ProgressCountsOnlyWhatIsLeftToDo)
     err.str("");
     ASSERT_EQ(RunRender({"a.wav", "b.wav", "-o", ".", "--format", "png", "--size", "160x120", "--shard", "0/1"}, out, err, true),
               0);
-    EXPECT_NE(err.str().find("0 of 1 done"), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("1 of 1 done"), std::string::npos) << err.str();
-    EXPECT_EQ(err.str().find("of 2 done"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("已完成 0/1，"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("已完成 1/1，"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("/2，"), std::string::npos) << err.str();
 }
 
 class RenderList : public ::testing::Test {
@@ -280,7 +280,7 @@ TEST_P(RenderBadBatch, IsABadCommandLine)
     const BadRunCase& c = GetParam();
     WriteTake("take.wav", 1);
     ASSERT_EQ(std::system(c.setup), 0);
-    const Outcome run = Render(std::string(c.args) + " -o out");
+    const Outcome run = Render("--language 1 " + std::string(c.args) + " -o out");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), std::string("pel-cli render: ") + c.message + "\n");
     EXPECT_EQ(run.out, "");

@@ -198,7 +198,7 @@ TEST_F(RenderCommand, BadCommandLinesEndWithStatusTwo)
     EXPECT_EQ(Render("").status, 2);
     const Outcome run = Render("a#1.tsp --colour 9");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("--colour: expected a colour mode 0..6: 9"), std::string::npos);
+    EXPECT_NE(run.err.find("--colour：应为颜色模式 0..6：9"), std::string::npos);
     EXPECT_NE(run.err.find("usage: pel-cli render"), std::string::npos);
     const Outcome help = Render("--help");
     EXPECT_EQ(help.status, 0);

@@ -1,4 +1,5 @@
 #include "cli/script/ScriptRunner.h"
+#include "host/OwnTexts.h"
 
 #include "cli/headless/SpeakerReport.h"
 
@@ -18,7 +19,7 @@ protected:
     Runner()
     {
         Open();
-        runner = std::make_unique<ScriptRunner>(*view, window, ui, out);
+        runner = std::make_unique<ScriptRunner>(*view, window, ui, out, host::kEnglish);
         ui.SetPump([this] { runner->Pump(); });
         runner->Pump();
     }
@@ -153,7 +154,7 @@ protected:
         view = std::make_unique<CPELView>(host);   // the view takes its driver when it is made
         view->AttachWindow(&window);
         view->OnInitialUpdate();
-        runner = std::make_unique<ScriptRunner>(*view, window, ui, out);
+        runner = std::make_unique<ScriptRunner>(*view, window, ui, out, host::kEnglish);
         ui.SetPump([this] { runner->Pump(); });
         Fill([](int, int) { return 50.0; });
     }
@@ -206,7 +207,7 @@ TEST(RunnerGuard, AHandlerThatThrowsFailsTheLineWithTheReason)
     view.AttachWindow(&window);
     cli::HeadlessUi ui;
     std::ostringstream out;
-    ScriptRunner runner(view, window, ui, out);
+    ScriptRunner runner(view, window, ui, out, host::kEnglish);
     std::string error;
     EXPECT_EQ(runner.Run("  key Right", &error), ScriptRunner::Result::Error);
     EXPECT_EQ(error, "key Right: failed: std::bad_alloc");

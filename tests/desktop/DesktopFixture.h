@@ -6,6 +6,7 @@
 
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
+#include "host/OwnTexts.h"
 #include "support/TempDir.h"
 
 #include "ModalProbe.h"
@@ -44,7 +45,7 @@ protected:
         ASSERT_TRUE(host.ApplyFlag("--language", std::to_string(language), &error)) << error;
         ASSERT_TRUE(host.ApplyFlag("--device", std::to_string(deviceCode), &error)) << error;
         platform::SetCurrentApp(&host);
-        ASSERT_TRUE(loader.Load(PEL_MODULE_PATH, &error)) << error;
+        ASSERT_TRUE(loader.Load(PEL_MODULE_PATH, host::kChinese, &error)) << error;
         ASSERT_EQ(host.DocTemplates().size(), 1u);
         StartWith(*host.DocTemplates().front());
     }

@@ -11,6 +11,7 @@
 #include "desktop/MenuBuilder.h"
 #include "desktop/Options.h"
 #include "desktop/PixelScale.h"
+#include "host/OwnTexts.h"
 
 #include "platform/window/View.h"
 
@@ -52,7 +53,7 @@ TEST(DesktopOptions, RefusesAMissingValue)
 {
     std::string error;
     EXPECT_FALSE(ParseDesktopOptions({"--device"}, &error));
-    EXPECT_EQ(error, "--device: a value is missing");
+    EXPECT_EQ(error, "--device：缺少值");
 }
 
 // What a file manager passes: the files to open, among the options.
@@ -65,7 +66,7 @@ TEST(DesktopOptions, ArgumentsThatAreNoOptionsAreFilesToOpenInOrder)
     using Flags = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(options->hostFlags, (Flags{{"--device", "800"}}));
     EXPECT_FALSE(ParseDesktopOptions({"-x"}, &error));
-    EXPECT_EQ(error, "unknown option: -x");
+    EXPECT_EQ(error, "未知选项：-x");
 }
 
 TEST(DesktopOptions, NamesAnUnknownOptionWhetherAValueFollowsOrNot)
@@ -74,7 +75,7 @@ TEST(DesktopOptions, NamesAnUnknownOptionWhetherAValueFollowsOrNot)
          {std::vector<std::string>{"--bogus"}, {"--bogus", "1"}, {"--device", "800", "--bogus"}}) {
         std::string error;
         EXPECT_FALSE(ParseDesktopOptions(args, &error)) << args.back();
-        EXPECT_EQ(error, "unknown option: --bogus");
+        EXPECT_EQ(error, "未知选项：--bogus");
     }
 }
 
@@ -89,11 +90,12 @@ TEST(DisplayCheck, AnyOfTheThreeVariablesGivesQtADisplay)
 
 TEST(DisplayCheck, TheMessageNamesTheHeadlessToolsBesideTheProgram)
 {
-    const std::string message = desktop::NoDisplayMessage("build/pel");
+    const std::string message = desktop::NoDisplayMessage("build/pel", host::kChinese);
     EXPECT_NE(message.find("build/pel-cli"), std::string::npos) << message;
     EXPECT_NE(message.find("build/pel-live"), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos);
-    EXPECT_NE(desktop::NoDisplayMessage("pel").find("run pel-cli"), std::string::npos);
+    EXPECT_NE(desktop::NoDisplayMessage("pel", host::kChinese).find("请运行 pel-cli"), std::string::npos);
+    EXPECT_NE(desktop::NoDisplayMessage("pel", host::kEnglish).find("run pel-cli"), std::string::npos);
 }
 
 struct FilterCase {

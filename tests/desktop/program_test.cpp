@@ -41,7 +41,7 @@ TEST_F(Program, WithoutADisplayItSaysSoNamesTheHeadlessToolsAndEndsWithStatusOne
     const CommandRun run = RunDesktop(kNoDisplay, "");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.out), 1u) << run.out;
-    EXPECT_NE(run.out.find("no display"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("pel: 没有显示"), std::string::npos) << run.out;
     const std::string folder = std::filesystem::path(PEL_DESKTOP_PATH).parent_path().string();
     EXPECT_NE(run.out.find(folder + "/pel-cli"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(folder + "/pel-live"), std::string::npos) << run.out;
@@ -53,7 +53,7 @@ TEST_F(Program, AModuleThatCannotBeLoadedIsNamedOnOneLine)
     const CommandRun run = RunDesktop("QT_QPA_PLATFORM=offscreen", "--module /nonexistent/libpel.so");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.out), 1u) << run.out;
-    EXPECT_EQ(run.out.rfind("pel: cannot load the analysis module /nonexistent/libpel.so: ", 0), 0u)
+    EXPECT_EQ(run.out.rfind("pel: 不能载入分析模块 /nonexistent/libpel.so：", 0), 0u)
         << run.out;
 }
 
@@ -92,7 +92,7 @@ TEST_F(Program, ABadOptionEndsWithStatusTwoAndTheUsage)
 {
     const CommandRun run = RunDesktop(kNoDisplay, "--device eight");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.out.find("--device: not an integer: eight"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("--device: 不是整数：eight"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("usage: pel"), std::string::npos) << run.out;
 }
 

@@ -166,6 +166,7 @@ TEST_F(LiveDesktop, TheHostsOwnControlsAreGreyedWhileARunGoes)
         {"bar 进行分析", false},    {"bar 关于语图分析", true},  {"bar 打开音频文件", false},
         {"bar 复制频谱数据", false}, {"context 打开音频文件", false}, {"context 复制频谱数据", false},
         {"bar 窗函数", false},       {"bar 色图", false},         {"bar 图例", false},
+        {"bar 分析设置", false},
         {"bar 上一页", false},      {"bar 起始", false},         {"bar 下一页", false},
         {"context 上一页", false},  {"context 下一页", false},
     };

@@ -4,6 +4,7 @@
 // beside the file is offered when the file opens again; a run has none.
 #include "DesktopFixture.h"
 
+#include "desktop/BoxGeometry.h"
 #include "desktop/HostTexts.h"
 #include "desktop/SelectionPanel.h"
 #include "desktop/TemplateDialog.h"
@@ -46,9 +47,8 @@ protected:
     // The surface point of a time and a frequency.
     QPoint At(double seconds, double hz) const
     {
-        const platform::PictureAxes a = Axes();
-        return {a.plot.left + static_cast<int>(a.plot.Width() * (seconds - a.startSeconds) / (a.endSeconds - a.startSeconds)),
-                a.plot.bottom - static_cast<int>(a.plot.Height() * (hz - a.lowHz) / (a.highHz - a.lowHz))};
+        const platform::Point at = desktop::PointOf(seconds, hz, Axes());
+        return {at.x, at.y};
     }
 
     // A left drag on the picture from one surface point to another.

@@ -62,28 +62,27 @@ protected:
         const LayoutCase& c = GetParam();
         const platform::Rect rc = c.fixedLayout ? display::kFixedPicture : platform::Rect{0, 0, c.width, c.height};
         return {
-            .spectrogram = *matrix,
-            .samples = *samples,
-            .columnMin = {},
-            .columnMax = {},
-            .range = range,
-            .layout = display::ComputeLayout(rc, false, c.timeDomain),
-            .font = display::MakePictureFont(display::ScreenFontHeight(96)),
-            .fixedLayout = c.fixedLayout,
-            .colours = {.background = kBackground, .panel = 0x203040, .trace = 0x00FF00, .grid = kGrid,
-                        .text = 0xFFFFFF, .cursor = 0x00FFFF},
-            .hasData = true,
-            .cursorColumn = 250,
-            .cursorLine = 100,
-            .timeDomain = c.timeDomain,
-            .traceRangeMv = 5000,
-            .hop = 1024,
-            .sampleRate = 50000.0,
-            .unitGbk = "mV",
-            .identification = kLongName,
-            .localTime = {},
-            .icon = nullptr,
-            .legend = legend,
+            .sources = {.spectrogram = *matrix, .samples = *samples, .columnMin = {}, .columnMax = {}},
+            .params = {
+                .range = range,
+                .layout = display::ComputeLayout(rc, false, c.timeDomain),
+                .font = display::MakePictureFont(display::ScreenFontHeight(96)),
+                .fixedLayout = c.fixedLayout,
+                .colours = {.background = kBackground, .panel = 0x203040, .trace = 0x00FF00, .grid = kGrid,
+                            .text = 0xFFFFFF, .cursor = 0x00FFFF},
+                .hasData = true,
+                .cursorColumn = 250,
+                .cursorLine = 100,
+                .timeDomain = c.timeDomain,
+                .traceRangeMv = 5000,
+                .hop = 1024,
+                .sampleRate = 50000.0,
+                .unitGbk = "mV",
+                .identification = kLongName,
+                .localTime = {},
+                .icon = nullptr,
+                .legend = legend,
+            },
         };
     }
 
@@ -110,7 +109,7 @@ TEST_P(LegendPicture, CoversNothingThePictureDrawsAndChangesNothingOutsideItsBox
     const display::DisplayRange range{20.0, 80.0, 0, nullptr};
     const platform::Bitmap without = Drawn(Input(range, false));
     const platform::Bitmap with = Drawn(Input(range, true));
-    const platform::Rect box = display::LegendBox(Input(range, true).layout, GetParam().fixedLayout);
+    const platform::Rect box = display::LegendBox(Input(range, true).params.layout, GetParam().fixedLayout);
     const ColorRef empty = GetParam().fixedLayout ? 0xFFFFFF : kUntouched;
 
     int drawnInBox = 0;
@@ -179,17 +178,16 @@ TEST(LegendScale, LabelsTheEndsAndRoundLevelsBetween)
     };
     for (const auto& c : cases) {
         const display::PictureInput in{
-            .spectrogram = *matrix,
-            .samples = *samples,
-            .columnMin = {},
-            .columnMax = {},
-            .range = {c.low, c.high, 0, nullptr},
-            .layout = display::ComputeLayout(display::kFixedPicture, false, false),
-            .font = display::MakePictureFont(display::ScreenFontHeight(96)),
-            .fixedLayout = true,
-            .colours = {},
-            .unitGbk = "",
-            .identification = "",
+            .sources = {.spectrogram = *matrix, .samples = *samples, .columnMin = {}, .columnMax = {}},
+            .params = {
+                .range = {c.low, c.high, 0, nullptr},
+                .layout = display::ComputeLayout(display::kFixedPicture, false, false),
+                .font = display::MakePictureFont(display::ScreenFontHeight(96)),
+                .fixedLayout = true,
+                .colours = {},
+                .unitGbk = "",
+                .identification = "",
+            },
         };
         std::vector<std::string> texts;
         for (const display::LegendMark& m : display::LegendScaleOf(in).marks)

@@ -5,7 +5,7 @@
 
 #include "display/PerceptualMaps.h"
 #include "display/Picture.h"
-#include "display/ViewPicture.h"
+#include "view/display/ViewPicture.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ protected:
     display::PictureInput WithTable(const display::ColorTable& table) const
     {
         display::PictureInput in = display::PictureInputOf(*view, ScreenLayout(), false, ScreenFont());
-        in.range.colors = &table;
+        in.params.range.colors = &table;
         return in;
     }
 };
@@ -98,7 +98,7 @@ TEST_F(BatchColours, PaintEveryCellFromTheTableAndLeaveTheModeAlone)
 
     for (int c = 0; c < kColumns; c += 7)
         for (int r = 0; r < kLines; r += 5) {
-            if (c == in.cursorColumn || r == in.cursorLine)
+            if (c == in.params.cursorColumn || r == in.params.cursorLine)
                 continue;
             const platform::Point p = CellPixel(c, r);
             const int level = LevelFromDb(PatternDb(c, r), -90.0, 70.0, 255);
@@ -107,11 +107,11 @@ TEST_F(BatchColours, PaintEveryCellFromTheTableAndLeaveTheModeAlone)
     EXPECT_EQ(view->m_settings.m_nColorMode, WhiteYellowRedBlack);
 
     // The cursor's redraw puts the table's colours back under the old crosshair.
-    const int oldCol = in.cursorColumn;
-    in.cursorColumn = oldCol + 1;
-    display::RedrawCursor(dc, in, oldCol, in.cursorLine);
+    const int oldCol = in.params.cursorColumn;
+    in.params.cursorColumn = oldCol + 1;
+    display::RedrawCursor(dc, in, oldCol, in.params.cursorLine);
     for (int r = 0; r < kLines; r += 3) {
-        if (r == in.cursorLine)
+        if (r == in.params.cursorLine)
             continue;
         const platform::Point p = CellPixel(oldCol, r);
         const int level = LevelFromDb(PatternDb(oldCol, r), -90.0, 70.0, 255);

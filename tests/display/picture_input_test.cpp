@@ -43,24 +43,23 @@ protected:
     display::PictureInput Input() const
     {
         return {
-            .spectrogram = *matrix,
-            .samples = *samples,
-            .columnMin = columnMin,
-            .columnMax = columnMax,
-            .range = {0.0, 255.0, 0, &ramp},
-            .layout = display::ComputeLayout({0, 0, 620, 507}, false, false),
-            .font = display::MakePictureFont(display::ScreenFontHeight(96)),
-            .colours = {.background = kBackground, .panel = 0, .trace = 0x00FF00, .grid = 0x808080,
-                        .text = 0xFFFFFF, .cursor = 0x00FFFF},
-            .hasData = true,
-            .cursorColumn = 10,
-            .cursorLine = 20,
-            .hop = 1024,
-            .sampleRate = 10240.0,
-            .unitGbk = "",
-            .identification = "by hand",
-            .localTime = {},
-            .icon = nullptr,
+            .sources = {.spectrogram = *matrix, .samples = *samples, .columnMin = columnMin, .columnMax = columnMax},
+            .params = {
+                .range = {0.0, 255.0, 0, &ramp},
+                .layout = display::ComputeLayout({0, 0, 620, 507}, false, false),
+                .font = display::MakePictureFont(display::ScreenFontHeight(96)),
+                .colours = {.background = kBackground, .panel = 0, .trace = 0x00FF00, .grid = 0x808080,
+                            .text = 0xFFFFFF, .cursor = 0x00FFFF},
+                .hasData = true,
+                .cursorColumn = 10,
+                .cursorLine = 20,
+                .hop = 1024,
+                .sampleRate = 10240.0,
+                .unitGbk = "",
+                .identification = "by hand",
+                .localTime = {},
+                .icon = nullptr,
+            },
         };
     }
 
@@ -100,7 +99,7 @@ TEST_F(HandMadePicture, ABoxIsDrawnOnItsCellsEdgesInTheCrosshairsColour)
 {
     const std::vector<analysis::SelectionBox> boxes = {{2.0, 4.0, 100.0, 500.0, "call"}};
     display::PictureInput in = Input();
-    in.boxes = boxes;
+    in.params.boxes = boxes;
     platform::DrawContext dc(&bitmap);
     display::DrawPicture(dc, in);
     const struct {
@@ -124,8 +123,8 @@ TEST_F(HandMadePicture, ABoxIsDrawnOnItsCellsEdgesInTheCrosshairsColour)
 TEST_F(HandMadePicture, ARunPaintsOnlyTheFiveColumnsBelowTheLiveColumn)
 {
     display::PictureInput in = Input();
-    in.running = true;
-    in.liveColumn = 7;
+    in.params.running = true;
+    in.params.liveColumn = 7;
     platform::DrawContext dc(&bitmap);
     display::DrawPicture(dc, in);
 
@@ -144,7 +143,7 @@ TEST_F(HandMadePicture, TheCursorRedrawRestoresTheOldColumnFromTheSameInput)
     display::PictureInput in = Input();
     platform::DrawContext dc(&bitmap);
     display::DrawPicture(dc, in);
-    in.cursorColumn = 11;
+    in.params.cursorColumn = 11;
     display::RedrawCursor(dc, in, 10, 20);
 
     EXPECT_EQ(bitmap.ColorAt(70, 300), 0xA7A7A7) << "cell 10,157 back";
@@ -158,9 +157,9 @@ TEST_F(HandMadePicture, TheCursorRedrawRestoresTheOldColumnFromTheSameInput)
 TEST_F(HandMadePicture, WithoutTheCursorNothingShowsItsCell)
 {
     display::PictureInput in = Input();
-    in.layout = display::ComputeLayout({0, 0, 620, 507}, false, true);
-    in.timeDomain = true;
-    in.traceRangeMv = 5000;
+    in.params.layout = display::ComputeLayout({0, 0, 620, 507}, false, true);
+    in.params.timeDomain = true;
+    in.params.traceRangeMv = 5000;
     for (int i = 0; i < kSampleCapacity; ++i)
         samples->All()[i] = (i % 100 - 50) * 40.0;
     constexpr ColorRef kTrace = 0x00FF00;
@@ -178,13 +177,13 @@ TEST_F(HandMadePicture, WithoutTheCursorNothingShowsItsCell)
 
     platform::DrawContext dc(&bitmap);
     display::PictureInput moved = in;
-    moved.cursorColumn = 300;
-    moved.cursorLine = 300;
+    moved.params.cursorColumn = 300;
+    moved.params.cursorLine = 300;
     display::DrawPicture(dc, moved);
     const platform::Bitmap elsewhere = bitmap;
     display::DrawPicture(dc, in);
     const platform::Bitmap shown = bitmap;
-    in.cursorShown = false;
+    in.params.cursorShown = false;
     display::DrawPicture(dc, in);
 
     const struct {
@@ -205,14 +204,14 @@ TEST_F(HandMadePicture, WithoutTheCursorNothingShowsItsCell)
     }
     // Where the crosshair was, the raster shows, as it does with the cursor
     // elsewhere (but where that one's crosshair crosses).
-    const int y20 = in.layout.LineY(20);
+    const int y20 = in.params.layout.LineY(20);
     for (int y = 50; y <= 355; ++y) {
-        if (y != moved.layout.LineY(300)) {
+        if (y != moved.params.layout.LineY(300)) {
             ASSERT_EQ(bitmap.ColorAt(70, y), elsewhere.ColorAt(70, y)) << "row " << y;
         }
     }
     for (int x = 60; x < 560; ++x) {
-        if (x != moved.layout.ColumnX(300)) {
+        if (x != moved.params.layout.ColumnX(300)) {
             ASSERT_EQ(bitmap.ColorAt(x, y20), elsewhere.ColorAt(x, y20)) << "column " << x;
         }
     }

@@ -188,23 +188,23 @@ TEST_P(HostFlagTest, AppliesOrRefuses)
 INSTANTIATE_TEST_SUITE_P(
     Flags, HostFlagTest,
     ::testing::Values(FlagCase{"--device", "653", true, ""},
-                      FlagCase{"--device", "abc", false, "--device: not an integer: abc"},
-                      FlagCase{"--device", "", false, "--device: not an integer: "},
-                      FlagCase{"--device", "12x", false, "--device: not an integer: 12x"},
+                      FlagCase{"--device", "abc", false, "--device: 不是整数：abc"},
+                      FlagCase{"--device", "", false, "--device: 不是整数："},
+                      FlagCase{"--device", "12x", false, "--device: 不是整数：12x"},
                       FlagCase{"--device", "99999999999", false,
-                               "--device: not an integer: 99999999999"},
+                               "--device: 不是整数：99999999999"},
                       FlagCase{"--card-status", "0", true, ""},
-                      FlagCase{"--card-status", "-", false, "--card-status: not an integer: -"},
+                      FlagCase{"--card-status", "-", false, "--card-status: 不是整数：-"},
                       FlagCase{"--access-mode", "0x0", true, ""},
                       FlagCase{"--language", "1", true, ""},
-                      FlagCase{"--language", "en", false, "--language: not an integer: en"},
+                      FlagCase{"--language", "en", false, "--language: 不是整数：en"},
                       FlagCase{"--language", "0", true, ""},
                       FlagCase{"--language", "7", false,
                                "--language: 只能是 0（中文）或 1（英文）; expected 0 (Chinese) or 1 (English): 7"},
                       FlagCase{"--language", "-1", false,
                                "--language: 只能是 0（中文）或 1（英文）; expected 0 (Chinese) or 1 (English): -1"},
                       FlagCase{"--host-dir", "/tmp/x", true, ""},
-                      FlagCase{"--colour", "1", false, "--colour: not a host option"}));
+                      FlagCase{"--colour", "1", false, "--colour: 不是主机选项"}));
 
 TEST(HostFlags, ValuesReachTheContext)
 {

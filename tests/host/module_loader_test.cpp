@@ -1,6 +1,7 @@
 // Where the analysis module is looked for when none is named.
 
 #include "host/ModuleLoader.h"
+#include "host/OwnTexts.h"
 
 #include "support/TempDir.h"
 
@@ -59,7 +60,7 @@ TEST(ModuleSearch, AModuleNotFoundNamesWhereItWasLookedFor)
 {
     host::ModuleLoader loader;
     std::string error;
-    EXPECT_FALSE(loader.Load("", &error));
+    EXPECT_FALSE(loader.Load("", host::kEnglish, &error));
     EXPECT_EQ(error, "the analysis module libpel.so is neither beside the program nor in "
                          + host::ModuleLoader::InstalledModuleFolder());
     EXPECT_TRUE(fs::path(host::ModuleLoader::InstalledModuleFolder()).is_absolute());

@@ -3,6 +3,7 @@
 #include "cli/headless/HeadlessUi.h"
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
+#include "host/OwnTexts.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ protected:
         host.SetUi(&ui);
         platform::SetCurrentApp(&host);
         std::string error;
-        ASSERT_TRUE(loader.Load(PEL_MODULE_PATH, &error)) << error;
+        ASSERT_TRUE(loader.Load(PEL_MODULE_PATH, host::kChinese, &error)) << error;
         ASSERT_EQ(host.DocTemplates().size(), 1u);
     }
     platform::DocTemplate& Template() { return *host.DocTemplates().front(); }

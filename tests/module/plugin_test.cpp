@@ -2,6 +2,7 @@
 // the host, and the document and frame of an analysis window.
 
 #include "LoadedModule.h"
+#include "host/OwnTexts.h"
 
 #include "cli/headless/HeadlessWindow.h"
 #include "support/AudioFiles.h"
@@ -44,7 +45,7 @@ TEST(Plugin, ALibraryThatCannotBeLoadedIsNamedWithTheReason)
 {
     host::ModuleLoader loader;
     std::string error;
-    EXPECT_FALSE(loader.Load("/nonexistent/libpel.so", &error));
+    EXPECT_FALSE(loader.Load("/nonexistent/libpel.so", host::kEnglish, &error));
     EXPECT_EQ(error.rfind("cannot load the analysis module /nonexistent/libpel.so: ", 0), 0u) << error;
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
@@ -53,7 +54,7 @@ TEST(Plugin, ALibraryWithoutTheExportIsRefused)
 {
     host::ModuleLoader loader;
     std::string error;
-    EXPECT_FALSE(loader.Load(PEL_PLATFORM_PATH, &error));
+    EXPECT_FALSE(loader.Load(PEL_PLATFORM_PATH, host::kEnglish, &error));
     EXPECT_NE(error.find(std::string(PEL_PLATFORM_PATH) + " has no InitPELDLL: "), std::string::npos)
         << error;
 }
@@ -84,7 +85,7 @@ TEST(Plugin, UnloadingItEndsTheThreadsItMade)
         host.SetUi(&ui);
         platform::SetCurrentApp(&host);
         std::string error;
-        ASSERT_TRUE(loader.Load(PEL_MODULE_PATH, &error)) << error;
+        ASSERT_TRUE(loader.Load(PEL_MODULE_PATH, host::kChinese, &error)) << error;
         cli::HeadlessWindow window(*host.DocTemplates().front(), 620, 507);
         ASSERT_TRUE(window.IsOpen());
         WriteAudioFile("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 16000,

@@ -127,7 +127,7 @@ TEST(ResourcesAfterUnload, AreGoneWithTheModule)
         host::HostApp host;
         platform::SetCurrentApp(&host);
         std::string error;
-        ASSERT_TRUE(loader.Load(PEL_MODULE_PATH, &error)) << error;
+        ASSERT_TRUE(loader.Load(PEL_MODULE_PATH, host::kChinese, &error)) << error;
         EXPECT_NE(platform::FindMenu(903), nullptr);
     }
     EXPECT_EQ(platform::FindMenu(903), nullptr);

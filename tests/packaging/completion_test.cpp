@@ -59,6 +59,8 @@ TEST(Completion, OffersTheValuesOfAShortList)
 {
     EXPECT_EQ(Completions("pel-cli render a.tsp --format ''"), (std::set<std::string>{"png", "bmp"}));
     EXPECT_EQ(Completions("pel-cli render a.tsp --colour v"), (std::set<std::string>{"viridis"}));
+    EXPECT_EQ(Completions("pel-cli render a.wav --span 0,9 --summary m"), (std::set<std::string>{"mean", "max"}));
+    EXPECT_EQ(Completions("pel-cli render a.wav --span ''"), (std::set<std::string>{}));
     EXPECT_EQ(Completions("pel-cli --device 8"), (std::set<std::string>{"800"}));
     EXPECT_EQ(Completions("pel-cli re"), (std::set<std::string>{"render"}));
     EXPECT_EQ(Completions("pel-cli con"), (std::set<std::string>{"convert"}));

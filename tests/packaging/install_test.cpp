@@ -126,8 +126,8 @@ TEST(Install, TheModuleLoadedIsTheOneOfTheProgramsOwnPrefix)
     TempCurrentDir dir;
     const CommandRun run = RunCommand("echo quit | '" + (bin / "pel-cli").string() + "' 2>&1");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out.rfind("pel-cli: cannot load the analysis module " + (privateFolder / PEL_MODULE_FILE).string()
-                                + ": ",
+    EXPECT_EQ(run.out.rfind("pel-cli: 不能载入分析模块 " + (privateFolder / PEL_MODULE_FILE).string()
+                                + "：",
                             0),
               0u)
         << run.out;

@@ -3,7 +3,7 @@
 #include "cli/headless/HeadlessDialog.h"
 #include "cli/headless/HeadlessUi.h"
 #include "host/HostApp.h"
-#include "params/InputParamDlg.h"
+#include "view/params/InputParamDlg.h"
 #include "resources/ModuleResources.h"
 #include "resources/ParameterDialogIds.h"
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 
 #include "acquisition/LiveWindow.h"
 #include "cli/headless/HeadlessDialog.h"
-#include "records/AudioLoad.h"
+#include "view/records/AudioLoad.h"
 #include "resources/ModuleResources.h"
 #include "resources/ParameterDialogIds.h"
 #include "support/AudioFiles.h"

@@ -1,8 +1,8 @@
-#include "records/AudioLoad.h"
+#include "view/records/AudioLoad.h"
 #include "records/AudioRecord.h"
 #include "display/DrawTools.h"
 #include "display/Labels.h"
-#include "display/ViewPicture.h"
+#include "view/display/ViewPicture.h"
 #include "host/CommandIds.h"
 
 #include "support/AudioFiles.h"
@@ -485,11 +485,11 @@ TEST_F(AudioRecord, ThePictureNamesAnAudioFileByItsFilesName)
     const auto band = [&](int y) { return y >= l.panel.bottom + 2 * l.lh && y < l.panel.bottom + 3 * l.lh + 2; };
 
     ASSERT_EQ(LoadAudioRecord(*view, "takes/fan 7.wav"), "");
-    EXPECT_EQ(InputOf(*view, window, false).identification, display::IdentificationText("fan 7.wav", "", ""));
+    EXPECT_EQ(InputOf(*view, window, false).params.identification, display::IdentificationText("fan 7.wav", "", ""));
     view->OnPaint();
     const platform::Bitmap seven = window.Surface();
     ASSERT_EQ(LoadAudioRecord(*view, "takes/fan 8.wav"), "");
-    EXPECT_EQ(InputOf(*view, window, false).identification, display::IdentificationText("fan 8.wav", "", ""));
+    EXPECT_EQ(InputOf(*view, window, false).params.identification, display::IdentificationText("fan 8.wav", "", ""));
     view->OnPaint();
     const platform::Bitmap eight = window.Surface();
     bool bandDiffers = false;
@@ -505,7 +505,7 @@ TEST_F(AudioRecord, ThePictureNamesAnAudioFileByItsFilesName)
 
     ASSERT_TRUE(view->OnCommand(cmd::kLoadRecord));
     ASSERT_EQ(view->m_dSampleRate, 8000.0);
-    EXPECT_EQ(InputOf(*view, window, false).identification, display::IdentificationText("ABC", "1", "1"));
+    EXPECT_EQ(InputOf(*view, window, false).params.identification, display::IdentificationText("ABC", "1", "1"));
 }
 
 // The time panel of an audio file spans the file's full scale, 140 mV, so
@@ -520,8 +520,8 @@ TEST_F(AudioRecord, TheTimePanelSpansTheFilesFullScale)
     ASSERT_EQ(view->m_nInputRangeMv, 5000);
 
     ASSERT_EQ(LoadAudioRecord(*view, "tone.wav"), "");
-    EXPECT_EQ(InputOf(*view, window, true).traceRangeMv, 140);
+    EXPECT_EQ(InputOf(*view, window, true).params.traceRangeMv, 140);
     ASSERT_TRUE(view->OnCommand(cmd::kLoadRecord));
     ASSERT_EQ(view->m_dSampleRate, 8000.0);
-    EXPECT_EQ(InputOf(*view, window, true).traceRangeMv, 5000);
+    EXPECT_EQ(InputOf(*view, window, true).params.traceRangeMv, 5000);
 }

@@ -2,7 +2,8 @@
 
 #include "records/RecordFixture.h"
 #include "records/RecordReader.h"
-#include "records/ViewAccess.h"
+#include "records/SignalLoad.h"
+#include "view/records/ViewAccess.h"
 #include "support/MatrixCells.h"
 
 #include <sys/resource.h>
@@ -491,6 +492,37 @@ TEST_F(LoadRecord, ASampleFileThatKeepsChangingLoadsWholeOrIsRefused)
     }
     done = true;
     rewriter.join();
+}
+
+} // namespace
+
+namespace {
+
+// The window loads a record as a batch picture does, into the same kind of
+// signal: samples, matrix, rate, unit and reference alike.
+TEST_F(LoadRecord, TheWindowAndABatchLoadTheSameSignal)
+{
+    WriteRecord(LineWith("40000", "700", "2", "0.05", "V"), Tone(358400, 37, 2000));
+    view->OnCommand(57601);
+    ASSERT_TRUE(ui.Messages().empty());
+
+    const auto batch = std::make_unique<Signal>();
+    std::vector<std::string> notices;
+    ASSERT_EQ(LoadRecordSignal(RecordIdOf(*view), *card, *batch, notices), "");
+    EXPECT_TRUE(notices.empty());
+
+    const Signal& shown = view->m_signal;
+    EXPECT_EQ(shown.sampleRate, 40000.0);
+    EXPECT_EQ(shown.sampleRate, batch->sampleRate);
+    EXPECT_EQ(shown.Unit(), batch->Unit());
+    EXPECT_EQ(shown.reference, batch->reference);
+    EXPECT_EQ(shown.sampleCount, 358400);
+    EXPECT_EQ(shown.sampleCount, batch->sampleCount);
+    EXPECT_EQ(shown.samples.m_nHop, batch->samples.m_nHop);
+    EXPECT_TRUE(std::ranges::equal(shown.samples.All(), batch->samples.All()));
+    // The 500 columns shown; the spare ones are a run's.
+    EXPECT_TRUE(std::ranges::equal(MatrixCells(shown.spectrogram).first(kColumns * kLines),
+                                   MatrixCells(batch->spectrogram).first(kColumns * kLines)));
 }
 
 } // namespace

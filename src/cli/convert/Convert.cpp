@@ -1,6 +1,7 @@
 #include "cli/convert/Convert.h"
 
 #include "cli/convert/ConvertOptions.h"
+#include "cli/convert/ConvertTexts.h"
 #include "drivers/SimulatedCard.h"
 #include "host/HostApplication.h"
 #include "records/RecordAudio.h"
@@ -69,7 +70,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitBadUsage;
     }
     if (const std::string there = ExistingOutput(*options); !there.empty() && !options->force) {
-        err << "pel-cli convert: " << there << " is there already; --force replaces it\n";
+        err << "pel-cli convert: " << Said(ConvertText::AlreadyThere, options->language, {there}) << '\n';
         return kExitFailed;
     }
 

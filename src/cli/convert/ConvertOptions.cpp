@@ -1,5 +1,7 @@
 #include "cli/convert/ConvertOptions.h"
 
+#include "cli/convert/ConvertTexts.h"
+#include "host/HostOptions.h"
 #include "platform/media/AudioFile.h"
 #include "platform/text/NumberText.h"
 
@@ -10,6 +12,7 @@
 const char kConvertUsage[] =
     "usage: pel-cli convert RECORD.tsp AUDIO.wav|AUDIO.flac [--float] [--force]\n"
     "       pel-cli convert AUDIO RECORD.tsp [--channel N] [--force]\n"
+    "       (either with [--language N]: the messages in Chinese, 0, or English, 1)\n"
     "A record (its .tsp and .sts) becomes a mono WAV or FLAC file of its own 16-bit\n"
     "samples at its rate, its parameter file kept in the file's comment\n"
     "(\"pel record .tsp: \" and the line, bytes outside ASCII as %XX) and its name in\n"
@@ -48,6 +51,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
 {
     ConvertOptions options;
     std::vector<std::string> names;
+    options.language = host::LanguageAsked(args);
+    const int language = options.language;
     const auto fail = [&](const std::string& message) {
         *error = message;
         return std::nullopt;
@@ -58,21 +63,28 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
             options.inUnit = true;
         } else if (arg == "--force") {
             options.force = true;
+        } else if (arg == "--language") {
+            if (i + 1 == args.size())
+                return fail(host::Said(host::OwnText::ValueMissing, language, {arg}));
+            const std::optional<int> asked = platform::ParseInt(args[++i]);
+            if (!asked || !host::IsInterfaceLanguage(*asked))
+                return fail("--language: " + host::Said(host::OwnText::LanguageRefused, language, {args[i]}));
+            options.language = *asked;
         } else if (arg == "--channel") {
             if (i + 1 == args.size())
-                return fail("--channel: a value is missing");
+                return fail(host::Said(host::OwnText::ValueMissing, language, {arg}));
             const int channel = platform::ParseInt(args[++i]).value_or(0);
             if (channel < 1)
-                return fail("--channel: expected a channel number, 1 for the first: " + args[i]);
+                return fail(Said(ConvertText::ChannelNumber, language, {args[i]}));
             options.channel = channel - 1;
         } else if (!arg.empty() && arg[0] == '-') {
-            return fail("unknown option: " + arg);
+            return fail(host::Said(host::OwnText::UnknownOption, language, {arg}));
         } else {
             names.push_back(arg);
         }
     }
     if (names.size() != 2)
-        return fail("expected IN and OUT, a record and an audio file");
+        return fail(Said(ConvertText::TwoNames, language));
     options.input = names[0];
     options.output = names[1];
 
@@ -80,23 +92,23 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     if (inputIsRecord) {
         options.record = RecordIdFromPath(options.input);
         if (!options.record)
-            return fail("a record's parameter file is named NAME#POINT.tsp: " + options.input);
+            return fail(Said(ConvertText::RecordName, language, {options.input}));
         options.container = ContainerOf(options.output);
         if (!options.container)
-            return fail("a record converts to a .wav or .flac file: " + options.output);
+            return fail(Said(ConvertText::RecordToAudio, language, {options.output}));
         if (options.inUnit && *options.container != platform::AudioContainer::Wav)
-            return fail("--float: 32-bit floats go into a WAV file only, FLAC holds integers: " + options.output);
+            return fail(Said(ConvertText::FloatInWav, language, {options.output}));
         if (options.channel != 0)
-            return fail("--channel: a record has one channel");
+            return fail(Said(ConvertText::RecordChannel, language));
         options.toAudio = true;
         return options;
     }
     if (!platform::IsAudioFileName(options.input))
-        return fail("IN is a record (NAME#POINT.tsp) or an audio file (.wav, .flac, ...): " + options.input);
+        return fail(Said(ConvertText::InputKind, language, {options.input}));
     options.record = EndsWith(options.output, ".tsp") ? RecordIdFromPath(options.output) : std::nullopt;
     if (!options.record)
-        return fail("an audio file converts to a record, named NAME#POINT.tsp: " + options.output);
+        return fail(Said(ConvertText::AudioToRecord, language, {options.output}));
     if (options.inUnit)
-        return fail("--float: only a record converts to floats");
+        return fail(Said(ConvertText::FloatFromRecord, language));
     return options;
 }

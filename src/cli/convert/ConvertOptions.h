@@ -18,6 +18,7 @@ struct ConvertOptions {
     bool inUnit = false;    // --float: 32-bit floats in the record's unit
     int channel = 0;        // --channel N (1 on the command line): an audio file's channel
     bool force = false;     // --force: OUT may be replaced
+    int language = 0;       // --language N: the messages', 0 Chinese or 1 English
 };
 
 // The arguments after "convert"; nullopt with *error set for a bad command line.

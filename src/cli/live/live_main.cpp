@@ -75,20 +75,21 @@ int main(int argc, char** argv)
     std::string hostConfig;
     std::vector<std::pair<std::string, std::string>> flags;
     int seconds = 10;
+    const int language = host::LanguageAsked(std::vector<std::string>(argv + 1, argv + argc));
     for (int i = 1; i < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--help" || option == "--version")
             return host::PrintInfoText(std::cout, std::cerr, "pel-live",
                                        option == "--help" ? UsageText() : host::VersionLine("pel-live"));
         if (option != "--seconds" && option != "--host" && !host::IsHostFlag(option))
-            return Usage("unknown option: " + option);
+            return Usage(host::Said(host::OwnText::UnknownOption, language, {option}));
         if (i + 1 >= argc)
-            return Usage(option + ": a value is missing");
+            return Usage(host::Said(host::OwnText::ValueMissing, language, {option}));
         const char* value = argv[i + 1];
         if (option == "--seconds") {
             seconds = platform::ParseInt(value).value_or(-1);
             if (seconds < 0)
-                return Usage(std::string("--seconds: expected whole seconds, 0 or more: ") + value);
+                return Usage(host::Said(host::OwnText::SecondsExpected, language, {value}));
         } else if (option == "--host") {
             hostConfig = value;
         } else {
@@ -113,7 +114,7 @@ int main(int argc, char** argv)
     platform::SetCurrentApp(&hostApp);
 
     std::string error;
-    if (!module.Load(host::ModuleLoader::DefaultModulePath(), &error)) {
+    if (!module.Load(host::ModuleLoader::DefaultModulePath(), hostApp.InterfaceLanguage(), &error)) {
         std::fprintf(stderr, "pel-live: %s\n", error.c_str());
         return kExitFailure;
     }
@@ -147,7 +148,8 @@ int main(int argc, char** argv)
     });
     view.OnCommand(cmd::kAnalysis);
     if (!started && ui.Messages().empty())
-        std::printf("device %d: nothing to acquire\n", ui.LastRunProgress().deviceCode);
+        std::printf("%s\n", host::Said(host::OwnText::NothingToAcquire, hostApp.InterfaceLanguage(),
+                                        {std::to_string(ui.LastRunProgress().deviceCode)}).c_str());
     window.Close();   // closing the window writes the settings back
 
     for (const auto& shown : ui.Messages())

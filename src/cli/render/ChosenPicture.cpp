@@ -1,7 +1,9 @@
 #include "cli/render/ChosenPicture.h"
+#include "cli/render/RenderTexts.h"
 
 #include "analysis/ChosenColumns.h"
 #include "analysis/LongTermProfile.h"
+#include "cli/render/ChosenSpan.h"
 #include "platform/media/AudioFile.h"
 #include "platform/text/Text.h"
 #include "records/AudioRecord.h"
@@ -13,21 +15,18 @@ namespace {
 using analysis::AnalysisChoice;
 using analysis::LevelKind;
 
-// Room for 1, 2 and 5 of three decades and a bit, some 70 pixels apart in the export picture.
-constexpr int kLabels = 10;
-
 // The unit of the levels, when they are not the classic dB re the unit:
 // "dBFS", "dB re 1 mV²/Hz", "dB re 1 mV; A-weighted; calibrated" (no
 // comma, which would cut the CSV's first cell).
-std::string UnitText(const AnalysisChoice& choice, const LoadedSignal& signal)
+std::string UnitText(const AnalysisChoice& choice, const Signal& signal)
 {
     if (choice.level == LevelKind::Db && choice.weighting == analysis::Weighting::Z && choice.calibration.empty())
         return {};
     const std::string reference =
-        signal.unitGbk == kUnitMicroPascal ? "20 μPa" : "1 " + platform::GbkToUtf8(signal.unitGbk);
+        signal.Unit() == kUnitMicroPascal ? "20 μPa" : "1 " + platform::GbkToUtf8(signal.Unit());
     std::string unit = choice.level == LevelKind::Dbfs ? "dBFS"
         : choice.level == LevelKind::Psd
-        ? "dB re " + (signal.unitGbk == kUnitMicroPascal ? "(20 μPa)²" : reference + "²") + "/Hz"
+        ? "dB re " + (signal.Unit() == kUnitMicroPascal ? "(20 μPa)²" : reference + "²") + "/Hz"
         : "dB re " + reference;
     if (choice.weighting != analysis::Weighting::Z)
         unit += choice.weighting == analysis::Weighting::A ? "; A-weighted" : "; C-weighted";
@@ -38,7 +37,7 @@ std::string UnitText(const AnalysisChoice& choice, const LoadedSignal& signal)
 
 // The samples the columns are made from: those loaded, or, for an audio
 // file whose frames reach past the 512000 of the picture, that many of it.
-std::span<const double> ChosenSamples(const RenderJob& job, const RenderOptions& options, const LoadedSignal& signal,
+std::span<const double> ChosenSamples(const RenderJob& job, const RenderOptions& options, const Signal& signal,
                                       std::int64_t span, std::vector<double>& longer, std::string* error)
 {
     const std::span<const double> loaded = signal.samples.All().first(static_cast<std::size_t>(signal.sampleCount));
@@ -59,7 +58,8 @@ std::span<const double> ChosenSamples(const RenderJob& job, const RenderOptions&
 } // namespace
 
 ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options,
-                              const analysis::Calibration* calibration, LoadedSignal& signal, ChosenView& view)
+                              const analysis::Calibration* calibration, const analysis::SampleSpan* span,
+                              Signal& signal, ChosenView& view)
 {
     const AnalysisChoice& choice = options.analysis;
     if (!choice.KeepsClassicPicture()) {
@@ -68,25 +68,29 @@ ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options
         if (!ends)
             return {error, true};
         if (choice.level == LevelKind::Dbfs && !job.audio)
-            return {"--level dbfs is for audio files, whose full scale is known; a record's is its "
-                                 "card's",
-                    true};
-        const int hop = choice.hop.value_or(analysis::SpreadHopOf(choice.Frame(), signal.sampleCount));
+            return {Said(RenderText::DbfsOfARecord, options.language), true};
+        const int hop =
+            span ? span->Hop() : choice.hop.value_or(analysis::SpreadHopOf(choice.Frame(), signal.sampleCount));
         if (options.timePanel && static_cast<std::int64_t>(kStartCursorColumn) * hop + kFrame > kSampleCapacity)
-            return {"--time-panel: with --hop " + std::to_string(hop)
-                        + " the cursor column's frame lies beyond the 512000 samples the panel shows",
-                    true};
+            return {Said(RenderText::TimePanelHop, options.language, {std::to_string(hop)}), true};
         const double ref = choice.level == LevelKind::Dbfs ? kAudioFullScaleMv : signal.reference;
         const analysis::ChosenAnalysis analysis(choice, signal.sampleRate, *ends, hop, ref, calibration);
-        std::vector<double> longer;
-        const std::span<const double> samples = ChosenSamples(job, options, signal, analysis.Span(), longer, &error);
+        if (span) {
+            error = ChosenSpanColumns(job.record, options.channel, *span, analysis, choice.Frame(), choice.fft,
+                                      options.summary, signal.spectrogram);
+        } else {
+            std::vector<double> longer;
+            const std::span<const double> samples =
+                ChosenSamples(job, options, signal, analysis.Span(), longer, &error);
+            if (error.empty())
+                analysis.Compute(samples, signal.spectrogram);
+        }
         if (!error.empty())
             return {error};
-        analysis.Compute(samples, signal.spectrogram);
         signal.samples.m_nHop = hop;
         view.rowsChosen = true;
         view.rows = analysis.Rows();
-        view.labels = analysis::RoundFrequencies(choice.scale, ends->fmin, ends->fmax, kLabels);
+        view.labels = analysis::RoundFrequencies(choice.scale, ends->fmin, ends->fmax, analysis::kChosenLabels);
         view.unit = UnitText(choice, signal);
     }
     if (choice.profile != analysis::ProfileKind::Cursor) {

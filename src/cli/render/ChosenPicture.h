@@ -1,10 +1,10 @@
 #pragma once
 
-#include "analysis/FrequencyRows.h"
-#include "analysis/SelectionMeasures.h"
+#include "analysis/ChosenView.h"
+#include "analysis/SampleSpan.h"
 #include "cli/render/RenderOptions.h"
 #include "cli/render/RenderPlan.h"
-#include "records/LoadedSignal.h"
+#include "records/SignalLoad.h"
 
 #include <array>
 #include <string>
@@ -15,15 +15,7 @@
 // picture and the CSV then show beyond the classic picture. With none of
 // them the signal stays as it was loaded, bit for bit.
 
-struct ChosenView {
-    bool rowsChosen = false;                // rows, labels and unit hold
-    analysis::RowFrequencies rows{};        // each row's centre frequency
-    std::vector<double> labels;             // the scale's round frequencies
-    std::string unit;                       // the levels' unit for the CSV; empty: dB re the unit
-    std::vector<double> meanProfile;        // --profile mean
-    std::vector<double> maxProfile;         // --profile max
-    std::vector<analysis::SelectionBox> boxes;   // --select, --selections; drawn unless --no-boxes
-};
+using analysis::ChosenView;
 
 // Why the job cannot be analysed as chosen (empty: it was, or needed no
 // more), and whether that is the command line's fault (status 2): an fmax
@@ -33,5 +25,8 @@ struct ChosenOutcome {
     std::string failure;
     bool badUsage = false;
 };
+// With --span, span is the job's span in the file (null without): its
+// columns are made from the file as chosen.
 ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options,
-                              const analysis::Calibration* calibration, LoadedSignal& signal, ChosenView& view);
+                              const analysis::Calibration* calibration, const analysis::SampleSpan* span,
+                              Signal& signal, ChosenView& view);

@@ -1,5 +1,7 @@
 #include "cli/render/InputList.h"
 
+#include "cli/render/RenderTexts.h"
+
 #include <climits>
 #include <cerrno>
 #include <cstring>
@@ -19,11 +21,6 @@ std::string SystemReason(int error)
 
 // The longest name a path can be: PATH_MAX counts the closing zero byte.
 constexpr std::size_t kLongestName = PATH_MAX - 1;
-
-std::string LineOfTheList(std::size_t lineNumber, const std::string& listName)
-{
-    return "--from: line " + std::to_string(lineNumber) + " of the list " + listName;
-}
 
 // The names read so far, in their order, and a set of them by name: each
 // is kept once, so that memory grows only with the distinct names.
@@ -65,7 +62,7 @@ private:
 
 // Byte by byte, so that a line is judged while it is read: an endless
 // line of /dev/zero or an endless repeat of one name stops at once.
-std::optional<std::vector<std::string>> ReadInputList(std::FILE* list, const std::string& listName,
+std::optional<std::vector<std::string>> ReadInputList(std::FILE* list, const std::string& listName, int language,
                                                       std::string* error)
 {
     ListedNames names;
@@ -74,7 +71,7 @@ std::optional<std::vector<std::string>> ReadInputList(std::FILE* list, const std
     for (;;) {
         const int c = getc_unlocked(list);
         if (c == '\0') {
-            *error = LineOfTheList(lineNumber, listName) + " holds a zero byte (the names go one a line)";
+            *error = Said(RenderText::ListZeroByte, language, {std::to_string(lineNumber), listName});
             return std::nullopt;
         }
         if (c != '\n' && c != EOF) {
@@ -86,14 +83,15 @@ std::optional<std::vector<std::string>> ReadInputList(std::FILE* list, const std
         if (line.ends_with('\r') && (c == '\n' || c == EOF))
             line.pop_back();
         if (line.size() > kLongestName) {
-            *error = LineOfTheList(lineNumber, listName) + " is longer than a path can be ("
-                + std::to_string(kLongestName) + " bytes)";
+            *error = Said(RenderText::ListLineTooLong, language,
+                          {std::to_string(lineNumber), listName, std::to_string(kLongestName)});
             return std::nullopt;
         }
         if (!line.empty()) {
             const std::size_t first = names.Take(std::move(line), lineNumber);
             if (first != 0) {
-                *error = LineOfTheList(lineNumber, listName) + " repeats line " + std::to_string(first);
+                *error = Said(RenderText::ListRepeat, language,
+                              {std::to_string(lineNumber), listName, std::to_string(first)});
                 return std::nullopt;
             }
         }
@@ -103,7 +101,7 @@ std::optional<std::vector<std::string>> ReadInputList(std::FILE* list, const std
         ++lineNumber;
     }
     if (std::ferror(list)) {
-        *error = "--from: cannot read the list " + listName + SystemReason(errno);
+        *error = Said(RenderText::ListUnreadable, language, {listName, SystemReason(errno)});
         return std::nullopt;
     }
     return std::move(names).Names();
@@ -114,13 +112,14 @@ bool TakeListedInputs(RenderOptions& options, std::string* error)
     if (options.list.empty())
         return true;
     const bool standardInput = options.list == kStandardInput;
-    const std::string listName = standardInput ? "on standard input" : options.list;
+    const std::string listName =
+        standardInput ? std::string(host::TextIn(kRenderTexts, RenderText::StandardInputList, options.language)) : options.list;
     std::FILE* file = standardInput ? stdin : std::fopen(options.list.c_str(), "re");
     if (!file) {
-        *error = "--from: cannot open the list " + listName + SystemReason(errno);
+        *error = Said(RenderText::ListUnopened, options.language, {listName, SystemReason(errno)});
         return false;
     }
-    std::optional<std::vector<std::string>> names = ReadInputList(file, listName, error);
+    std::optional<std::vector<std::string>> names = ReadInputList(file, listName, options.language, error);
     if (!standardInput)
         std::fclose(file);
     if (!names)
@@ -128,7 +127,7 @@ bool TakeListedInputs(RenderOptions& options, std::string* error)
     options.records.insert(options.records.begin() + static_cast<std::ptrdiff_t>(options.listAt),
                            std::make_move_iterator(names->begin()), std::make_move_iterator(names->end()));
     if (options.records.empty()) {
-        *error = "no record given: the list " + listName + " names none";
+        *error = Said(RenderText::ListEmpty, options.language, {listName});
         return false;
     }
     return true;

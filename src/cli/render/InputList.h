@@ -14,8 +14,8 @@
 // once, by their line: a zero byte (a list of find -print0), a line longer
 // than a path can be, and a name that an earlier line gave. nullopt with
 // *error set when the list is refused or cannot be read; listName names it
-// in the message.
-std::optional<std::vector<std::string>> ReadInputList(std::FILE* list, const std::string& listName,
+// in the message, which is in the interface language.
+std::optional<std::vector<std::string>> ReadInputList(std::FILE* list, const std::string& listName, int language,
                                                       std::string* error);
 
 // Puts the names of the list --from names (a file, or "-" for standard

@@ -1,4 +1,5 @@
 #include "cli/render/ProgressLine.h"
+#include "cli/render/RenderTexts.h"
 
 #include <unistd.h>
 
@@ -25,22 +26,22 @@ constexpr char kClearToEnd[] = "\x1b[K";
 
 } // namespace
 
-std::string ProgressText(std::size_t done, std::size_t total, double elapsedSeconds)
+std::string ProgressText(std::size_t done, std::size_t total, double elapsedSeconds, int language)
 {
     const std::string left = done == 0
         ? std::string("--:--")
         : Duration(elapsedSeconds / static_cast<double>(done) * static_cast<double>(total - done));
-    return std::to_string(done) + " of " + std::to_string(total) + " done, " + Duration(elapsedSeconds)
-        + " elapsed, about " + left + " left";
+    return Said(RenderText::Progress, language,
+                {std::to_string(done), std::to_string(total), Duration(elapsedSeconds), left});
 }
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 
-ProgressLine::ProgressLine(std::ostream& out, std::size_t total, bool onTerminal)
-    : m_out(out), m_total(total), m_shown(onTerminal)
+ProgressLine::ProgressLine(std::ostream& out, std::size_t total, bool onTerminal, int language)
+    : m_out(out), m_total(total), m_shown(onTerminal), m_language(language)
 {
     if (m_shown)
-        m_out << '\r' << ProgressText(0, m_total, 0.0) << kClearToEnd << std::flush;
+        m_out << '\r' << ProgressText(0, m_total, 0.0, m_language) << kClearToEnd << std::flush;
 }
 
 void ProgressLine::ItemDone()
@@ -50,7 +51,7 @@ void ProgressLine::ItemDone()
     if (!m_shown)
         return;
     const double elapsed = std::chrono::duration<double>(Clock::now() - m_start).count();
-    m_out << '\r' << ProgressText(m_done, m_total, elapsed) << kClearToEnd << std::flush;
+    m_out << '\r' << ProgressText(m_done, m_total, elapsed, m_language) << kClearToEnd << std::flush;
 }
 
 void ProgressLine::Finish()

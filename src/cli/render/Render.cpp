@@ -1,11 +1,13 @@
 #include "cli/render/Render.h"
 
+#include "cli/render/HeapTuning.h"
 #include "cli/render/InputList.h"
 #include "cli/render/Interruption.h"
 #include "cli/render/Pages.h"
 #include "cli/render/ProgressLine.h"
 #include "cli/render/RenderOptions.h"
 #include "cli/render/RenderPlan.h"
+#include "cli/render/RenderTexts.h"
 #include "cli/render/SignalPicture.h"
 
 #include "display/DrawTools.h"
@@ -24,7 +26,7 @@
 #include "platform/gfx/PngImage.h"
 #include "platform/speed/Sanitizers.h"
 #include "platform/media/SoundFileLibrary.h"
-#include "records/LoadedSignal.h"
+#include "records/SignalLoad.h"
 #include "records/RecordName.h"
 #include "state/SettingsFile.h"
 
@@ -71,24 +73,36 @@ bool IsPngName(const std::string& path)
 }
 
 // A file that cannot be made, and why: a folder that is not there, or the system's reason.
-std::string NotCreated(const std::string& path, const std::string& reason)
+std::string NotCreated(const std::string& path, const std::string& reason, int language)
 {
     const std::string folder = platform::FolderOf(path);
     struct stat info {};
     const bool there = stat(folder.c_str(), &info) == 0;
     if (!there && errno == ENOENT)
-        return "不能建立文件 " + path + "：文件夹 " + folder + " 不存在";
+        return Said(RenderText::NoFolder, language, {path, folder});
     if (there && !S_ISDIR(info.st_mode))
-        return "不能建立文件 " + path + "：" + folder + " 不是文件夹";
+        return Said(RenderText::NotAFolder, language, {path, folder});
     return "不能建立文件 " + path + (reason.empty() ? "" : "（" + reason + "）");
 }
+
+// Why a job's signal cannot be loaded (empty: it was), and whether that is
+// the command line's fault (status 2).
+struct Loaded {
+    Loaded(std::string why, bool usage = false, std::optional<analysis::SampleSpan> where = {})
+        : failure(std::move(why)), badUsage(usage), span(where)
+    {
+    }
+    std::string failure;
+    bool badUsage;
+    std::optional<analysis::SampleSpan> span;   // with --span, where it lies in the file
+};
 
 // The signal of a job into signal, and the settings that name it in the
 // picture: a record by its identification, an audio file by its name. A
 // record is its own overview: its picture shows it whole. What the load
 // says on its way goes to notices.
-std::string LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings,
-                    LoadedSignal& signal, std::vector<std::string>& notices)
+Loaded LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings, Signal& signal,
+               std::vector<std::string>& notices)
 {
     if (job.audio) {
         settings.m_strTestName = platform::NamePart(job.record);
@@ -96,14 +110,22 @@ std::string LoadJob(const RenderJob& job, const RenderOptions& options, Analysis
         settings.m_strPointNo.clear();
         const AudioChoice choice{options.channel, job.startSeconds, options.window};
         if (options.overview)
-            return LoadAudioOverview(job.record, choice, *options.overview, signal);
-        return LoadAudioSignal(job.record, choice, signal);
+            return {LoadAudioOverview(job.record, choice, *options.overview, signal)};
+        if (options.span) {
+            SpanLoad span = LoadAudioSpan(job.record, choice, *options.span, options.summary, signal);
+            if (span.failure.empty() && options.timePanel && !span.span.FramePerColumn(kFrame))
+                return {Said(RenderText::SpanTimePanel, options.language), true};
+            return {std::move(span.failure), span.spanRefused, span.span};
+        }
+        return {LoadAudioSignal(job.record, choice, signal)};
     }
+    if (options.span)
+        return {Said(RenderText::SpanOfARecord, options.language), true};
     const TestRecordId id = *RecordIdFromPath(job.record);
     SetRecordId(settings, id);
     // A card driver of the record's own: the conversion is the card's, with no channel table.
     drivers::SimulatedCard card{std::string()};
-    return LoadRecordSignal(id, card, signal, notices);
+    return {LoadRecordSignal(id, card, signal, notices)};
 }
 
 // What is written here can be made again, so it is not waited for on the
@@ -115,36 +137,38 @@ platform::AtomicFile::Flush FlushFor(const RenderOptions& options)
 }
 
 // Replaces the file by data whole or not at all; the reason when it cannot.
-std::string WriteWhole(const std::string& path, std::string_view data, platform::AtomicFile::Flush flush)
+std::string WriteWhole(const std::string& path, std::string_view data, platform::AtomicFile::Flush flush,
+                       int language)
 {
     platform::AtomicFile file(path, platform::SystemFileSystem(), flush);
     if (!file.Open())
-        return NotCreated(path, file.Error());
+        return NotCreated(path, file.Error(), language);
     if (!file.Write(data) || !file.Commit())
-        return "写入文件出错: " + path + "（" + file.Error() + "）";
+        return Said(RenderText::WriteFailed, language, {path, file.Error()});
     return {};
 }
 
 // A .png name gets a PNG picture, any other the bitmap file of "存位图".
-std::string WritePicture(const std::string& path, const platform::Bitmap& picture, platform::AtomicFile::Flush flush)
+std::string WritePicture(const std::string& path, const platform::Bitmap& picture, platform::AtomicFile::Flush flush,
+                         int language)
 {
     if (IsPngName(path)) {
         std::string error;
         const std::optional<std::vector<unsigned char>> png = platform::EncodePng(picture, &error);
         if (!png)
-            return "PNG 图像不能生成：" + error;
-        return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()}, flush);
+            return Said(RenderText::PngFailed, language, {error});
+        return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()}, flush, language);
     }
     std::string reason;
     switch (platform::WriteBitmapFile(path, picture, &reason, flush)) {
     case platform::FileWrite::Written:
         return {};
     case platform::FileWrite::NotCreated:
-        return NotCreated(path, reason);
+        return NotCreated(path, reason, language);
     case platform::FileWrite::Incomplete:
         break;
     }
-    return "写入文件出错: " + path + "（" + reason + "）";
+    return Said(RenderText::WriteFailed, language, {path, reason});
 }
 
 // The export picture's bitmap, some 5 MB that the system clears before
@@ -166,7 +190,7 @@ std::future<platform::Bitmap> MakeCanvasAside()
 // export pictures took about 1 ms more CPU a picture. Under the sanitizers
 // each record has its own, so that they see each one's lifetime.
 struct WorkerBuffers {
-    std::unique_ptr<LoadedSignal> signal;
+    std::unique_ptr<Signal> signal;
     platform::Bitmap canvas;
 };
 
@@ -181,15 +205,17 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
         exported && kept.canvas.IsNull() ? MakeCanvasAside() : std::future<platform::Bitmap>();
     AnalysisSettings named = start;
     if (!kept.signal)
-        kept.signal = std::make_unique<LoadedSignal>();
-    LoadedSignal& signal = *kept.signal;
+        kept.signal = std::make_unique<Signal>();
+    Signal& signal = *kept.signal;
     std::vector<std::string> notices;
-    if (std::string failure = LoadJob(job, options, named, signal, notices); !failure.empty()) {
-        notices.push_back(std::move(failure));
-        return {false, std::move(notices)};
+    Loaded loaded = LoadJob(job, options, named, signal, notices);
+    if (!loaded.failure.empty()) {
+        notices.push_back(std::move(loaded.failure));
+        return {false, std::move(notices), false, loaded.badUsage};
     }
     ChosenView chosen;
-    if (ChosenOutcome outcome = AnalyseAsChosen(job, options, surroundings.calibration, signal, chosen);
+    if (ChosenOutcome outcome = AnalyseAsChosen(job, options, surroundings.calibration,
+                                                loaded.span ? &*loaded.span : nullptr, signal, chosen);
         !outcome.failure.empty()) {
         notices.push_back(std::move(outcome.failure));
         return {false, std::move(notices), false, outcome.badUsage};
@@ -206,7 +232,7 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
     platform::Bitmap picture = DrawSignalPicture(
         signal, settings, options, surroundings, chosen,
         !exported ? platform::Bitmap() : canvas.valid() ? canvas.get() : std::exchange(kept.canvas, {}));
-    std::string pictureFailure = WritePicture(job.output, picture, FlushFor(options));
+    std::string pictureFailure = WritePicture(job.output, picture, FlushFor(options), options.language);
     if (exported)
         kept.canvas = std::move(picture);
     if (!pictureFailure.empty()) {
@@ -218,7 +244,7 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
             ? SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds,
                              chosen.rows, chosen.unit)
             : SpectrogramCsv(signal.spectrogram, signal.samples.m_nHop, signal.sampleRate, signal.startSeconds);
-        if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options)); !failure.empty()) {
+        if (std::string failure = WriteWhole(job.csv, csv, FlushFor(options), options.language); !failure.empty()) {
             notices.push_back(std::move(failure));
             return {false, std::move(notices)};
         }
@@ -229,7 +255,8 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
                                      std::pair{options.selections.labels, selections.labels}}) {
         if (path == "-")
             done.standardOutput += text;
-        else if (std::string failure = path.empty() ? "" : WriteWhole(path, text, FlushFor(options));
+        else if (std::string failure =
+                     path.empty() ? "" : WriteWhole(path, text, FlushFor(options), options.language);
                  !failure.empty()) {
             done.messages.push_back(std::move(failure));
             done.ok = false;
@@ -248,7 +275,7 @@ Outcome RenderGuarded(const RenderJob& job, const RenderOptions& options, const 
             kept = {};
         return outcome;
     } catch (const std::exception& e) {
-        return {false, {std::string("未完成：") + e.what()}};
+        return {false, {Said(RenderText::Unfinished, options.language, {e.what()})}};
     }
 }
 
@@ -389,6 +416,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     const std::optional<std::tm> date = options->date ? options->date : sourceDate.time;
     const WorkThreadsOverride threads(options->threads);
+    TuneHeapForPictures();
 
     std::optional<analysis::Calibration> calibration;
     if (!options->analysis.calibration.empty()) {
@@ -418,7 +446,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     KeepShare(plan, *options);
     const Interruption interruption;
-    MakeFolders(plan);
+    MakeFolders(plan, options->language);
     const std::vector<RenderJob>& jobs = plan.jobs;
     std::optional<std::thread> preparing =
         PrepareFirstPicture(jobs.size() == 1 ? ThreadsPerPicture(platform::WorkThreads(), 1) - 1 : 0,
@@ -432,7 +460,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     // What is already there takes no time: the progress counts the rest.
     const auto toDo = static_cast<std::size_t>(
         std::count_if(jobs.begin(), jobs.end(), [](const RenderJob& job) { return !job.complete; }));
-    ProgressLine progress(err, toDo, progressOnTerminal);
+    ProgressLine progress(err, toDo, progressOnTerminal, options->language);
     const platform::Bitmap icon = host::MakeApplicationIcon();
     const std::vector<Outcome> outcomes =
         RenderAll(jobs, *options, start, {&icon, DeviceInputRange(), date, calibration ? &*calibration : nullptr},
@@ -457,13 +485,15 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
             err << "pel-cli render: " << jobs[i].record << ": " << OneLine(message) << '\n';
     }
     if (const int signal = Interruption::Signal()) {
-        err << "pel-cli render: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << ": " << untried
-            << " of " << jobs.size() << " inputs not rendered\n";
+        err << "pel-cli render: "
+            << Said(RenderText::Stopped, options->language,
+                    {signal == SIGINT ? "SIGINT" : "SIGTERM", std::to_string(untried), std::to_string(jobs.size())})
+            << '\n';
         status = kExitSignalled + signal;
     }
     out.flush();
     if (!out) {
-        err << "pel-cli render: cannot write the standard output: the list of what was written is lost\n";
+        err << "pel-cli render: " << Said(RenderText::ListLost, options->language) << '\n';
         status = std::max(status, kExitFailed);
     }
     return status;

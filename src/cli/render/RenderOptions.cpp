@@ -4,6 +4,8 @@
 #include "display/PictureDate.h"
 #include "platform/text/NumberText.h"
 #include "platform/speed/ParallelParts.h"
+#include "cli/render/RenderTexts.h"
+#include "host/HostOptions.h"
 #include "records/RecordName.h"
 
 #include <cmath>
@@ -12,10 +14,11 @@ const char kRenderUsage[] =
     "usage: pel-cli render [RECORD.tsp|AUDIO...] [--from LIST] [-o OUT]\n"
     "                      [--format png] [--csv OUT] [--range LOW,HIGH | --fit]\n"
     "                      [--colour N|MAP] [--channel N]\n"
-    "                      [--start SECONDS | --pages | --overview [mean|max]]\n"
+    "                      [--start SECONDS | --pages | --overview [mean|max]\n"
+    "                       | --span T0,T1 [--summary mean|max]]\n"
     "                      [--window NAME] [--time-panel] [--legend] [--no-cursor]\n"
     "                      [--size WxH] [--settings] [--shard K/N [--force]]\n"
-    "                      [--date 'YYYY-MM-DD HH:MM:SS'] [--threads N]\n"
+    "                      [--date 'YYYY-MM-DD HH:MM:SS'] [--threads N] [--language N]\n"
     "                      [--fft N] [--frame L] [--hop H] [--scale linear|log|mel|erb]\n"
     "                      [--fmin F] [--fmax F] [--level db|dbfs|psd] [--weighting a|c|z]\n"
     "                      [--calibration FILE] [--profile cursor|mean|max]\n"
@@ -25,7 +28,7 @@ const char kRenderUsage[] =
     "picture as a .bmp file: the export picture of \"存位图\" (1280 x 900), or with\n"
     "--size the window's picture at that size. An audio file loads as a record of\n"
     "its channel: up to 512000 samples, full scale 140 mV, levels in dB re 1 mV;\n"
-    "--pages and --overview read all of it, a piece at a time.\n"
+    "--pages and --overview read all of it, a piece at a time, --span its span.\n"
     "Several inputs are worked through side by side on the machine's cores, with a\n"
     "progress line on a terminal.\n"
     "  --from LIST       more inputs, named in the file LIST one a line (- reads\n"
@@ -66,6 +69,21 @@ const char kRenderUsage[] =
     "                    the whole file, --csv the summed columns. --size\n"
     "                    stretches the 500 columns as it does any picture's.\n"
     "                    A record, never longer, is its own overview\n"
+    "  --span T0,T1      the picture of an audio file's samples from T0 to T1 s (T1\n"
+    "                    end: to the file's end) in its 500 columns, column k the\n"
+    "                    500th of the span from T0 + k (T1 - T0) / 500 on. Where a\n"
+    "                    column is shorter than a frame, it is the frame that\n"
+    "                    starts there (the frames overlap, down to one sample a\n"
+    "                    column); where longer, it sums up the frames that start\n"
+    "                    in it as --overview does. 512000 samples from T0 are the\n"
+    "                    picture of --start T0, 0,end the overview of a file of a\n"
+    "                    page or more. Only the span's part of the file is read.\n"
+    "                    A span holds 500 samples at least. With the analysis\n"
+    "                    choices the span sets the columns (not with --hop) and\n"
+    "                    --fmin, --fmax the rows\n"
+    "  --summary mean|max\n"
+    "                    how --span sums up a long column's frames: by their mean\n"
+    "                    power (the default) or their maximum\n"
     "  --window NAME     the window an audio file's frames are weighted with: rect\n"
     "                    (the default, none), hann, hamming or blackman; levels are\n"
     "                    corrected so that a tone on a line reads the same with each.\n"
@@ -94,6 +112,8 @@ const char kRenderUsage[] =
     "                    since 1970-01-01 00:00:00 UTC, shown in UTC) when it is set\n"
     "  --threads N       work on N threads (1 to 16) in place of the CPUs the process\n"
     "                    may use: its CPU affinity, and its cgroup's CPU quota\n"
+    "  --language N      the language of the messages: 0 Chinese (the default) or 1\n"
+    "                    English; what is written is the same in both\n"
     "The analysis choices, for records and audio files; without them the picture is\n"
     "the classic one, bit for bit (frames of 1024, line r at r x rate / 1024):\n"
     "  --fft N           the transform's length, a power of two 64..65536 (1024)\n"
@@ -159,21 +179,20 @@ bool IsSummaryWord(const std::string& arg)
 }
 
 // K/N with 0 <= K < N.
-std::optional<RenderShard> ParseShard(std::string_view text, std::string* error)
+std::optional<RenderShard> ParseShard(std::string_view text, int language, std::string* error)
 {
     const std::size_t slash = text.find('/');
     const std::optional<int> index = platform::ParseInt(text.substr(0, slash));
     const std::optional<int> count =
         slash == std::string_view::npos ? std::nullopt : platform::ParseInt(text.substr(slash + 1));
     if (!index || !count)
-        *error = "--shard: expected K/N, share K of N counted from 0, e.g. 0/4: ";
+        *error = Said(RenderText::ShardForm, language, {text});
     else if (*count < 1)
-        *error = "--shard: N, the number of shares, must be 1 or more: ";
+        *error = Said(RenderText::ShardCount, language, {text});
     else if (*index < 0 || *index >= *count)
-        *error = "--shard: K counts from 0 and must be below N: ";
+        *error = Said(RenderText::ShardIndex, language, {text});
     else
         return RenderShard{static_cast<std::size_t>(*index), static_cast<std::size_t>(*count)};
-    *error += text;
     return std::nullopt;
 }
 
@@ -182,7 +201,10 @@ std::optional<RenderShard> ParseShard(std::string_view text, std::string* error)
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args, std::string* error)
 {
     RenderOptions options;
+    options.language = host::LanguageAsked(args);
+    const int language = options.language;
     bool startGiven = false;
+    bool summaryGiven = false;
     const auto fail = [&](const std::string& message) {
         *error = message;
         return std::nullopt;
@@ -211,7 +233,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (i + 1 < args.size() && IsSummaryWord(args[i + 1])) {
                 const std::string& word = args[++i];
                 if (word != "mean" && word != "max")
-                    return fail("--overview: expected mean or max: " + word);
+                    return fail(Said(RenderText::OverviewSummary, language, {word}));
                 options.overview = word == "max" ? analysis::Summary::Max : analysis::Summary::Mean;
             }
             continue;
@@ -239,10 +261,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         }
         if (arg != "-o" && arg != "--range" && arg != "--colour" && arg != "--size" && arg != "--csv"
             && arg != "--format" && arg != "--channel" && arg != "--start" && arg != "--from"
-            && arg != "--shard" && arg != "--date" && arg != "--threads" && !analysis::IsChoiceOption(arg))
-            return fail("unknown option: " + arg);
+            && arg != "--shard" && arg != "--date" && arg != "--threads" && arg != "--language" && arg != "--span"
+            && arg != "--summary" && !analysis::IsChoiceOption(arg))
+            return fail(host::Said(host::OwnText::UnknownOption, language, {arg}));
         if (i + 1 == args.size())
-            return fail(arg + ": a value is missing");
+            return fail(host::Said(host::OwnText::ValueMissing, language, {arg}));
         const std::string& value = args[++i];
         if (arg == "-o") {
             options.output = value;
@@ -253,9 +276,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 ? std::nullopt
                 : ParseFinite(std::string_view(value).substr(comma + 1));
             if (!low || !high)
-                return fail("--range: expected two numbers LOW,HIGH in dB, e.g. 20,80: " + value);
+                return fail(Said(RenderText::RangeForm, language, {value}));
             if (*low > *high)
-                return fail("--range: LOW must not be above HIGH: " + value);
+                return fail(Said(RenderText::RangeOrder, language, {value}));
             options.dbLow = low;
             options.dbHigh = high;
         } else if (arg == "--colour") {
@@ -264,48 +287,60 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (options.map)
                 continue;
             if (mode < 0 || mode >= kColorModes)
-                return fail("--colour: expected a colour mode 0..6: " + value
-                            + " (or a map: viridis, magma, inferno, cividis)");
+                return fail(Said(RenderText::ColourMode, language, {value}));
             options.colorMode = mode;
         } else if (arg == "--csv") {
             options.csv = value;
         } else if (arg == "--format") {
             if (value != "png" && value != "bmp")
-                return fail("--format: expected png or bmp: " + value);
+                return fail(Said(RenderText::FormatWord, language, {value}));
             options.png = value == "png";
         } else if (arg == "--channel") {
             const int channel = platform::ParseInt(value).value_or(0);
             if (channel < 1)
-                return fail("--channel: expected a channel number, 1 for the first: " + value);
+                return fail(Said(RenderText::ChannelNumber, language, {value}));
             options.channel = channel - 1;
         } else if (arg == "--start") {
             const auto seconds = ParseFinite(value);
             if (!seconds || *seconds < 0.0)
-                return fail("--start: expected seconds from the file's start, 0 or more: " + value);
+                return fail(Said(RenderText::StartSeconds, language, {value}));
             options.startSeconds = *seconds;
             startGiven = true;
+        } else if (arg == "--span") {
+            options.span = analysis::ParseSpan(value, error);
+            if (!options.span)
+                return std::nullopt;
+        } else if (arg == "--summary") {
+            if (value != "mean" && value != "max")
+                return fail(Said(RenderText::SpanSummary, language, {value}));
+            options.summary = value == "max" ? analysis::Summary::Max : analysis::Summary::Mean;
+            summaryGiven = true;
         } else if (arg == "--from") {
             if (!options.list.empty())
-                return fail("--from: one list only: " + options.list + " and " + value);
+                return fail(Said(RenderText::OneList, language, {options.list, value}));
             if (value.empty())
-                return fail("--from: expected a file, or - for standard input");
+                return fail(Said(RenderText::ListMissing, language));
             options.list = value;
             options.listAt = options.records.size();
         } else if (arg == "--shard") {
-            options.shard = ParseShard(value, error);
+            options.shard = ParseShard(value, language, error);
             if (!options.shard)
                 return std::nullopt;
         } else if (arg == "--date") {
             options.date = display::ParsePictureDate(value);
             if (!options.date)
-                return fail("--date: expected a date and time YYYY-MM-DD HH:MM:SS, e.g. '2024-03-05 09:08:07': "
-                            + value);
+                return fail(Said(RenderText::DateForm, language, {value}));
         } else if (arg == "--threads") {
             const int threads = platform::ParseInt(value).value_or(0);
             if (threads < 1 || threads > platform::kMostWorkThreads)
-                return fail("--threads: expected a number of threads, 1 to "
-                            + std::to_string(platform::kMostWorkThreads) + ": " + value);
+                return fail(Said(RenderText::ThreadCount, language,
+                                 {std::to_string(platform::kMostWorkThreads), value}));
             options.threads = threads;
+        } else if (arg == "--language") {
+            const std::optional<int> asked = platform::ParseInt(value);
+            if (!asked || !host::IsInterfaceLanguage(*asked))
+                return fail("--language: " + host::Said(host::OwnText::LanguageRefused, language, {value}));
+            options.language = *asked;
         } else if (analysis::IsChoiceOption(arg)) {
             if (!analysis::SetChoice(options.analysis, arg, value, error))
                 return std::nullopt;
@@ -313,27 +348,32 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             if (const auto window = analysis::WindowFunctionNamed(value); arg == "--window" && window)
                 options.window = *window;
         } else if (!platform::ParseSize(value, &options.width, &options.height)) {
-            return fail("--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value);
+            return fail(host::Said(host::OwnText::SizeExpected, language, {value}));
         }
     }
     if (options.records.empty() && options.list.empty())
-        return fail("no record given");
+        return fail(Said(RenderText::NoRecord, language));
     if (options.fit && options.dbLow)
-        return fail("--range and --fit exclude each other");
+        return fail(Said(RenderText::RangeAndFit, language));
     if (options.pages && options.overview)
-        return fail("--pages and --overview exclude each other");
+        return fail(Said(RenderText::PagesAndOverview, language));
     if (options.pages && startGiven)
-        return fail("--pages and --start exclude each other: the pages start at 0, each where the one before ends");
+        return fail(Said(RenderText::PagesAndStart, language));
     if (options.overview && startGiven)
-        return fail("--overview and --start exclude each other: the overview is of the whole file");
+        return fail(Said(RenderText::OverviewAndStart, language));
+    if (options.span && (options.pages || options.overview || startGiven))
+        return fail(Said(RenderText::SpanAndOthers, language,
+                         {options.pages ? "--pages" : options.overview ? "--overview" : "--start"}));
+    if (options.span && options.analysis.hop)
+        return fail(Said(RenderText::SpanAndHop, language));
+    if (summaryGiven && !options.span)
+        return fail(Said(RenderText::SummaryWithoutSpan, language));
     if (const std::optional<std::string> problem = analysis::ChoiceProblem(options.analysis))
         return fail(*problem);
     if (options.overview && !options.analysis.KeepsClassicPicture())
-        return fail("--overview takes the classic analysis only: 1024 points, the four windows, the linear "
-                    "scale in dB");
+        return fail(Said(RenderText::OverviewClassic, language));
     if (options.overview && options.timePanel)
-        return fail("--overview and --time-panel exclude each other: the time panel shows one frame's samples, "
-                    "and an overview column stands for many frames");
+        return fail(Said(RenderText::OverviewAndTimePanel, language));
     if (options.selections.Any() && (options.pages || options.overview))
         return fail("--select, --selections, --table and --labels take one picture: not with --pages or "
                     "--overview");

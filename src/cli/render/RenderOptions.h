@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisChoice.h"
 #include "analysis/Overview.h"
+#include "analysis/SampleSpan.h"
 #include "analysis/WindowFunction.h"
 #include "cli/render/RenderSelections.h"
 #include "display/PerceptualMaps.h"
@@ -44,8 +45,11 @@ struct RenderOptions {
     bool settings = false;              // --settings: start from pel.dat
     bool pages = false;                 // --pages: an audio file's every 512000 samples, a picture each
     std::optional<analysis::Summary> overview;   // --overview [mean|max]: an audio file whole
+    std::optional<analysis::SpanSeconds> span;   // --span T0,T1: those seconds of an audio file
+    analysis::Summary summary = analysis::Summary::Mean;   // --summary mean|max: a span's long columns
     std::optional<std::tm> date;        // --date 'YYYY-MM-DD HH:MM:SS': the date line's, for every picture
     int threads = 0;                    // --threads N; 0: the cores the process may use
+    int language = 0;                   // --language N: the messages', 0 Chinese or 1 English
     analysis::AnalysisChoice analysis;  // --fft, --frame, --hop, --window, --scale, ... --profile
     SelectionOptions selections;        // --select, --selections, --table, --labels, --no-boxes
 };

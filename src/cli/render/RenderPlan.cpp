@@ -1,4 +1,5 @@
 #include "cli/render/RenderPlan.h"
+#include "cli/render/RenderTexts.h"
 
 #include "platform/media/AudioFile.h"
 #include "platform/files/Directories.h"
@@ -108,10 +109,10 @@ RenderPlan PlanRender(const RenderOptions& options)
             job.csv = tables.For(record);
         job.startSeconds = options.startSeconds;
         if (!job.audio && !RecordIdFromPath(record))
-            job.refusal = "不是记录参数文件的名字（应为 名称#测点号.tsp），也不是音频文件（.wav、.flac 等）";
+            job.refusal = Said(RenderText::NotAnInput, options.language);
         for (const std::string* file : {&job.output, &job.csv})
             if (job.refusal.empty() && !file->empty() && !outputs.insert(*file).second)
-                job.refusal = "与前面的记录输出到同一个文件：" + *file;
+                job.refusal = Said(RenderText::SameOutput, options.language, {*file});
         plan.jobs.push_back(std::move(job));
     }
     return plan;
@@ -135,14 +136,14 @@ std::optional<std::string> PlanProblem(const RenderOptions& options, const Rende
     for (const std::string& output : outputs) {
         const std::optional<FileIdentity> identity = IdentityOf(output);
         if (const auto input = identity ? inputs.find(*identity) : inputs.end(); input != inputs.end())
-            return "输出会写在输入文件上：" + output + " 就是 " + input->second + "，什么都没有写";
+            return Said(RenderText::OverInput, options.language, {output, input->second});
     }
     // Only a picture named by -o itself can have a wrong ending; in a folder
     // the ending is the format's.
     const bool namedPicture = !options.output.empty() && plan.jobs.size() == 1
         && plan.jobs.front().output == options.output;
     if (namedPicture && !EndsIn(options.output, ".bmp") && !EndsIn(options.output, ".png"))
-        return "-o: a picture file's name ends in .bmp or .png (or -o names a folder): " + options.output;
+        return Said(RenderText::PictureName, options.language, {options.output});
     return std::nullopt;
 }
 
@@ -162,13 +163,13 @@ void KeepShare(RenderPlan& plan, const RenderOptions& options)
         job.complete = job.refusal.empty() && IsFileThere(job.output) && (job.csv.empty() || IsFileThere(job.csv));
 }
 
-void MakeFolders(RenderPlan& plan)
+void MakeFolders(RenderPlan& plan, int language)
 {
     for (const std::string& folder : plan.folders) {
         if (platform::MakeDirectory(folder) != platform::DirectoryMade::Failed)
             continue;
         for (RenderJob& job : plan.jobs)
             if (job.refusal.empty())
-                job.refusal = "输出文件夹不能建立：" + folder;
+                job.refusal = Said(RenderText::FolderNotMade, language, {folder});
     }
 }

@@ -43,5 +43,5 @@ std::optional<std::string> PlanProblem(const RenderOptions& options, const Rende
 void KeepShare(RenderPlan& plan, const RenderOptions& options);
 
 // Makes the plan's folders; a job whose folder cannot be made is refused.
-void MakeFolders(RenderPlan& plan);
+void MakeFolders(RenderPlan& plan, int language);
 

@@ -87,7 +87,7 @@ bool ReadSelectionFile(SelectionOptions& options, std::string* error)
     return true;
 }
 
-MeasuredSelections MeasureSelections(const SelectionOptions& options, const LoadedSignal& signal,
+MeasuredSelections MeasureSelections(const SelectionOptions& options, const Signal& signal,
                                      std::span<const double> rowHz)
 {
     analysis::RowFrequencies rows{};

@@ -2,7 +2,7 @@
 
 #include "analysis/FrequencyRows.h"
 #include "analysis/SelectionMeasures.h"
-#include "records/LoadedSignal.h"
+#include "records/SignalLoad.h"
 
 #include <optional>
 #include <span>
@@ -46,5 +46,5 @@ struct MeasuredSelections {
 };
 // rowHz: each row's centre frequency, when the analyst chose the rows
 // (empty: line r of 1024 points).
-MeasuredSelections MeasureSelections(const SelectionOptions& options, const LoadedSignal& signal,
+MeasuredSelections MeasureSelections(const SelectionOptions& options, const Signal& signal,
                                      std::span<const double> rowHz);

@@ -4,7 +4,7 @@
 #include "display/Labels.h"
 #include "display/Legend.h"
 #include "display/Picture.h"
-#include "display/RangeFit.h"
+#include "display/PictureBuilder.h"
 #include "export/ExportPicture.h"
 #include "host/ColorKeys.h"
 #include "platform/gfx/DrawContext.h"
@@ -30,49 +30,36 @@ display::PictureColours FallbackColours()
             .cursor = colour("clrCursor")};
 }
 
-display::PictureInput InputOf(const LoadedSignal& signal, const AnalysisSettings& settings,
+display::PictureInput InputOf(const Signal& signal, const AnalysisSettings& settings,
                               const RenderOptions& options, const PictureSurroundings& surroundings,
                               const ChosenView& chosen, const display::Layout& layout, bool fixedLayout,
                               int fontHeight, const std::string& identification)
 {
-    return {
-        .spectrogram = signal.spectrogram,
-        .samples = signal.samples,
-        .columnMin = {},   // only a run draws the envelope
-        .columnMax = {},
-        .range = {settings.m_dDbLow, settings.m_dDbHigh, settings.m_nColorMode,
-                  options.map ? &display::PerceptualColors(*options.map) : nullptr},
-        .layout = layout,
-        .font = display::MakePictureFont(fontHeight),
-        .fixedLayout = fixedLayout,
-        .colours = FallbackColours(),
-        .hasData = true,
-        .running = false,
-        .liveColumn = kColumns,
-        .cursorColumn = kStartCursorColumn,
-        .cursorLine = kStartCursorLine,
-        .cursorShown = options.cursor,
-        .timeDomain = settings.m_bShowTimeDomain != 0,
-        .traceRangeMv = surroundings.traceRangeMv,
-        .hop = signal.samples.m_nHop,
-        .sampleRate = signal.sampleRate,
-        .startSeconds = signal.startSeconds,
-        .unitGbk = signal.unitGbk,
-        .identification = identification,
-        .localTime = !fixedLayout ? std::tm{} : surroundings.date ? *surroundings.date : display::CurrentLocalTime(),
-        .icon = fixedLayout ? surroundings.icon : nullptr,
-        .legend = options.legend,
-        .rowHz = chosen.rowsChosen ? std::span<const double>(chosen.rows) : std::span<const double>(),
-        .labelHz = chosen.labels,
-        .meanProfile = chosen.meanProfile,
-        .maxProfile = chosen.maxProfile,
-        .boxes = chosen.boxes,
-    };
+    display::PictureInput in = display::BuildPictureInput(
+        signal, settings,
+        {.layout = layout,
+         .font = display::MakePictureFont(fontHeight),
+         .fixedLayout = fixedLayout,
+         .colours = FallbackColours(),
+         .perceptualColors = options.map ? &display::PerceptualColors(*options.map) : nullptr,
+         .legend = options.legend,
+         .icon = surroundings.icon,
+         .localTime = !fixedLayout ? std::tm{} : surroundings.date ? *surroundings.date : display::CurrentLocalTime()});
+    display::PictureParameters& p = in.params;
+    p.cursorShown = options.cursor;
+    p.traceRangeMv = surroundings.traceRangeMv;
+    p.identification = identification;
+    p.rowHz = chosen.rowsChosen ? std::span<const double>(chosen.rows) : std::span<const double>();
+    p.labelHz = chosen.labels;
+    p.meanProfile = chosen.meanProfile;
+    p.maxProfile = chosen.maxProfile;
+    p.boxes = chosen.boxes;
+    return in;
 }
 
 } // namespace
 
-AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& options, const LoadedSignal& signal,
+AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& options, const Signal& signal,
                                  bool audio)
 {
     AnalysisSettings settings = std::move(start);
@@ -82,16 +69,12 @@ AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& op
     settings.m_nColorMode = options.colorMode.value_or(settings.m_nColorMode);
     if (options.timePanel)
         settings.m_bShowTimeDomain = 1;
-    if (options.fit || (audio && !options.dbLow)) {
-        if (const std::optional<display::DbRange> fitted = display::FitRange(signal.spectrogram)) {
-            settings.m_dDbLow = fitted->low;
-            settings.m_dDbHigh = fitted->high;
-        }
-    }
+    if (options.fit || (audio && !options.dbLow))
+        settings.FitRange(signal.spectrogram);
     return settings;
 }
 
-platform::Bitmap DrawSignalPicture(const LoadedSignal& signal, const AnalysisSettings& settings,
+platform::Bitmap DrawSignalPicture(const Signal& signal, const AnalysisSettings& settings,
                                    const RenderOptions& options, const PictureSurroundings& surroundings,
                                    const ChosenView& chosen, platform::Bitmap canvas)
 {

@@ -3,7 +3,7 @@
 #include "cli/render/ChosenPicture.h"
 #include "cli/render/RenderOptions.h"
 #include "platform/gfx/Bitmap.h"
-#include "records/LoadedSignal.h"
+#include "records/SignalLoad.h"
 #include "state/AnalysisSettings.h"
 
 #include <ctime>
@@ -26,13 +26,13 @@ struct PictureSurroundings {
 // start as the parameter dialog and F9 apply them. An audio file's range is
 // fitted as F9 fits it unless the options give one; a record keeps the
 // range of the settings.
-AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& options, const LoadedSignal& signal,
+AnalysisSettings PictureSettings(AnalysisSettings start, const RenderOptions& options, const Signal& signal,
                                  bool audio);
 
 // Drawn in the export picture into canvas (MakeExportCanvas), or, when the
 // options give a size, in the screen layout and colours of a window of
 // that size, with the legend's band under it when the legend is asked for;
 // with the rows, labels and profiles of the analyst's choices.
-platform::Bitmap DrawSignalPicture(const LoadedSignal& signal, const AnalysisSettings& settings,
+platform::Bitmap DrawSignalPicture(const Signal& signal, const AnalysisSettings& settings,
                                    const RenderOptions& options, const PictureSurroundings& surroundings,
                                    const ChosenView& chosen, platform::Bitmap canvas);

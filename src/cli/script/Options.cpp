@@ -1,6 +1,7 @@
 #include "cli/script/Options.h"
 
 #include "host/HostOptions.h"
+#include "host/OwnTexts.h"
 #include "platform/text/NumberText.h"
 
 const std::string kCliUsage =
@@ -13,11 +14,12 @@ const std::string kCliUsage =
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, std::string* error)
 {
     CliOptions options;
+    const int language = host::LanguageAsked(args);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0) {
             if (i + 1 != args.size()) {
-                *error = "the script must be the last argument: " + arg;
+                *error = host::Said(host::OwnText::ScriptNotLast, language, {arg});
                 return std::nullopt;
             }
             options.script = arg;
@@ -30,11 +32,11 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
         const bool hostFlag = host::IsHostFlag(arg);
         if (!hostFlag && arg != "--host" && arg != "--module" && arg != "--clipboard-out"
             && arg != "--size") {
-            *error = "unknown option: " + arg;
+            *error = host::Said(host::OwnText::UnknownOption, language, {arg});
             return std::nullopt;
         }
         if (i + 1 == args.size()) {
-            *error = arg + ": a value is missing";
+            *error = host::Said(host::OwnText::ValueMissing, language, {arg});
             return std::nullopt;
         }
         const std::string& value = args[++i];
@@ -47,7 +49,7 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& args, 
         } else if (arg == "--clipboard-out") {
             options.clipboardFile = value;
         } else if (!platform::ParseSize(value, &options.width, &options.height)) {
-            *error = "--size: expected WIDTHxHEIGHT, e.g. 620x507: " + value;
+            *error = host::Said(host::OwnText::SizeExpected, language, {value});
             return std::nullopt;
         }
     }

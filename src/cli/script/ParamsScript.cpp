@@ -1,6 +1,7 @@
 #include "cli/script/ParamsScript.h"
 
 #include "cli/headless/HeadlessDialog.h"
+#include "cli/script/ScriptTexts.h"
 #include "platform/text/NumberText.h"
 #include "resources/ParameterDialogIds.h"
 
@@ -46,7 +47,7 @@ const Field* FindField(const std::string& name)
 
 // Splits at blanks; a double-quoted stretch is one word with its quotes
 // taken off, \" and \\ inside it standing for " and \.
-bool SplitWords(const std::string& args, std::vector<std::string>* words, std::string* error)
+bool SplitWords(const std::string& args, std::vector<std::string>* words, int language, std::string* error)
 {
     std::string word;
     bool inWord = false;
@@ -74,7 +75,7 @@ bool SplitWords(const std::string& args, std::vector<std::string>* words, std::s
         }
     }
     if (quoted) {
-        *error = "params: a double quote is not closed: " + args;
+        *error = Said(ScriptText::QuoteOpen, language, {args});
         return false;
     }
     if (inWord)
@@ -82,20 +83,20 @@ bool SplitWords(const std::string& args, std::vector<std::string>* words, std::s
     return true;
 }
 
-std::string Explained(Action action, const std::string& field, int number)
+std::string Explained(Action action, const std::string& field, int number, int language)
 {
     switch (action) {
     case Action::Hidden:
-        return "params: " + field + ": the control is not shown (the card or the settings do not offer it)";
+        return Said(ScriptText::ControlHidden, language, {field});
     case Action::NoSuchEntry:
-        return "params: " + field + ": the list has no entry " + std::to_string(number);
+        return Said(ScriptText::NoSuchEntry, language, {field, std::to_string(number)});
     case Action::Ended:
-        return "params: " + field + ": the dialog has already closed";
+        return Said(ScriptText::DialogClosed, language, {field});
     case Action::NoSuchControl:
     case Action::Done:
         break;
     }
-    return "params: " + field + ": the dialog has no such control";
+    return Said(ScriptText::NoSuchControl, language, {field});
 }
 
 } // namespace
@@ -106,12 +107,13 @@ const char* ParamsScript::FieldNames()
            "time, playback, length, coupling, inputtype";
 }
 
-std::optional<ParamsScript> ParamsScript::Parse(const std::string& args, std::string* error)
+std::optional<ParamsScript> ParamsScript::Parse(const std::string& args, int language, std::string* error)
 {
     std::vector<std::string> words;
-    if (!SplitWords(args, &words, error))
+    if (!SplitWords(args, &words, language, error))
         return std::nullopt;
     ParamsScript script;
+    script.m_language = language;
     std::size_t first = 0;
     if (!words.empty() && words.front() == "cancel") {
         script.m_cancel = true;
@@ -123,8 +125,7 @@ std::optional<ParamsScript> ParamsScript::Parse(const std::string& args, std::st
         const std::string name = word.substr(0, equals);
         const Field* field = FindField(name);
         if (equals == std::string::npos || !field) {
-            *error = "params: unknown field '" + name + "' (expected FIELD=VALUE with a field of "
-                + FieldNames() + ")";
+            *error = Said(ScriptText::UnknownField, language, {name, FieldNames()});
             return std::nullopt;
         }
         Step step{name, field->kind, field->id, word.substr(equals + 1)};
@@ -133,14 +134,14 @@ std::optional<ParamsScript> ParamsScript::Parse(const std::string& args, std::st
         if (numeric) {
             const std::optional<int> number = platform::ParseInt(step.text);
             if (!number) {
-                *error = "params: " + name + ": expected a number: " + step.text;
+                *error = Said(ScriptText::FieldNumber, language, {name, step.text});
                 return std::nullopt;
             }
             step.number = *number;
         }
         if ((step.kind == Kind::Check || step.kind == Kind::Coupling) && step.number != 0
             && step.number != 1) {
-            *error = "params: " + name + ": expected 0 or 1: " + step.text;
+            *error = Said(ScriptText::FieldZeroOrOne, language, {name, step.text});
             return std::nullopt;
         }
         script.m_steps.push_back(std::move(step));
@@ -196,7 +197,7 @@ bool ParamsScript::DoStep(HeadlessDialog& dialog, const Step& step, std::string*
     }
     if (action == Action::Done)
         return true;
-    *error = Explained(action, step.field, step.number);
+    *error = Explained(action, step.field, step.number, m_language);
     return false;
 }
 

@@ -20,8 +20,9 @@ public:
     // The fields a script names, for messages.
     static const char* FieldNames();
 
-    // Nothing, with *error set, for an unknown field or a bad value.
-    static std::optional<ParamsScript> Parse(const std::string& args, std::string* error);
+    // Nothing, with *error set, for an unknown field or a bad value; the
+    // messages, here and of Drive, are in the interface language.
+    static std::optional<ParamsScript> Parse(const std::string& args, int language, std::string* error);
 
     // Does the steps in the open dialog and closes it. "完成" that refuses
     // the data path leaves the dialog open; "撤消" then closes it, and that
@@ -40,6 +41,7 @@ private:
     bool DoStep(HeadlessDialog& dialog, const Step& step, std::string* error) const;
 
     bool m_cancel = false;
+    int m_language = 0;
     std::vector<Step> m_steps;
 };
 

@@ -3,6 +3,7 @@
 #include "cli/headless/HeadlessDialog.h"
 #include "cli/headless/HeadlessUi.h"
 #include "cli/script/ParamsScript.h"
+#include "cli/script/ScriptTexts.h"
 #include "host/ColorKeys.h"
 #include "platform/gfx/Dib.h"
 #include "platform/text/NumberText.h"
@@ -46,8 +47,8 @@ std::string Trim(const std::string& s)
 } // namespace
 
 ScriptRunner::ScriptRunner(platform::View& view, platform::Window& window, cli::HeadlessUi& ui,
-                           std::ostream& out)
-    : m_view(view), m_window(window), m_ui(ui), m_out(out)
+                           std::ostream& out, int language)
+    : m_view(view), m_window(window), m_ui(ui), m_out(out), m_language(language)
 {
 }
 
@@ -73,7 +74,7 @@ ScriptRunner::Result ScriptRunner::Run(const std::string& rawLine, std::string* 
     try {
         return Dispatch(rawLine, error);
     } catch (const std::exception& e) {
-        *error = Trim(rawLine) + ": failed: " + e.what();
+        *error = Said(ScriptText::Failed, m_language, {Trim(rawLine), e.what()});
         return Result::Error;
     }
 }
@@ -115,7 +116,7 @@ ScriptRunner::Result ScriptRunner::Dispatch(const std::string& rawLine, std::str
     else if (verb == "quit" && args.empty())
         return Result::Quit;
     else {
-        *error = "unknown command: " + line;
+        *error = Said(ScriptText::UnknownCommand, m_language, {line});
         return Result::Error;
     }
     if (result == Result::Continue)
@@ -127,8 +128,7 @@ ScriptRunner::Result ScriptRunner::Key(const std::string& name, std::string* err
 {
     auto it = KeyNames().find(name);
     if (it == KeyNames().end()) {
-        *error = "key: unknown key name '" + name
-            + "' (Right, Left, Up, Down, PageUp, PageDown, Home, End or F9)";
+        *error = Said(ScriptText::UnknownKey, m_language, {name});
         return Result::Error;
     }
     m_view.OnKeyDown(it->second, 1, 0);
@@ -142,7 +142,7 @@ ScriptRunner::Result ScriptRunner::Click(const std::string& args, std::string* e
         blank == std::string::npos ? std::nullopt : platform::ParseInt(args.substr(0, blank));
     const std::optional<int> y = x ? platform::ParseInt(Trim(args.substr(blank))) : std::nullopt;
     if (!y) {
-        *error = "click: expected two integers X Y: " + args;
+        *error = Said(ScriptText::ClickPoint, m_language, {args});
         return Result::Error;
     }
     m_view.OnLButtonDown(platform::kLeftButton, {*x, *y});
@@ -153,16 +153,16 @@ ScriptRunner::Result ScriptRunner::Command(const std::string& args, std::string*
 {
     const std::optional<int> parsed = platform::ParseInt(args);
     if (!parsed) {
-        *error = "command: expected a command id: " + args;
+        *error = Said(ScriptText::CommandId, m_language, {args});
         return Result::Error;
     }
     const int id = *parsed;
     if (id == cmd::kAnalysis) {
-        *error = "command: " + args + " starts a run that only a click ends; use run N instead";
+        *error = Said(ScriptText::CommandStartsRun, m_language, {args});
         return Result::Error;
     }
     if (!m_view.OnCommand(id)) {
-        *error = "command: " + args + " is not a command of the analysis window";
+        *error = Said(ScriptText::NotACommand, m_language, {args});
         return Result::Error;
     }
     return Result::Continue;
@@ -172,7 +172,7 @@ ScriptRunner::Result ScriptRunner::Command(const std::string& args, std::string*
 // script's steps and then closed.
 ScriptRunner::Result ScriptRunner::Params(const std::string& args, std::string* error)
 {
-    const std::optional<cli::ParamsScript> script = cli::ParamsScript::Parse(args, error);
+    const std::optional<cli::ParamsScript> script = cli::ParamsScript::Parse(args, m_language, error);
     if (!script)
         return Result::Error;
 
@@ -189,7 +189,7 @@ ScriptRunner::Result ScriptRunner::Params(const std::string& args, std::string* 
     m_ui.SetDialogHandler(nullptr);
 
     if (!handled || !opened) {
-        *error = "params: the analysis window opened no parameter dialog";
+        *error = Said(ScriptText::NoParamsDialog, m_language);
         return Result::Error;
     }
     return stepsDone ? Result::Continue : Result::Error;
@@ -202,7 +202,7 @@ ScriptRunner::Result ScriptRunner::Answer(const std::string& word, std::string* 
         {"no", platform::MessageAnswer::No}, {"cancel", platform::MessageAnswer::Cancel}};
     auto it = answers.find(word);
     if (it == answers.end()) {
-        *error = "answer: expected ok, yes, no or cancel: " + word;
+        *error = Said(ScriptText::AnswerWord, m_language, {word});
         return Result::Error;
     }
     m_ui.QueueAnswer(it->second);
@@ -221,8 +221,7 @@ ScriptRunner::Result ScriptRunner::Colours(const std::string& args, std::string*
         const bool known = std::any_of(std::begin(host::kColourKeys), std::end(host::kColourKeys),
                                        [&](const host::ColourKey& k) { return key == k.key; });
         if (equals == std::string::npos || !known) {
-            *error = "colours: expected KEY=0xBBGGRR with KEY one of clrBk, clrWaveBk, clrWaveLine, "
-                     "clrWaveFill, clrAxis, clrGrid, clrText, clrCursor: " + pair;
+            *error = Said(ScriptText::ColourKey, m_language, {pair});
             return Result::Error;
         }
         const std::string value = pair.substr(equals + 1);
@@ -231,13 +230,13 @@ ScriptRunner::Result ScriptRunner::Colours(const std::string& args, std::string*
         const std::optional<int> colour =
             hex ? platform::ParseInt(value, platform::kProfileInteger) : std::nullopt;
         if (!colour) {
-            *error = "colours: expected a colour 0x000000 to 0xFFFFFF (blue, green, red): " + pair;
+            *error = Said(ScriptText::ColourValue, m_language, {pair});
             return Result::Error;
         }
         changes[key] = static_cast<platform::ColorRef>(*colour);
     }
     if (changes.empty()) {
-        *error = "colours: expected KEY=0xBBGGRR ...";
+        *error = Said(ScriptText::ColoursMissing, m_language);
         return Result::Error;
     }
     m_ui.QueueColours(changes);
@@ -247,7 +246,7 @@ ScriptRunner::Result ScriptRunner::Colours(const std::string& args, std::string*
 ScriptRunner::Result ScriptRunner::File(const std::string& path, std::string* error)
 {
     if (path.empty()) {
-        *error = "file: expected a path or 'cancel'";
+        *error = Said(ScriptText::FileMissing, m_language);
         return Result::Error;
     }
     if (path == "cancel")
@@ -260,7 +259,7 @@ ScriptRunner::Result ScriptRunner::File(const std::string& path, std::string* er
 ScriptRunner::Result ScriptRunner::Snapshot(const std::string& path, std::string* error)
 {
     if (path.empty()) {
-        *error = "snapshot: expected a file path";
+        *error = Said(ScriptText::SnapshotMissing, m_language);
         return Result::Error;
     }
     Pump();
@@ -269,7 +268,7 @@ ScriptRunner::Result ScriptRunner::Snapshot(const std::string& path, std::string
     const platform::FileWrite written = platform::WriteBmpFile(path, dib, &reason);
     std::free(dib);
     if (written != platform::FileWrite::Written) {
-        *error = "snapshot: cannot write " + path + " (" + reason + ")";
+        *error = Said(ScriptText::SnapshotUnwritten, m_language, {path, reason});
         return Result::Error;
     }
     return Result::Continue;
@@ -282,7 +281,7 @@ ScriptRunner::Result ScriptRunner::RunAnalysis(const std::string& args, std::str
 {
     const int blocks = platform::ParseInt(args).value_or(-1);
     if (blocks < 0 || blocks % 5 != 0) {
-        *error = "run: expected a number of blocks, a multiple of 5 (the run stops at a pump): " + args;
+        *error = Said(ScriptText::RunBlocks, m_language, {args});
         return Result::Error;
     }
     m_clickAfterBlocks = blocks;
@@ -296,7 +295,7 @@ ScriptRunner::Result ScriptRunner::Wait(const std::string& args, std::string* er
 {
     const int milliseconds = platform::ParseInt(args).value_or(-1);
     if (milliseconds < 0) {
-        *error = "wait: expected milliseconds: " + args;
+        *error = Said(ScriptText::WaitMilliseconds, m_language, {args});
         return Result::Error;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);

@@ -11,8 +11,9 @@ namespace platform { class View; class Window; }
 // answers for the dialogs they open.
 class ScriptRunner {
 public:
+    // Its messages are in the interface language.
     ScriptRunner(platform::View& view, platform::Window& window, cli::HeadlessUi& ui,
-                 std::ostream& out);
+                 std::ostream& out, int language);
 
     // Paints what is invalid, as the message loop would; during "run N" it
     // also clicks the plot once N blocks have been processed.
@@ -40,5 +41,6 @@ private:
     platform::Window& m_window;
     cli::HeadlessUi& m_ui;
     std::ostream& m_out;
+    int m_language;
     long long m_clickAfterBlocks = -1;   // during "run N": N, until the click
 };

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cctype>
 #include <cmath>
 #include <iterator>
@@ -78,13 +80,57 @@ int OpenRegular(const std::string& path, std::string* error)
     return fd;
 }
 
+// Every byte the readers have taken from their files, for AudioBytesRead.
+std::atomic<std::int64_t> g_bytesRead{0};
+
+// The library reads the file through these, so that the bytes a read costs
+// are counted (a seek into a compressed file reads some too).
+struct CountedFile {
+    int fd;
+};
+
+sf_count_t CountedLength(void* data)
+{
+    struct stat info {};
+    return fstat(static_cast<CountedFile*>(data)->fd, &info) == 0 ? info.st_size : -1;
+}
+
+sf_count_t CountedSeek(sf_count_t offset, int whence, void* data)
+{
+    return lseek(static_cast<CountedFile*>(data)->fd, offset, whence);
+}
+
+sf_count_t CountedRead(void* out, sf_count_t count, void* data)
+{
+    auto* file = static_cast<CountedFile*>(data);
+    sf_count_t done = 0;
+    while (done < count) {
+        const ssize_t got = read(file->fd, static_cast<char*>(out) + done, static_cast<std::size_t>(count - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    g_bytesRead += done;
+    return done;
+}
+
+sf_count_t CountedWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t CountedTell(void* data)
+{
+    return lseek(static_cast<CountedFile*>(data)->fd, 0, SEEK_CUR);
+}
+
 // The library keeps the reason of a failed open in one global per process;
 // opening and asking for the reason together keeps parallel opens apart.
-SNDFILE* OpenSound(const SoundFileFunctions& sf, int fd, SF_INFO* info, std::string* reason)
+SNDFILE* OpenSound(const SoundFileFunctions& sf, CountedFile& counted, SF_INFO* info, std::string* reason)
 {
+    static SF_VIRTUAL_IO io{CountedLength, CountedSeek, CountedRead, CountedWrite, CountedTell};
     static std::mutex openMutex;
     const std::lock_guard lock(openMutex);
-    SNDFILE* file = sf.sf_open_fd(fd, SFM_READ, info, SF_FALSE);
+    SNDFILE* file = sf.sf_open_virtual(&io, SFM_READ, info, &counted);
     if (!file)
         *reason = sf.sf_strerror(nullptr);
     return file;
@@ -123,6 +169,7 @@ struct AudioChannelReader::Handle {
     std::string path;
     Descriptor fd;
     const SoundFileFunctions& sf;
+    CountedFile counted{fd.Get()};
     SF_INFO info{};
     SoundFile file;
     int channel = 0;
@@ -151,7 +198,7 @@ std::unique_ptr<AudioChannelReader> AudioChannelReader::Open(const std::string& 
         return nullptr;
     }
     auto handle = std::make_unique<Handle>(path, fd, *library);
-    handle->file.Reset(OpenSound(handle->sf, fd, &handle->info, &reason));
+    handle->file.Reset(OpenSound(handle->sf, handle->counted, &handle->info, &reason));
     if (!handle->file.Get()) {
         *error = "音频文件不能读：" + path + "\r\n" + reason;
         return nullptr;
@@ -189,6 +236,8 @@ double AudioChannelReader::SampleRate() const { return m_handle->info.samplerate
 int AudioChannelReader::Channels() const { return m_handle->info.channels; }
 
 std::int64_t AudioChannelReader::Frames() const { return m_handle->info.frames; }
+
+std::int64_t AudioBytesRead() { return g_bytesRead; }
 
 std::string AudioChannelReader::Read(std::int64_t first, std::span<double> out, double scale)
 {

@@ -106,4 +106,8 @@ private:
     std::unique_ptr<Handle> m_handle;
 };
 
+// The bytes every reader of the process has taken from its file so far:
+// what a read of part of a file costs, seeks and all.
+std::int64_t AudioBytesRead();
+
 } // namespace platform

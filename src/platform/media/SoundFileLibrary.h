@@ -13,7 +13,6 @@ namespace platform {
     X(sf_close)                     \
     X(sf_error)                     \
     X(sf_get_string)                \
-    X(sf_open_fd)                   \
     X(sf_open_virtual)              \
     X(sf_read_float)                \
     X(sf_read_short)                \

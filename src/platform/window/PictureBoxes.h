@@ -21,18 +21,18 @@ struct PictureBox {
 };
 
 // Where a view's picture shows time and frequency, for a host that draws
-// boxes on it with the mouse: the plot's client pixels run from
-// startSeconds (left edge) to endSeconds (right edge) and from lowHz
-// (bottom edge) to highHz (top edge), each linearly, as the boxes are
-// drawn. A box may span the stretch analysed, startSeconds to endSeconds,
-// and the band analysed, lowHz to topHz (half a row above the top row's
-// centre, just below highHz).
+// boxes on it with the mouse, as the boxes are drawn: the plot's client
+// pixels run from startSeconds (left edge) to endSeconds (right edge)
+// linearly, and from the bottom edge up by rows, row r's centre at
+// rowHz[r] drawn r/rows of the plot's height up, a frequency between two
+// centres linearly between them. A box may span the stretch analysed,
+// startSeconds to endSeconds, and the band analysed, rowHz[0] to topHz
+// (half a row above the top row's centre).
 struct PictureAxes {
     Rect plot;
     double startSeconds = 0.0;
     double endSeconds = 0.0;
-    double lowHz = 0.0;
-    double highHz = 0.0;
+    std::vector<double> rowHz;
     double topHz = 0.0;
 };
 

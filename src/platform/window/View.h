@@ -46,6 +46,14 @@ struct PictureStyle {
     bool legend = false;
 };
 
+// What a view made of an analysis choice a host gave it: why it refused
+// it (empty: taken), and the choice it keeps, as options on one line in
+// their own order (empty: the classic analysis).
+struct ChoiceOutcome {
+    std::string problem;
+    std::string kept;
+};
+
 // Where the stretch a view loaded lies in its file: what a host needs to
 // page through the file a window at a time.
 struct AudioPlace {
@@ -143,6 +151,18 @@ public:
         (void)text;
         *error = "no boxes here";
         return std::nullopt;
+    }
+    // How the view analyses the data it shows from now on, beyond the
+    // classic picture: render's options on one line ("--fft 4096 --hop 512
+    // --scale log"; empty for the classic analysis). The stretch of an
+    // audio file or the record shown is analysed again with it; a run
+    // keeps its own transform and timing. A choice that does not parse, or
+    // does not fit the data shown (an fmax above its half rate), is refused
+    // with the reason, and the view keeps the choice it had.
+    virtual ChoiceOutcome SetAnalysisChoice(const std::string& options)
+    {
+        (void)options;
+        return {"", ""};
     }
     // What the view's cursor marks, as text for the clipboard; empty when
     // there is nothing.

@@ -1,0 +1,23 @@
+# The view's headers belong to the view: no source under src/ outside
+# src/view/ includes one, the module's entry aside (it makes the view).
+# Run as a script: cmake -DSOURCE_DIR=DIR [-DSTAMP=FILE] -P ViewIncludes.cmake
+file(GLOB_RECURSE sources "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+set(outside)
+foreach(source IN LISTS sources)
+  file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+  if(name MATCHES "^src/view/" OR name STREQUAL "src/module/Entry.cpp")
+    continue()
+  endif()
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"view/")
+  foreach(line IN LISTS includes)
+    string(STRIP "${line}" line)
+    list(APPEND outside "${name}: ${line}")
+  endforeach()
+endforeach()
+if(outside)
+  list(JOIN outside "\n  " lines)
+  message(FATAL_ERROR "The view's headers are the view's own; included outside src/view/:\n  ${lines}")
+endif()
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()

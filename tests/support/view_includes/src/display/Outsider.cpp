@@ -1,0 +1,3 @@
+// Outside the view: may not include its header.
+#include "state/Signal.h"
+  #  include "view/PELView.h"

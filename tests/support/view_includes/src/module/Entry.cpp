@@ -1,0 +1,2 @@
+// The module's entry makes the view: may.
+#include "view/PELView.h"

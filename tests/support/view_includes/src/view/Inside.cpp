@@ -1,0 +1,2 @@
+// Inside the view: may.
+#include "view/PELView.h"
