@@ -130,6 +130,10 @@ void SelectionPanel::Refresh()
         }
     }
     m_table->setSortingEnabled(true);
+    // The view and channel are the same on every line: the panel leaves
+    // them to the copied and saved lines.
+    for (int column = 0; column < static_cast<int>(header.size()); ++column)
+        m_table->setColumnHidden(column, header[column] == "View" || header[column] == "Channel");
     m_table->resizeColumnsToContents();
     const int selected = m_window ? m_window->SelectedBox() : -1;
     m_table->clearSelection();
