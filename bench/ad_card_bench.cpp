@@ -8,11 +8,11 @@
 #include "cli/headless/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
+#include "host/CommandIds.h"
 #include "host/HostApp.h"
 #include "platform/window/Window.h"
-#include "host/CommandIds.h"
-#include "view/PELView.h"
 #include "Summary.h"
+#include "view/PELView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,9 @@
 #include "ScratchView.h"
 #include "Summary.h"
 
-#include "view/acquisition/LiveRun.h"
 #include "cli/headless/HeadlessUi.h"
 #include "platform/window/Window.h"
+#include "view/acquisition/LiveRun.h"
 
 #include <benchmark/benchmark.h>
 

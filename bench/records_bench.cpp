@@ -6,8 +6,8 @@
 #include "ScratchView.h"
 #include "Summary.h"
 
-#include "platform/speed/ParallelParts.h"
 #include "cli/render/Render.h"
+#include "platform/speed/ParallelParts.h"
 #include "view/PELView.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "analysis/InputLevel.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 

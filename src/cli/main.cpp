@@ -8,11 +8,11 @@
 #include "cli/convert/Convert.h"
 #include "cli/headless/HeadlessUi.h"
 #include "cli/headless/HeadlessWindow.h"
-#include "cli/script/Options.h"
+#include "cli/headless/SpeakerReport.h"
 #include "cli/render/ProgressLine.h"
 #include "cli/render/Render.h"
+#include "cli/script/Options.h"
 #include "cli/script/ScriptRunner.h"
-#include "cli/headless/SpeakerReport.h"
 
 #include "host/HostApp.h"
 #include "host/HostOptions.h"

@@ -6,7 +6,7 @@
 
 namespace desktop {
 
-// The view's key code (platform/View.h) of a Qt key: the navigation keys,
+// The view's key code (platform/window/View.h) of a Qt key: the navigation keys,
 // F1 to F12, letters and digits; 0 for a key the view has no code for.
 unsigned VirtualKeyOf(int qtKey);
 

@@ -71,6 +71,7 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildAnalysisChoice();
     BuildStatusBar();
     BuildRecentFiles();
+    BuildSelectionPanel();
     ShowPages();
     resize(kInitialWidth, kInitialHeight);
     m_host.SetUi(m_ui.get());
@@ -247,6 +248,7 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->SetDropsAccepted(m_closeEnabled);
     window->SetAudioWindow(AudioWindowName());
     window->SetPictureStyle(ChosenPictureStyle());
+    WatchBoxes(*window);
     GiveAnalysisChoice(*window);
     window->SetFileListener([](const std::string& path) {
         RememberRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());

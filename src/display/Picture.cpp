@@ -3,13 +3,13 @@
 
 #include "display/Picture.h"
 
-#include "platform/speed/ParallelParts.h"
 #include "display/DrawTools.h"
 #include "display/LabelRow.h"
 #include "display/Labels.h"
 #include "display/Legend.h"
 #include "display/SelectionBoxes.h"
 #include "display/TimePanel.h"
+#include "platform/speed/ParallelParts.h"
 
 #include <algorithm>
 #include <array>

@@ -6,11 +6,11 @@
 
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
-#include "platform/files/Files.h"
-#include "platform/window/ModuleMessage.h"
-#include "platform/text/NumberText.h"
-#include "platform/window/Ui.h"
 #include "platform/audio/SoundDevices.h"
+#include "platform/files/Files.h"
+#include "platform/text/NumberText.h"
+#include "platform/window/ModuleMessage.h"
+#include "platform/window/Ui.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/HostApplication.h"
-#include "platform/window/DocTemplate.h"
 #include "platform/files/IniFile.h"
+#include "platform/window/DocTemplate.h"
 
 #include <map>
 #include <memory>

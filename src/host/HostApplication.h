@@ -1,9 +1,9 @@
 #pragma once
 
 #include "drivers/CardDriver.h"
-#include "platform/window/App.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
+#include "platform/window/App.h"
 
 #include <string>
 

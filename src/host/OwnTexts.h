@@ -10,7 +10,8 @@
 // English), in tables by id: this one for what every program says, and one
 // per front end for the rest (cli/render/RenderTexts.h, ...). The desktop's
 // own texts are in desktop/HostTexts.cpp; the module's resources keep their
-// own two. A "{}" in a text stands for the next value, "{2}" for the
+// own two, and the module's messages are Chinese in both languages, as the
+// texts it is given are. A "{}" in a text stands for the next value, "{2}" for the
 // second (where a language orders them otherwise), filled in by Filled().
 namespace host {
 

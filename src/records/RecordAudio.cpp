@@ -1,10 +1,10 @@
 #include "records/RecordAudio.h"
 
 #include "platform/files/AtomicFile.h"
-#include "platform/media/AudioFile.h"
 #include "platform/files/Directories.h"
 #include "platform/files/FileAccess.h"
 #include "platform/files/FolderLock.h"
+#include "platform/media/AudioFile.h"
 #include "records/AudioRecord.h"
 #include "records/ParameterFile.h"
 #include "records/ParameterTag.h"
@@ -44,7 +44,7 @@ std::string ReadRecordFiles(const TestRecordId& id, RecordFiles* files, std::vec
         if (notices)
             notices->insert(notices->end(), completion.notices.begin(), completion.notices.end());
         if (!completion.completed)
-            return "记录上次没有存完，现在也补不上（" + completion.reason + "）：" + id.SamplePath();
+            return UncompletedSaveText(completion, id);
     }
     const platform::ReadResult parameters = platform::ReadRegularFile(id.ParameterPath(), kMaxParameterFileBytes);
     if (!parameters.content)
@@ -114,7 +114,7 @@ std::string SaveRecordFiles(const TestRecordId& id, const std::function<std::str
     if (notices)
         notices->insert(notices->end(), completion.notices.begin(), completion.notices.end());
     if (!completion.completed)
-        return "记录上次没有存完，现在也补不上（" + completion.reason + "）：" + id.SamplePath();
+        return UncompletedSaveText(completion, id);
 
     for (const std::string& path : {id.SamplePath(), id.ParameterPath()})
         if (IsProtectedFile(path))

@@ -1,10 +1,10 @@
 #include "records/RecordPair.h"
 
 #include "platform/files/FileAccess.h"
-#include "platform/files/FileStart.h"
 #include "platform/files/Files.h"
-#include "platform/text/PathParts.h"
+#include "platform/files/FileStart.h"
 #include "platform/files/PlantedLink.h"
+#include "platform/text/PathParts.h"
 
 #include <cerrno>
 #include <climits>
@@ -249,6 +249,11 @@ SaveCompletion CompleteInterruptedSave(int folder, const TestRecordId& id)
     if (unlinkat(folder, intent.c_str(), 0) != 0 && errno != ENOENT)
         return fail(errno);
     return completion;
+}
+
+std::string UncompletedSaveText(const SaveCompletion& completion, const TestRecordId& id)
+{
+    return "记录上次没有存完，现在也补不上（" + completion.reason + "）：" + id.SamplePath();
 }
 
 PairCommit CommitRecordPair(int folder, const TestRecordId& id, platform::AtomicFile& samples,

@@ -45,6 +45,10 @@ struct SaveCompletion {
 // targets. The caller holds the folder's exclusive lock.
 SaveCompletion CompleteInterruptedSave(int folder, const TestRecordId& id);
 
+// What a load or a save says when the record's interrupted save could not
+// be completed (completion.completed false).
+std::string UncompletedSaveText(const SaveCompletion& completion, const TestRecordId& id);
+
 // How far a commit of the pair got.
 struct PairCommit {
     enum class Outcome {

@@ -138,7 +138,7 @@ OpenedRecord OpenRecord(const TestRecordId& id, drivers::CardDriver& driver)
     }
     OpenedRecord record = completion.completed
         ? ReadRecord(id, driver)
-        : Refused("记录上次没有存完，现在也补不上（" + completion.reason + "）：" + id.SamplePath());
+        : Refused(UncompletedSaveText(completion, id));
     record.notices = std::move(completion.notices);
     return record;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/SelectionMeasures.h"
 #include "analysis/AnalysisChoice.h"
 #include "analysis/ChosenColumns.h"
 #include "analysis/ChosenView.h"
@@ -9,26 +10,27 @@
 #include "drivers/CardDriver.h"
 #include "drivers/ChannelSetupBlock.h"
 #include "host/HostApplication.h"
+#include "platform/files/FileSystem.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/DrawContext.h"
-#include "platform/files/FileSystem.h"
 #include "platform/speed/LargeMemory.h"
 #include "platform/window/View.h"
 #include "records/AudioRecord.h"
 #include "state/AnalysisSettings.h"
-#include "state/SettingsFile.h"
-#include "state/Signal.h"
-#include "view/Globals.h"
 #include "state/PictureShape.h"
 #include "state/SampleBuffer.h"
+#include "state/SettingsFile.h"
+#include "state/Signal.h"
 #include "state/SpectrogramMatrix.h"
+#include "view/Globals.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 using COLORREF = platform::ColorRef;
 
@@ -73,6 +75,13 @@ public:
     platform::ChoiceOutcome SetAnalysisChoice(const std::string& options) override;
     std::string SelectionText() const override;   // the cursor column's spectrum
     platform::ShownData Shown() const override { return m_shown; }
+    // The host's boxes on the picture, in Boxes.cpp.
+    void SetBoxes(const std::vector<platform::PictureBox>& boxes, int selected) override;
+    std::optional<platform::PictureAxes> BoxAxes() const override;
+    platform::MeasuredBoxes MeasureBoxes(const std::vector<platform::PictureBox>& boxes) const override;
+    std::string BoxLabels(const std::vector<platform::PictureBox>& boxes) const override;
+    std::optional<std::vector<platform::PictureBox>> ReadBoxes(std::string_view text,
+                                                               std::string* error) const override;
     bool OnPreparePrinting(platform::PrintInfo& info) override;
 
     // --- settings file "pel.dat" ------------------------------------------
@@ -149,7 +158,7 @@ public:
 
     // --- the analysis state, in declaration order --------------------------
     // Everything starts zeroed; the constructor then sets the defaults.
-    // The signal shown, with its analysis: the specified names below for
+    // The signal shown, with its analysis: the member names below for
     // its samples, matrix, extremes, rate and unit refer into it.
     Signal m_signal;
     int m_bPlayback{};
@@ -216,6 +225,10 @@ public:
     // of the picture, its clicks and its runs are computed from.
     platform::Rect PictureRect() const;
 
+    // The host's boxes, drawn over the raster when no run goes, and the
+    // one marked (-1: none).
+    std::vector<analysis::SelectionBox> m_boxes;
+    int m_nSelectedBox = -1;
     // The analyst's choice, its calibration file as read when it was
     // chosen, and what the picture shows of it; the stretch of the audio
     // file shown (its channel, start and the host's window), which a chosen

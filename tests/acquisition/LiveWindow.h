@@ -1,12 +1,12 @@
 #pragma once
 
-#include "view/acquisition/CardInterrupt.h"
 #include "cli/headless/HeadlessUi.h"
 #include "drivers/SimulatedCard.h"
 #include "drivers/SimulatedKit.h"
 #include "host/CommandIds.h"
 #include "platform/window/Window.h"
 #include "support/HostedView.h"
+#include "view/acquisition/CardInterrupt.h"
 
 #include <functional>
 #include <memory>

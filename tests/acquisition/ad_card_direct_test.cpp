@@ -4,9 +4,9 @@
 
 #include "LiveWindow.h"
 
-#include "view/acquisition/CardInterrupt.h"
 #include "drivers/SignalGenerator.h"
 #include "support/FakeCard.h"
+#include "view/acquisition/CardInterrupt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // AfterLiveBlock: the shift of the matrix every fifth block, the scroll of
 // the window's pixels, the strip left to repaint and the pump.
 
-#include "view/acquisition/LiveRun.h"
 #include "cli/headless/HeadlessUi.h"
 #include "platform/window/Window.h"
 #include "support/HostedView.h"
+#include "view/acquisition/LiveRun.h"
 
 #include <gtest/gtest.h>
 

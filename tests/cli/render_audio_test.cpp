@@ -4,9 +4,9 @@
 #include "display/ColorMap.h"
 #include "display/PerceptualMaps.h"
 #include "platform/gfx/Color.h"
+#include "RenderRun.h"
 #include "support/AudioFiles.h"
 #include "support/PngTool.h"
-#include "RenderRun.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 

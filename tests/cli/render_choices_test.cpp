@@ -1,8 +1,8 @@
 // "pel-cli render" with the analyst's choices, measured against an outside
 // oracle: numpy, given the same frames, computes what each CSV must hold.
 
-#include "support/AudioFiles.h"
 #include "RenderRun.h"
+#include "support/AudioFiles.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 

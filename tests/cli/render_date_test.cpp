@@ -3,9 +3,9 @@
 
 #include "cli/render/Render.h"
 #include "display/Labels.h"
+#include "RenderRun.h"
 #include "support/AudioFiles.h"
 #include "support/LocalTime.h"
-#include "RenderRun.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 

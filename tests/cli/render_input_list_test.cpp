@@ -34,7 +34,7 @@ std::optional<Names> Read(const std::string& text, std::string* error)
 TEST(InputList, ALineIsANameAsItStands)
 {
     std::string error;
-    const auto names = Read("a.wav\r\n"          // written on Windows
+    const auto names = Read("a.wav\r\n"          // CR LF line ends
                             "\n"                 // empty lines are no names
                             "\r\n"
                             " take 2 .wav\n"     // spaces belong to the name

@@ -5,10 +5,10 @@
 #include "cli/render/Render.h"
 #include "display/ColorMap.h"
 #include "display/Labels.h"
+#include "RenderRun.h"
 #include "support/AudioFiles.h"
 #include "support/LocalTime.h"
 #include "support/PngTool.h"
-#include "RenderRun.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 

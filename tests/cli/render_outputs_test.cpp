@@ -1,8 +1,8 @@
 // What "pel-cli render" refuses to write, and how it ends when it is
 // interrupted or its output is lost, as a user meets it.
 
-#include "support/AudioFiles.h"
 #include "RenderRun.h"
+#include "support/AudioFiles.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 

@@ -2,8 +2,8 @@
 // oracle (numpy, given the same frames as the picture's CSV shows them),
 // their tables read back, and the boxes that are refused.
 
-#include "support/AudioFiles.h"
 #include "RenderRun.h"
+#include "support/AudioFiles.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 

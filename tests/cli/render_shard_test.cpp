@@ -3,8 +3,8 @@
 // shared folder.
 
 #include "cli/render/Render.h"
-#include "support/AudioFiles.h"
 #include "RenderRun.h"
+#include "support/AudioFiles.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 

@@ -3,17 +3,17 @@
 
 #include "display/ColorMap.h"
 #include "platform/gfx/Color.h"
-#include "support/ImageTool.h"
 #include "RenderRun.h"
+#include "support/ImageTool.h"
 #include "support/Shell.h"
 #include "support/SmallTmpfs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

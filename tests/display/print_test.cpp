@@ -4,9 +4,9 @@
 #include "DisplayFixture.h"
 
 #include "cli/headless/HeadlessUi.h"
-#include "platform/window/App.h"
 #include "display/Raster.h"
 #include "host/CommandIds.h"
+#include "platform/window/App.h"
 #include "support/ImageTool.h"
 #include "support/LocalTime.h"
 

@@ -1,8 +1,8 @@
 #include "host/HostApp.h"
 #include "platform/audio/SoundDevices.h"
 
-#include "platform/files/Files.h"
 #include "cli/headless/HeadlessUi.h"
+#include "platform/files/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

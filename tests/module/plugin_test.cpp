@@ -1,12 +1,12 @@
 // The plug-in boundary: what the library exports, what InitPELDLL adds to
 // the host, and the document and frame of an analysis window.
 
-#include "LoadedModule.h"
 #include "host/OwnTexts.h"
+#include "LoadedModule.h"
 
 #include "cli/headless/HeadlessWindow.h"
-#include "support/AudioFiles.h"
 #include "platform/window/Resources.h"
+#include "support/AudioFiles.h"
 
 #include <chrono>
 #include <cstdio>

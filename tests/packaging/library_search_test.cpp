@@ -75,7 +75,7 @@ struct LoadCase {
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 // The libraries the framework opens with dlopen by their sonames
-// (platform/SoundFileLibrary.cpp, platform/audio/PulseLibrary.cpp).
+// (platform/media/SoundFileLibrary.cpp, platform/audio/PulseLibrary.cpp).
 const char* const kOpenedLibraries[] = {"libsndfile.so.1", "libpulse.so.0"};
 
 // The cases: a script, a render of an audio file, a live run of the

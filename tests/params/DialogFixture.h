@@ -3,10 +3,10 @@
 #include "cli/headless/HeadlessDialog.h"
 #include "cli/headless/HeadlessUi.h"
 #include "host/HostApp.h"
-#include "view/params/InputParamDlg.h"
 #include "resources/ModuleResources.h"
 #include "resources/ParameterDialogIds.h"
 #include "support/TempDir.h"
+#include "view/params/InputParamDlg.h"
 
 #include <memory>
 

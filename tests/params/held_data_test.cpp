@@ -5,10 +5,10 @@
 
 #include "acquisition/LiveWindow.h"
 #include "cli/headless/HeadlessDialog.h"
-#include "view/records/AudioLoad.h"
 #include "resources/ModuleResources.h"
 #include "resources/ParameterDialogIds.h"
 #include "support/AudioFiles.h"
+#include "view/records/AudioLoad.h"
 
 #include <gtest/gtest.h>
 

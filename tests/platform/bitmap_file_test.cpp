@@ -1,6 +1,6 @@
+#include "platform/files/FileAccess.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Dib.h"
-#include "platform/files/FileAccess.h"
 
 #include "support/SmallTmpfs.h"
 #include "support/TempDir.h"

@@ -2,8 +2,8 @@
 // without them, and one that is missing or lacks a function is named in the
 // error the user sees.
 
-#include "platform/media/SoundFileLibrary.h"
 #include "platform/audio/PulseLibrary.h"
+#include "platform/media/SoundFileLibrary.h"
 
 #include "platform/system/LibraryLoader.h"
 

@@ -1,13 +1,13 @@
-#include "view/records/AudioLoad.h"
-#include "records/AudioRecord.h"
 #include "display/DrawTools.h"
 #include "display/Labels.h"
-#include "view/display/ViewPicture.h"
 #include "host/CommandIds.h"
+#include "records/AudioRecord.h"
+#include "view/display/ViewPicture.h"
+#include "view/records/AudioLoad.h"
 
 #include "support/AudioFiles.h"
-#include "support/TempDir.h"
 #include "support/MatrixCells.h"
+#include "support/TempDir.h"
 #include "support/WindowedView.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "records/RecordFixture.h"
 #include "records/RecordReader.h"
 #include "records/SignalLoad.h"
-#include "view/records/ViewAccess.h"
 #include "support/MatrixCells.h"
+#include "view/records/ViewAccess.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>

@@ -16,8 +16,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "host/HostApp.h"
 #include "platform/window/Window.h"
-#include "view/PELView.h"
 #include "support/FakeCard.h"
 #include "support/TempDir.h"
+#include "view/PELView.h"
 
 #include <filesystem>
 #include <memory>

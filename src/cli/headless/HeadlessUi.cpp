@@ -1,8 +1,8 @@
 #include "cli/headless/HeadlessUi.h"
 
 #include "cli/headless/PdfWriter.h"
-#include "platform/window/Dialog.h"
 #include "platform/gfx/Dib.h"
+#include "platform/window/Dialog.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,8 +2,8 @@
 
 #include "cli/render/RenderTexts.h"
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <iterator>
 #include <string_view>

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The names of a list of inputs, one a line, as ls -1, find or a
-// spreadsheet write them: a line's ending CR (a list written on Windows) is
+// spreadsheet write them: a line's ending CR (of CR LF line ends) is
 // dropped, an empty line is skipped, and the rest of a line, spaces and all,
 // is the name. A name holding a line feed cannot be listed. Refused at
 // once, by their line: a zero byte (a list of find -print0), a line longer

@@ -20,14 +20,14 @@
 #include "host/InfoText.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/gfx/Dib.h"
+#include "platform/gfx/PngImage.h"
+#include "platform/media/SoundFileLibrary.h"
 #include "platform/speed/KeptThreads.h"
 #include "platform/speed/ParallelParts.h"
-#include "platform/text/PathParts.h"
-#include "platform/gfx/PngImage.h"
 #include "platform/speed/Sanitizers.h"
-#include "platform/media/SoundFileLibrary.h"
-#include "records/SignalLoad.h"
+#include "platform/text/PathParts.h"
 #include "records/RecordName.h"
+#include "records/SignalLoad.h"
 #include "state/SettingsFile.h"
 
 #include <strings.h>

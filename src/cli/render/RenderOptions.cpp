@@ -1,11 +1,11 @@
 #include "cli/render/RenderOptions.h"
 
-#include "platform/media/AudioFile.h"
-#include "display/PictureDate.h"
-#include "platform/text/NumberText.h"
-#include "platform/speed/ParallelParts.h"
 #include "cli/render/RenderTexts.h"
+#include "display/PictureDate.h"
 #include "host/HostOptions.h"
+#include "platform/media/AudioFile.h"
+#include "platform/speed/ParallelParts.h"
+#include "platform/text/NumberText.h"
 #include "records/RecordName.h"
 
 #include <cmath>

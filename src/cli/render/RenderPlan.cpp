@@ -1,8 +1,8 @@
 #include "cli/render/RenderPlan.h"
 #include "cli/render/RenderTexts.h"
 
-#include "platform/media/AudioFile.h"
 #include "platform/files/Directories.h"
+#include "platform/media/AudioFile.h"
 #include "platform/text/PathParts.h"
 #include "records/RecordName.h"
 

@@ -5,16 +5,16 @@
 #include "cli/script/ParamsScript.h"
 #include "cli/script/ScriptTexts.h"
 #include "host/ColorKeys.h"
+#include "host/CommandIds.h"
 #include "platform/gfx/Dib.h"
 #include "platform/text/NumberText.h"
 #include "platform/window/View.h"
 #include "platform/window/Window.h"
-#include "host/CommandIds.h"
 
 #include <algorithm>
-#include <exception>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <ostream>

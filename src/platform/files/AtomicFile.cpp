@@ -1,8 +1,8 @@
 #include "platform/files/AtomicFile.h"
 
-#include "platform/text/PathParts.h"
 #include "platform/files/PlantedLink.h"
 #include "platform/files/StaleTemporaries.h"
+#include "platform/text/PathParts.h"
 
 #include <cerrno>
 #include <climits>

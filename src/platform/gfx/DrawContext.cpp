@@ -3,8 +3,8 @@
 #include "platform/text/Text.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace platform {

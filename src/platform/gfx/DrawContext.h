@@ -7,8 +7,8 @@
 #include "platform/gfx/Region.h"
 
 #include <memory>
-#include <span>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace platform {

@@ -9,8 +9,8 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cstdlib>
 #include <compare>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "platform/media/AudioFile.h"
 
-#include "platform/text/PathParts.h"
 #include "platform/media/SoundFileLibrary.h"
 #include "platform/media/WaveData.h"
+#include "platform/text/PathParts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <cctype>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 
 namespace platform {

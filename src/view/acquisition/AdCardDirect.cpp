@@ -2,12 +2,12 @@
 // through the hardware-access kit and takes the halves of the sample ring
 // that the interrupt handler fills.
 
-#include "view/acquisition/CardInterrupt.h"
 #include "acquisition/FlagWait.h"
+#include "drivers/AdCardPorts.h"
+#include "view/acquisition/CardInterrupt.h"
 #include "view/acquisition/LiveRun.h"
 #include "view/acquisition/RunMessages.h"
 #include "view/acquisition/RunSource.h"
-#include "drivers/AdCardPorts.h"
 #include "view/PELView.h"
 
 #include <cmath>

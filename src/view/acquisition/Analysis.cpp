@@ -2,10 +2,10 @@
 // inside this handler; the source's loop pumps the messages itself after
 // every fifth block (AfterLiveBlock), and the run ends when g_bRunning drops.
 
+#include "acquisition/WindowLock.h"
 #include "view/acquisition/LiveRun.h"
 #include "view/acquisition/RunMessages.h"
 #include "view/acquisition/RunSource.h"
-#include "acquisition/WindowLock.h"
 #include "view/PELView.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ void CPELView::OnAnalysis()
         m_bRunUnitPending = 0;
     }
     m_dStartSeconds = 0.0;   // a run's time scale counts from the run's start
-    m_shown = {platform::ShownData::Kind::Run, {}};
+    m_shown = {platform::ShownData::Kind::Run, {}, {}};
     m_nTraceRangeMv = m_nInputRangeMv;
     // The gain index was checked for every source that uses the
     // reference; the run of no device only must not read outside the table.

@@ -2,8 +2,8 @@
 // by five columns, the window's pixels scroll with it, the strip of the five
 // new columns is repainted and the pending messages are dispatched.
 
-#include "view/acquisition/LiveRun.h"
 #include "platform/window/Ui.h"
+#include "view/acquisition/LiveRun.h"
 #include "view/PELView.h"
 
 namespace {

@@ -2,13 +2,13 @@
 // queued buffers that form one ring of 51200 samples; the run reads the
 // ring behind the recording position, 1024 samples a block.
 
-#include "view/acquisition/LiveRun.h"
-#include "view/acquisition/RunMessages.h"
-#include "view/acquisition/RunSource.h"
 #include "acquisition/WaitAllowance.h"
 #include "analysis/InputLevel.h"
 #include "platform/audio/SourceList.h"
 #include "platform/audio/WaveIn.h"
+#include "view/acquisition/LiveRun.h"
+#include "view/acquisition/RunMessages.h"
+#include "view/acquisition/RunSource.h"
 #include "view/PELView.h"
 
 #include <chrono>

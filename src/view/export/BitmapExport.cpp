@@ -1,7 +1,7 @@
 // "存位图": the picture in the fixed export layout, written as a .bmp file.
 
-#include "view/export/ViewExport.h"
 #include "platform/gfx/Dib.h"
+#include "view/export/ViewExport.h"
 #include "view/PELView.h"
 
 #include "platform/gfx/DrawContext.h"

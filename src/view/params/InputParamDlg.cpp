@@ -1,17 +1,17 @@
 #include "view/params/InputParamDlg.h"
 
-#include "view/params/InputTypes.h"
+#include "platform/files/Directories.h"
+#include "platform/text/FixedText.h"
+#include "platform/text/Text.h"
 #include "platform/window/App.h"
 #include "platform/window/DataExchange.h"
-#include "platform/text/FixedText.h"
 #include "platform/window/ModuleMessage.h"
-#include "platform/text/Text.h"
-#include "platform/files/Directories.h"
 #include "platform/window/Ui.h"
 #include "resources/ModuleResources.h"
 #include "resources/ParameterDialogIds.h"
 #include "state/CardCaps.h"
 #include "state/NameFields.h"
+#include "view/params/InputTypes.h"
 
 #include <algorithm>
 #include <cmath>

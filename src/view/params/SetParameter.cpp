@@ -1,9 +1,9 @@
 // "设参数": the analysis state into the parameter dialog and, when the user
 // accepts it, back into the state.
 
+#include "state/CardCaps.h"
 #include "view/params/InputParamDlg.h"
 #include "view/params/InputTypes.h"
-#include "state/CardCaps.h"
 #include "view/PELView.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 // other file as an audio record.
 
 #include "analysis/WindowFunction.h"
-#include "view/records/AudioLoad.h"
-#include "records/RecordName.h"
 #include "platform/window/ModuleMessage.h"
+#include "records/RecordName.h"
 #include "view/PELView.h"
+#include "view/records/AudioLoad.h"
 
 bool CPELView::OnDropFiles(const std::vector<std::string>& paths)
 {

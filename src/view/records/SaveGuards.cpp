@@ -1,12 +1,12 @@
 // The two checks before a save: an older sample file of the record that the
 // user may not want to lose, and room for the new one.
 
-#include "view/records/ViewAccess.h"
 #include "view/PELView.h"
+#include "view/records/ViewAccess.h"
 
 #include "platform/files/FileAccess.h"
-#include "platform/text/PathParts.h"
 #include "platform/files/FileSystem.h"
+#include "platform/text/PathParts.h"
 
 #include <limits>
 

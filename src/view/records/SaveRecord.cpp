@@ -5,11 +5,12 @@
 // never half of each.
 
 #include "records/ParameterFile.h"
+#include "records/ProtectedFile.h"
 #include "records/RecordPair.h"
 #include "records/SampleFile.h"
-#include "view/records/ViewAccess.h"
 #include "state/NameFields.h"
 #include "view/PELView.h"
+#include "view/records/ViewAccess.h"
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/Directories.h"
@@ -17,9 +18,6 @@
 #include "platform/files/PlantedLink.h"
 #include "platform/text/Text.h"
 #include "platform/window/Window.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <iterator>
 #include <optional>
@@ -63,16 +61,6 @@ std::string CommitFailed(const PairCommit& commit)
     default:
         return WriteFailed(commit.reason, commit.path, kNothingChanged);
     }
-}
-
-// A file that the user has marked read-only, or may not write, is theirs
-// to keep: a save does not replace it, though the folder would allow it.
-bool IsProtected(const std::string& path)
-{
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    return (info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
 }
 
 constexpr std::string_view kCannotCreateSamples =
@@ -169,8 +157,7 @@ void CPELView::OnSaveRecord()
     SaveCompletion completion = CompleteInterruptedSave(lock->Descriptor(), id);
     notices = std::move(completion.notices);
     if (!completion.completed) {
-        fail("记录上次没有存完，现在也补不上（" + completion.reason + "）：" + samplePath
-             + std::string(kNothingChanged));
+        fail(UncompletedSaveText(completion, id) + std::string(kNothingChanged));
         return;
     }
 
@@ -179,7 +166,7 @@ void CPELView::OnSaveRecord()
         fail("CFile 建立错误：" + platform::PlantedLinkOwnerText(*link) + "。\r\n" + std::string(kAnotherName));
         return;
     }
-    if (IsProtected(samplePath) || !samples.Open()) {
+    if (IsProtectedFile(samplePath) || !samples.Open()) {
         fail(std::string(kCannotCreateSamples));
         return;
     }
@@ -198,7 +185,7 @@ void CPELView::OnSaveRecord()
         redrawReadout();
         return;
     }
-    if (IsProtected(parameterPath) || !parameters.Open()) {
+    if (IsProtectedFile(parameterPath) || !parameters.Open()) {
         fail("不能建立文件" + parameterPath);
         redrawReadout();
         return;
