@@ -61,8 +61,10 @@ TEST_F(Zoom, TheWheelZoomsAboutTheMouseWithCtrlAndPansWithout)
 {
     ASSERT_EQ(Shown(), ViewSpan(0, kPageFrames, kTotal));
     // At a quarter of the plot, the frame under the mouse stays there.
+    const platform::Rect plot = window->View().PlotRect();
+    const double at = (PlotAt(0.25).x() - plot.left) / static_cast<double>(plot.Width());
     Wheel(PlotAt(0.25), 1, Qt::ControlModifier);
-    EXPECT_EQ(Shown(), ViewSpan(25600, 409600, kTotal));
+    EXPECT_EQ(Shown(), ViewSpan(std::llround(at * (kPageFrames - 409600)), 409600, kTotal));
     Wheel(PlotAt(0.25), -1, Qt::ControlModifier);
     EXPECT_EQ(Shown(), ViewSpan(0, kPageFrames, kTotal));
     // Down a notch pans forward a tenth of the width.

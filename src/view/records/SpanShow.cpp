@@ -47,7 +47,7 @@ std::optional<platform::AudioPlace> CPELView::OnShowAudioSpan(const std::string&
         .totalFrames = file->Frames(),
     };
     m_signal = *made;
-    m_shown = {platform::ShownData::Kind::AudioFile, path};
+    m_shown = {platform::ShownData::Kind::AudioFile, path, path};
     m_nTraceRangeMv = static_cast<int>(kAudioFullScaleMv);
     m_nDataState = DATA_READY;
     if (platform::Window* shown = GetWindow())
