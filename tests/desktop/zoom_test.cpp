@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -208,6 +209,20 @@ TEST_F(Overview, AClickOrADragMovesTheSpanThere)
     Settle();
     EXPECT_EQ(Shown(), ViewSpan(kTotal - 128000, 128000, kTotal)) << "no further than the file's end";
     EXPECT_EQ(PeakFrequency(window->View()), "1500");
+}
+
+} // namespace
+
+namespace {
+
+// A file gone since it was opened: the zoom says why and the picture stays.
+TEST_F(Zoom, AStepTheFileRefusesSaysWhyAndKeepsThePicture)
+{
+    std::filesystem::remove(paged);
+    const QString text = TextOfBoxAfter([&] { QTest::keyClick(&window->Client(), Qt::Key_Plus); });
+    EXPECT_TRUE(text.contains("paged.wav")) << text.toStdString();
+    EXPECT_EQ(Shown(), ViewSpan(0, kPageFrames, kTotal));
+    EXPECT_EQ(window->Client().grab().toImage(), page);
 }
 
 } // namespace
