@@ -67,6 +67,9 @@ public:
         case 3: Bar(place); break;
         default: Overview(place); break;
         }
+        // Until the span is made on its thread and shown.
+        while (m_window.SpanPending())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         m_window.Client().repaint();
     }
 

@@ -2,6 +2,7 @@
 
 #include "desktop/HostTexts.h"
 #include "desktop/Images.h"
+#include "desktop/SpanMaker.h"
 #include "desktop/SpanZoom.h"
 
 #include "platform/window/Resources.h"
@@ -60,7 +61,8 @@ AnalysisWindow::AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& are
     : m_area(area), m_texts(texts),
       m_window(std::max(1, area.viewport()->width()), std::max(1, area.viewport()->height())),
       m_document(docTemplate.OpenDocument()),
-      m_surface(new SurfaceWidget(m_window, *this)), m_zoom(new SpanZoom(*this, *m_surface))
+      m_surface(new SurfaceWidget(m_window, *this)), m_zoom(new SpanZoom(*this, *m_surface)),
+      m_maker(new SpanMaker(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
@@ -130,6 +132,7 @@ bool AnalysisWindow::Command(int id)
 
 bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double startSeconds)
 {
+    CancelSpan();
     std::optional<platform::AudioPlace> place;
     RunHandler([&] { place = View().OnOpenAudioFile(path, {channel, startSeconds, m_audioWindow}); });
     MeasureBoxesAgain();
@@ -146,6 +149,7 @@ bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double 
 
 bool AnalysisWindow::ShowAudioSpan(const ViewSpan& span)
 {
+    CancelSpan();
     if (!ShowsAudio())
         return false;
     const AudioPages shown = *m_pages;
@@ -158,18 +162,64 @@ bool AnalysisWindow::ShowAudioSpan(const ViewSpan& span)
     });
     if (!place)
         return false;
+    TakeSpanPlace(*place);
+    return true;
+}
+
+void AnalysisWindow::RequestAudioSpan(const ViewSpan& span)
+{
+    if (!ShowsAudio())
+        return;
+    const AudioPages shown = *m_pages;
+    const double rate = shown.Place().sampleRate;
+    const platform::AudioSpan asked{shown.Channel(), static_cast<double>(span.First()) / rate,
+                                    static_cast<double>(span.First() + span.Count()) / rate, m_audioWindow};
+    SpanMaker::Make make = View().AudioSpanMaker(shown.Path(), asked);
+    if (!make) {
+        ShowAudioSpan(span);
+        return;
+    }
+    m_requested = span;
+    m_maker->Request(std::move(make), [this, path = shown.Path()](const platform::MadeSpan& made) {
+        m_requested.reset();
+        std::optional<platform::AudioPlace> place;
+        if (ShowsAudio() && m_pages->Path() == path)
+            RunHandler([&] { place = View().TakeAudioSpan(path, made); });
+        if (place)
+            TakeSpanPlace(*place);
+        else
+            m_zoom->Follow();
+    });
+}
+
+void AnalysisWindow::CancelSpan()
+{
+    m_maker->Cancel();
+    m_requested.reset();
+}
+
+int AnalysisWindow::SpansMade() const
+{
+    return m_maker->Made();
+}
+
+void AnalysisWindow::TakeSpanPlace(const platform::AudioPlace& shown)
+{
+    platform::AudioPlace place = shown;
     // The pages step by the span's width from now on.
-    place->capacity = place->frames;
-    m_pages.emplace(shown.Path(), shown.Channel(), *place);
+    place.capacity = place.frames;
+    const AudioPages shownBefore = *m_pages;   // emplace ends the old pages first
+    m_pages.emplace(shownBefore.Path(), shownBefore.Channel(), place);
     m_spanShown = true;
     TellPagesMoved();
-    return true;
 }
 
 std::optional<ViewSpan> AnalysisWindow::ShownSpan() const
 {
     if (!ShowsAudio())
         return std::nullopt;
+    if (m_requested)
+        return m_requested;
     const platform::AudioPlace& place = m_pages->Place();
     return ViewSpan(place.firstFrame, m_spanShown ? place.frames : place.capacity, place.totalFrames);
 }

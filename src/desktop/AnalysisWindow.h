@@ -21,6 +21,7 @@ class QMdiArea;
 namespace desktop {
 
 struct HostTexts;
+class SpanMaker;
 class SpanZoom;
 
 // One analysis window: a sub-window of the main window's MDI area holding a
@@ -60,8 +61,17 @@ public:
     // by it). false, and all stays, when no file is shown or the view did
     // not take it.
     bool ShowAudioSpan(const ViewSpan& span);
-    // What is shown of the file the window pages through, in frames;
-    // nothing while it shows no file.
+    // The same made on a thread (SpanMaker) and shown when it is made, as
+    // zooming and panning ask for it; a newer request, or any other stretch
+    // loaded meanwhile, cancels it.
+    void RequestAudioSpan(const ViewSpan& span);
+    bool SpanPending() const { return m_requested.has_value(); }
+    // Spans the thread has made so far (those shown and those a newer
+    // request dropped).
+    int SpansMade() const;
+    // What is shown of the file the window pages through, in frames, or
+    // the span asked for while it is being made; nothing while it shows no
+    // file.
     std::optional<ViewSpan> ShownSpan() const;
     // The stretch shown from another time on: a page, or a span of the
     // width shown.
@@ -162,6 +172,8 @@ private:
     void ShowTitle();
     // After another stretch was loaded: the zoom's controls, the listeners.
     void TellPagesMoved();
+    void TakeSpanPlace(const platform::AudioPlace& shown);
+    void CancelSpan();
 
     // A view handler: kept from closing the window, exceptions reported,
     // the surface presented afterwards.
@@ -208,7 +220,9 @@ private:
     std::optional<AudioPages> m_pages;
     bool m_spanShown = false;   // a zoomed span, not a page
     std::int64_t m_pageCapacity = 0;
+    std::optional<ViewSpan> m_requested;   // being made
     SpanZoom* m_zoom;           // the surface's frame, owned by the sub-window
+    SpanMaker* m_maker;         // owned by the sub-window
     platform::ShownData m_shown;   // as the last handler left it
     std::string m_frameTitle;
     std::string m_audioWindow = "rect";

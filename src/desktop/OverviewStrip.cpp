@@ -113,7 +113,7 @@ void OverviewStrip::MoveTo(double x)
     const auto middle = std::llround(at * static_cast<double>(span->Total()));
     const ViewSpan moved = span->From(middle - span->Count() / 2);
     if (moved != *span)
-        m_window.ShowAudioSpan(moved);
+        m_window.RequestAudioSpan(moved);
 }
 
 } // namespace desktop

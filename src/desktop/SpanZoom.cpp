@@ -171,7 +171,7 @@ double SpanZoom::PlaceOf(QPointF position) const
 void SpanZoom::Show(const ViewSpan& span)
 {
     if (span != *m_window.ShownSpan())
-        m_window.ShowAudioSpan(span);
+        m_window.RequestAudioSpan(span);
 }
 
 void SpanZoom::Scrolled(int value)

@@ -68,6 +68,10 @@ public:
                                                         const platform::AudioStretch& stretch) override;
     std::optional<platform::AudioPlace> OnShowAudioSpan(const std::string& path,
                                                         const platform::AudioSpan& span) override;
+    std::function<std::unique_ptr<platform::MadeSpan>()> AudioSpanMaker(const std::string& path,
+                                                                        const platform::AudioSpan& span) const override;
+    std::optional<platform::AudioPlace> TakeAudioSpan(const std::string& path,
+                                                      const platform::MadeSpan& made) override;
     platform::Rect PlotRect() const override;
     std::function<platform::Bitmap()> AudioOverviewMaker(const std::string& path, int channel,
                                                          int rows) const override;

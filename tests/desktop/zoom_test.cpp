@@ -47,6 +47,14 @@ protected:
         QWheelEvent event(at, window->Client().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                           held, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&window->Client(), &event);
+        Idle();
+    }
+
+    // Until the span asked for is made and shown.
+    void Idle()
+    {
+        for (int i = 0; i < 2000 && window->SpanPending(); ++i)
+            QTest::qWait(5);
         Settle();
     }
 
@@ -79,12 +87,17 @@ TEST_F(Zoom, TheWheelZoomsAboutTheMouseWithCtrlAndPansWithout)
 TEST_F(Zoom, PlusAndMinusHalveAndDoubleAboutTheMiddle)
 {
     QTest::keyClick(&window->Client(), Qt::Key_Plus);
+    Idle();
     EXPECT_EQ(Shown(), ViewSpan(128000, 256000, kTotal));
     QTest::keyClick(&window->Client(), Qt::Key_Plus);
+    Idle();
     EXPECT_EQ(Shown(), ViewSpan(192000, 128000, kTotal));
     QTest::keyClick(&window->Client(), Qt::Key_Minus);
+    Idle();
     QTest::keyClick(&window->Client(), Qt::Key_Minus);
+    Idle();
     QTest::keyClick(&window->Client(), Qt::Key_Minus);
+    Idle();
     EXPECT_EQ(Shown(), ViewSpan(0, 1024000, kTotal));
     EXPECT_EQ(PeakFrequency(window->View()), "1000") << "the cursor column at 64 s of the wider span";
 }
@@ -94,7 +107,7 @@ TEST_F(Zoom, ACtrlBoxZoomsToItsTimesAndAMiddleDragPans)
     QTest::mousePress(&window->Client(), Qt::LeftButton, Qt::ControlModifier, PlotAt(0.25));
     QTest::mouseMove(&window->Client(), PlotAt(0.5, 0.7));
     QTest::mouseRelease(&window->Client(), Qt::LeftButton, Qt::ControlModifier, PlotAt(0.75, 0.7));
-    Settle();
+    Idle();
     const ViewSpan boxed = Shown();
     EXPECT_NEAR(static_cast<double>(boxed.First()), 128000.0, 2000.0);
     EXPECT_NEAR(static_cast<double>(boxed.Count()), 256000.0, 2000.0);
@@ -103,7 +116,7 @@ TEST_F(Zoom, ACtrlBoxZoomsToItsTimesAndAMiddleDragPans)
     QTest::mousePress(&window->Client(), Qt::MiddleButton, Qt::NoModifier, PlotAt(0.5));
     QTest::mouseMove(&window->Client(), PlotAt(0.75));
     QTest::mouseRelease(&window->Client(), Qt::MiddleButton, Qt::NoModifier, PlotAt(0.75));
-    Settle();
+    Idle();
     EXPECT_EQ(Shown().Count(), boxed.Count());
     EXPECT_NEAR(static_cast<double>(boxed.First() - Shown().First()), static_cast<double>(boxed.Count()) / 4.0, 2000.0);
 }
@@ -113,7 +126,7 @@ TEST_F(Zoom, TheBarPansAndTheHostItemsComeBackInOneKey)
     ASSERT_TRUE(Bar().isVisible());
     EXPECT_EQ(Bar().maximum(), kTotal - kPageFrames);
     Bar().setValue(static_cast<int>(kThirdToneFrame));
-    Settle();
+    Idle();
     EXPECT_EQ(Shown(), ViewSpan(kTotal - kPageFrames, kPageFrames, kTotal)) << "not beyond the file's end";
     EXPECT_EQ(PeakFrequency(window->View()), "1500");
 
@@ -129,9 +142,31 @@ TEST_F(Zoom, TheBarPansAndTheHostItemsComeBackInOneKey)
     EXPECT_EQ(main->PagePaneText(), "paged.wav  第 1/3 页  00:00.00–01:04.00 / 02:17.50");
 }
 
+// Steps that come faster than their spans are made: each asks from the
+// span asked for before, the spans not yet started are never made, and
+// the last one is what shows.
+TEST_F(Zoom, ANewerRequestCancelsTheOlderOnes)
+{
+    const int before = window->SpansMade();
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(&window->Client(), Qt::Key_Plus);
+    EXPECT_TRUE(window->SpanPending());
+    Idle();
+    EXPECT_EQ(Shown(), ViewSpan(252000, 8000, kTotal));
+    EXPECT_LT(window->SpansMade() - before, 6) << "the ones replaced before they started are not made";
+    EXPECT_EQ(PeakFrequency(window->View()), "500");
+
+    // A page loaded while a span is made cancels the span.
+    QTest::keyClick(&window->Client(), Qt::Key_Minus);
+    QTest::keyClick(&window->Client(), Qt::Key_2, Qt::ControlModifier);
+    Idle();
+    EXPECT_EQ(Shown(), ViewSpan(252000, kPageFrames, kTotal));
+}
+
 TEST_F(Zoom, CtrlPageDownStepsByTheSpanShown)
 {
     QTest::keyClick(&window->Client(), Qt::Key_Plus);
+    Idle();
     QTest::keyClick(&window->Client(), Qt::Key_PageDown, Qt::ControlModifier);
     Settle();
     EXPECT_EQ(Shown(), ViewSpan(384000, 256000, kTotal));
@@ -194,10 +229,12 @@ TEST_F(Overview, AClickOrADragMovesTheSpanThere)
 {
     ASSERT_TRUE(AverageCame());
     QTest::keyClick(&window->Client(), Qt::Key_Plus);
+    Idle();
     QTest::keyClick(&window->Client(), Qt::Key_Plus);
+    Idle();
     ASSERT_EQ(Shown().Count(), 128000);
     QTest::mouseClick(&Strip(), Qt::LeftButton, Qt::NoModifier, StripAt(0.5));
-    Settle();
+    Idle();
     EXPECT_NEAR(static_cast<double>(Shown().First() + 64000), kTotal / 2.0, 4000.0);
     EXPECT_EQ(PeakFrequency(window->View()), "1000");
 
@@ -206,7 +243,7 @@ TEST_F(Overview, AClickOrADragMovesTheSpanThere)
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&Strip(), &drag);
     QTest::mouseRelease(&Strip(), Qt::LeftButton, Qt::NoModifier, StripAt(0.99));
-    Settle();
+    Idle();
     EXPECT_EQ(Shown(), ViewSpan(kTotal - 128000, 128000, kTotal)) << "no further than the file's end";
     EXPECT_EQ(PeakFrequency(window->View()), "1500");
 }
@@ -219,7 +256,10 @@ namespace {
 TEST_F(Zoom, AStepTheFileRefusesSaysWhyAndKeepsThePicture)
 {
     std::filesystem::remove(paged);
-    const QString text = TextOfBoxAfter([&] { QTest::keyClick(&window->Client(), Qt::Key_Plus); });
+    const QString text = TextOfBoxAfter([&] {
+        QTest::keyClick(&window->Client(), Qt::Key_Plus);
+        Idle();
+    });
     EXPECT_TRUE(text.contains("paged.wav")) << text.toStdString();
     EXPECT_EQ(Shown(), ViewSpan(0, kPageFrames, kTotal));
     EXPECT_EQ(window->Client().grab().toImage(), page);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ struct AudioSpan {
     double fromSeconds = 0.0;
     double toSeconds = 0.0;
     std::string window = "rect";
+};
+
+// A span a view has made apart from itself, for it to show (TakeAudioSpan).
+class MadeSpan {
+public:
+    virtual ~MadeSpan() = default;
 };
 
 // How a host would have its pictures drawn beyond the settings: a colour
@@ -135,6 +142,22 @@ public:
     {
         (void)path;
         (void)span;
+        return std::nullopt;
+    }
+    // The same in two halves, for a host that makes spans on threads of its
+    // own: a maker that touches nothing of the view (null where the view
+    // makes none), and the span it made shown as OnShowAudioSpan shows it.
+    virtual std::function<std::unique_ptr<MadeSpan>()> AudioSpanMaker(const std::string& path,
+                                                                      const AudioSpan& span) const
+    {
+        (void)path;
+        (void)span;
+        return {};
+    }
+    virtual std::optional<AudioPlace> TakeAudioSpan(const std::string& path, const MadeSpan& made)
+    {
+        (void)path;
+        (void)made;
         return std::nullopt;
     }
     // The whole of an audio file's channel in 500 columns, its long-term

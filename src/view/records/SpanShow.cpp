@@ -1,5 +1,6 @@
 // A span of an audio file for a host that zooms and pans: the same columns
-// as the command line's span (LoadAudioSpan), into the view's signal.
+// as the command line's span (LoadAudioSpan), made into a signal of its
+// own (on any thread) and then taken into the view's.
 
 #include "analysis/WindowFunction.h"
 #include "display/Layout.h"
@@ -12,47 +13,75 @@
 
 #include <memory>
 
-std::optional<platform::AudioPlace> CPELView::OnShowAudioSpan(const std::string& path, const platform::AudioSpan& span)
+namespace {
+
+// What a maker leaves: the signal and where it lies, or why there is none.
+class MadeAudioSpan : public platform::MadeSpan {
+public:
+    std::string failure;
+    platform::AudioPlace place;
+    std::unique_ptr<Signal> signal = std::make_unique<Signal>();
+};
+
+std::unique_ptr<platform::MadeSpan> MakeSpan(const std::string& path, const platform::AudioSpan& span)
 {
-    if (g_bRunning.load() != 0)
-        return std::nullopt;
+    auto made = std::make_unique<MadeAudioSpan>();
     const std::optional<analysis::WindowFunction> window = analysis::WindowFunctionNamed(span.window);
     if (!window) {
-        platform::ShowMessage(m_pHostApp->GetUi(), "没有这个窗函数：" + span.window
-                                                       + "（可用 rect、hann、hamming、blackman）");
-        return std::nullopt;
+        made->failure = "没有这个窗函数：" + span.window + "（可用 rect、hann、hamming、blackman）";
+        return made;
     }
-    std::string failure;
     const std::unique_ptr<platform::AudioChannelReader> file =
-        platform::AudioChannelReader::Open(path, span.channel, &failure);
-    if (!file) {
-        platform::ShowMessage(m_pHostApp->GetUi(), failure);
-        return std::nullopt;
-    }
-    // Made aside, so that a file that fails halfway leaves the picture shown.
-    const auto made = std::make_unique<Signal>();
+        platform::AudioChannelReader::Open(path, span.channel, &made->failure);
+    if (!file)
+        return made;
     const AudioChoice choice{span.channel, span.fromSeconds, *window};
     const SpanLoad load = LoadAudioSpan(path, choice, {span.fromSeconds, span.toSeconds}, analysis::Summary::Mean,
-                                        *made);
-    if (!load.failure.empty()) {
-        platform::ShowMessage(m_pHostApp->GetUi(), load.failure);
-        return std::nullopt;
-    }
-    const platform::AudioPlace place{
-        .sampleRate = made->sampleRate,
+                                        *made->signal);
+    made->failure = load.failure;
+    made->place = {
+        .sampleRate = made->signal->sampleRate,
         .channels = file->Channels(),
         .firstFrame = load.span.first,
         .frames = load.span.count,
         .capacity = kSampleCapacity,
         .totalFrames = file->Frames(),
     };
-    m_signal = *made;
+    return made;
+}
+
+} // namespace
+
+std::optional<platform::AudioPlace> CPELView::OnShowAudioSpan(const std::string& path, const platform::AudioSpan& span)
+{
+    if (g_bRunning.load() != 0)
+        return std::nullopt;
+    return TakeAudioSpan(path, *MakeSpan(path, span));
+}
+
+std::function<std::unique_ptr<platform::MadeSpan>()> CPELView::AudioSpanMaker(const std::string& path,
+                                                                             const platform::AudioSpan& span) const
+{
+    return [path, span] { return MakeSpan(path, span); };
+}
+
+std::optional<platform::AudioPlace> CPELView::TakeAudioSpan(const std::string& path,
+                                                            const platform::MadeSpan& made)
+{
+    const auto* span = dynamic_cast<const MadeAudioSpan*>(&made);
+    if (g_bRunning.load() != 0 || !span)
+        return std::nullopt;
+    if (!span->failure.empty()) {
+        platform::ShowMessage(m_pHostApp->GetUi(), span->failure);
+        return std::nullopt;
+    }
+    m_signal = *span->signal;
     m_shown = {platform::ShownData::Kind::AudioFile, path, path};
     m_nTraceRangeMv = static_cast<int>(kAudioFullScaleMv);
     m_nDataState = DATA_READY;
     if (platform::Window* shown = GetWindow())
         shown->Invalidate();
-    return place;
+    return span->place;
 }
 
 platform::Rect CPELView::PlotRect() const
