@@ -97,6 +97,22 @@ protected:
 
 } // namespace
 
+// A run draws no crosshair: nothing the host does as the run starts (it
+// clears the window's boxes) may paint the whole picture of a run that has
+// not begun, whose cursor the scrolling would then carry along.
+TEST_F(LiveDesktop, ARunShowsNoCrosshair)
+{
+    Start();
+    const Seen seen = RunAndClick();
+    ASSERT_FALSE(seen.first.isNull());
+    const QImage image = seen.first.convertToFormat(QImage::Format_RGB32);
+    int cursorPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            cursorPixels += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;   // the host's cursor colour
+    EXPECT_EQ(cursorPixels, 0);
+}
+
 TEST_F(LiveDesktop, ARunLocksTheWindowScrollsAndAClickEndsIt)
 {
     Start();
