@@ -443,8 +443,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kExitBadUsage;
     }
     if (options->selections.Any() && plan.jobs.size() != 1) {
-        err << "pel-cli render: --select, --selections, --table and --labels take one input, not "
-            << plan.jobs.size() << '\n';
+        err << "pel-cli render: "
+            << Said(RenderText::BoxesOfOneInput, options->language, {std::to_string(plan.jobs.size())}) << '\n';
         return kExitBadUsage;
     }
     KeepShare(plan, *options);

@@ -375,7 +375,6 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     if (options.overview && options.timePanel)
         return fail(Said(RenderText::OverviewAndTimePanel, language));
     if (options.selections.Any() && (options.pages || options.overview))
-        return fail("--select, --selections, --table and --labels take one picture: not with --pages or "
-                    "--overview");
+        return fail(Said(RenderText::BoxesOfOnePicture, language));
     return options;
 }

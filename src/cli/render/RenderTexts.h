@@ -64,6 +64,8 @@ enum class RenderText {
     SelectionsLine,       // {} the file, {} the line and what is wrong
     BoxRefused,           // {} the box's number, {} why
     BoxNotMeasured,       // {} the box's number, {} why
+    BoxesOfOneInput,      // {} the inputs given
+    BoxesOfOnePicture,
 };
 
 inline constexpr host::TextRow<RenderText> kRenderTexts[] = {
@@ -154,6 +156,11 @@ inline constexpr host::TextRow<RenderText> kRenderTexts[] = {
     {RenderText::SelectionsLine, "--selections：{}，{}", "--selections: {}, {}"},
     {RenderText::BoxRefused, "选区 {} 不能用：{}", "box {} refused: {}"},
     {RenderText::BoxNotMeasured, "选区 {}：{}", "box {}: {}"},
+    {RenderText::BoxesOfOneInput, "--select、--selections、--table 和 --labels 只用于一个输入，不是 {} 个",
+     "--select, --selections, --table and --labels take one input, not {}"},
+    {RenderText::BoxesOfOnePicture,
+     "--select、--selections、--table 和 --labels 只用于一张图片：不能与 --pages 或 --overview 同用",
+     "--select, --selections, --table and --labels take one picture: not with --pages or --overview"},
 };
 
 inline std::string Said(RenderText id, int language, std::initializer_list<std::string_view> values = {})
