@@ -2,7 +2,7 @@
 """WAV to PNG: `pel-cli render` against SoX's spectrogram, the same work, whole commands timed.
 
 usage: bench/compare_sox.py [--pel-cli [LABEL=]PATH]... [--rounds N] [--long-rounds N]
-                            [--files N] [--scenarios one,batch,overview,pages]
+                            [--files N] [--scenarios one,batch,overview,pages,choices]
                             [--cores all,2] [--dir DIR]
 
 Needs scripts/build (for build/pel-cli) and sox (scripts/setup installs it).
@@ -26,6 +26,25 @@ pictures of 500 columns of 1024-point spectra with no window:
             against its same-work peer, one sox per page's stretch
             (`trim FROMs 512000s`, the last page ending at the file's end)
             under `xargs -P CORES`.
+  choices   the 10 s file of `one` with the analyst's transform length and hop:
+              pel-cli render F.wav -o D.png                         (the default picture)
+              pel-cli render F.wav --fft 4096 --hop 512 -o C.png
+              sox F.wav -n trim 0 256000s spectrogram -x 500 -y 1025 -w Rectangular -o S.png
+              sox F.wav -n trim 0 256000s rate 24k spectrogram -x 500 -y 1025 -w Rectangular -o R.png
+            Ours takes 500 frames of 4096 samples, 512 apart, with the
+            rectangular window (the default without --window), and so reads
+            the first 256000 samples and 3584 more. SoX cannot transform 4096
+            points: -y, which sets its transform to 2·(y - 1) points, stops at
+            1200, and 1025 gives its longest power of two, 2048 points; trimmed
+            to 256000 samples, -x 500 makes its step exactly 512 (sox -V4 says
+            step_size=512), so it too takes 500 transforms at our hop, of half
+            our length. The second SoX command first halves the rate, so that
+            its 2048 points span the same 85 ms and the bins the same 11.7 Hz
+            as ours (up to 12 kHz in place of 24), at the price of a
+            resampling. Neither side fits the range (no --fit), as in
+            bench/choices_bench.cpp. SoX's picture is 644 x 1103. The goal
+            (2 x at most) is against our default picture, taken in the same
+            rounds; the ratios to SoX are shown without a goal.
 
 Each scenario runs with all the cores this process may use and on two
 (`taskset -c 0,1` in front of either side). Every command runs twice
@@ -35,8 +54,9 @@ round to round, so that a change of the machine's load falls on all alike.
 Reported per command: the median wall time with its quartiles, the CPU time
 (user + system of the command and all it waited for, from wait4) per
 picture, and the peak resident memory of its largest process; then, per
-build, the ratios of its wall and CPU time to SoX's taken round by round
-(paired), as the median with its quartiles, against the goal. `--pel-cli`
+build, the ratios of its wall and CPU time to SoX's (in `choices` also to
+the default picture's) taken round by round (paired), as the median with
+its quartiles, against the goal. `--pel-cli`
 may be given several times (`--pel-cli new=build/pel-cli --pel-cli
 old=../old/build/pel-cli`) to set builds side by side in the same rounds.
 The long inputs are made once into DIR (default /tmp/pel-sox-inputs) and
@@ -55,9 +75,13 @@ RATE = 48000
 SECONDS = 10
 PAGE = 512000                # samples of one picture
 SOX_PICTURE = ["-x", "500", "-y", "513", "-w", "Rectangular"]
+CHOSEN = ["--fft", "4096", "--hop", "512"]
+CHOSEN_SPAN = 500 * 512      # samples whose 500 columns CHOSEN draws
+SOX_LONGEST = ["-x", "500", "-y", "1025", "-w", "Rectangular"]    # 2048 points, SoX's longest power of two
 # Goals for ours / SoX's wall time, by scenario and by the cores it runs on.
 GOALS = {("one", "all"): 0.7, ("one", "2"): 1.0, ("batch", "all"): 0.8, ("batch", "2"): 0.8,
-         ("overview", "all"): 0.5, ("overview", "2"): 0.5, ("pages", "all"): 1.0, ("pages", "2"): 1.0}
+         ("overview", "all"): 0.5, ("overview", "2"): 0.5, ("pages", "all"): 1.0, ("pages", "2"): 1.0,
+         ("choices", "all"): 2.0, ("choices", "2"): 2.0}     # choices: against our default picture
 RSS_GOAL_MB = {"overview": 100.0}
 
 
@@ -90,11 +114,13 @@ def long_wav(folder, name, seconds):
 
 
 class Command:
-    """A command line, how many pictures it makes and where, and its runs."""
+    """A command line, how many pictures it makes and where, its runs, and the
+    commands it is set against: (command, wall goal, CPU goal), None for no goal."""
 
     def __init__(self, label, argv, pictures, made, sox=False):
         self.label, self.argv, self.pictures, self.made, self.sox = label, argv, pictures, made, sox
         self.wall, self.cpu, self.rss = [], [], []
+        self.versus = []
 
     def run(self, cwd, keep):
         with tempfile.TemporaryFile() as err:
@@ -134,9 +160,14 @@ def measure(commands, rounds, cwd):
             commands[(r + i) % len(commands)].run(cwd, keep=True)
 
 
-def report(title, commands, goal, rss_goal):
-    """Per command: wall ms, CPU ms per picture, peak RSS; per build: paired ratios to SoX."""
-    sox = next(c for c in commands if c.sox)
+def verdict(ratios, goal):
+    if goal is None:
+        return ""
+    return f" (goal <= {goal:.2f}: {'met' if statistics.median(ratios) <= goal else 'NOT met'})"
+
+
+def report(title, commands, rss_goal):
+    """Per command: wall ms, CPU ms per picture, peak RSS; then the paired ratios of each comparison."""
     width = max(len(c.label) for c in commands) + 2
     print(title)
     print(f"  {'':{width}} {'wall ms, median [quartiles]':>30} {'CPU ms/picture':>22} {'peak RSS MB':>12}")
@@ -145,19 +176,16 @@ def report(title, commands, goal, rss_goal):
         print(f"  {c.label:{width}} {spread(c.wall, 1e3):>30} {spread(cpu, 1e3):>22} {max(c.rss):12.1f}")
     verdicts = []
     for c in commands:
-        if c.sox:
-            continue
-        wall = [a / b for a, b in zip(c.wall, sox.wall)]
-        cpu = [a / b for a, b in zip(c.cpu, sox.cpu)]
-        met = statistics.median(wall) <= goal
-        line = (f"  {c.label} / sox, paired: wall {spread(wall)} (goal <= {goal:.2f}: "
-                f"{'met' if met else 'NOT met'}), CPU {spread(cpu)} (goal <= 1.00: "
-                f"{'met' if statistics.median(cpu) <= 1.0 else 'NOT met'})")
-        if rss_goal is not None:
-            line += f", peak RSS {max(c.rss):.1f} MB (goal <= {rss_goal:.0f}: " \
-                    f"{'met' if max(c.rss) <= rss_goal else 'NOT met'})"
-        print(line)
-        verdicts.append(met)
+        for reference, wall_goal, cpu_goal in c.versus:
+            wall = [a / b for a, b in zip(c.wall, reference.wall)]
+            cpu = [a / b for a, b in zip(c.cpu, reference.cpu)]
+            line = (f"  {c.label} / {reference.label}, paired: wall {spread(wall)}{verdict(wall, wall_goal)}, "
+                    f"CPU {spread(cpu)}{verdict(cpu, cpu_goal)}")
+            if rss_goal is not None:
+                line += f", peak RSS {max(c.rss):.1f} MB (goal <= {rss_goal:.0f}: " \
+                        f"{'met' if max(c.rss) <= rss_goal else 'NOT met'})"
+            print(line)
+            verdicts.append(wall_goal is None or statistics.median(wall) <= wall_goal)
     print(flush=True)
     return all(verdicts)
 
@@ -166,8 +194,29 @@ def sox_of(wav, png):
     return ["sox", wav, "-n", "spectrogram", *SOX_PICTURE, "-o", png]
 
 
-def scenario(kind, builds, folder, inputs, pinned, count):
+def choices(builds, one, pinned, goal):
+    """Each build's default picture and its picture of CHOSEN, then SoX's two nearest peers."""
+    trim = ["trim", "0", f"{CHOSEN_SPAN}s"]
+    soxes = [Command("sox, 2048 points", pinned + ["sox", one, "-n", *trim, "spectrogram", *SOX_LONGEST,
+                                                   "-o", "sox2048.png"], 1, ["sox2048.png"], sox=True),
+             Command("sox, rate 24k, 2048 points",
+                     pinned + ["sox", one, "-n", *trim, "rate", "24k", "spectrogram", *SOX_LONGEST,
+                               "-o", "sox24k.png"], 1, ["sox24k.png"], sox=True)]
+    commands = []
+    for i, (label, cli) in enumerate(builds):
+        default = Command(f"{label}, default picture", pinned + [cli, "render", one, "-o", f"default{i}.png"],
+                          1, [f"default{i}.png"])
+        chosen = Command(f"{label} {' '.join(CHOSEN)}",
+                         pinned + [cli, "render", one, *CHOSEN, "-o", f"chosen{i}.png"], 1, [f"chosen{i}.png"])
+        chosen.versus = [(default, goal, None)] + [(sox, None, None) for sox in soxes]
+        commands += [default, chosen]
+    return commands + soxes
+
+
+def scenario(kind, builds, folder, inputs, pinned, count, goal):
     """The commands of one scenario: each build's, then SoX's."""
+    if kind == "choices":
+        return choices(builds, inputs["names"][0] + ".wav", pinned, goal)
     commands = []
     if kind == "one":
         one = inputs["names"][0] + ".wav"
@@ -212,6 +261,8 @@ def scenario(kind, builds, folder, inputs, pinned, count):
                                           *SOX_PICTURE, "-o", "pages-sox/{}.png"],
                                 pages, [f"pages-sox/{min(p * PAGE, frames - PAGE)}.png" for p in range(pages)],
                                 sox=True))
+    for c in commands[:-1]:
+        c.versus = [(commands[-1], goal, 1.0)]
     return commands
 
 
@@ -219,10 +270,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--pel-cli", action="append", metavar="[LABEL=]PATH",
                         help="pel-cli to time (repeatable; default build/pel-cli)")
-    parser.add_argument("--rounds", type=int, default=21, help="rounds of one and batch (default 21)")
+    parser.add_argument("--rounds", type=int, default=21, help="rounds of one, batch and choices (default 21)")
     parser.add_argument("--long-rounds", type=int, default=11, help="rounds of overview and pages (default 11)")
     parser.add_argument("--files", type=int, default=100)
-    parser.add_argument("--scenarios", default="one,batch,overview,pages")
+    parser.add_argument("--scenarios", default="one,batch,overview,pages,choices")
     parser.add_argument("--cores", default="all,2")
     parser.add_argument("--dir", default="/tmp/pel-sox-inputs", help="where the long inputs are made and kept")
     args = parser.parse_args()
@@ -245,7 +296,7 @@ def main():
         model = next((line.split(":", 1)[1].strip() for line in info if line.startswith("model name")), "?")
     print(f"machine: {model}, {len(allowed)} cores for this process; load average "
           f"{' '.join(f'{x:.1f}' for x in os.getloadavg())} at the start")
-    print(f"rounds: {args.rounds} (one, batch), {args.long_rounds} (overview, pages), after 2 warm-up runs "
+    print(f"rounds: {args.rounds} (one, batch, choices), {args.long_rounds} (overview, pages), after 2 warm-up runs "
           f"of each command\n", flush=True)
 
     os.makedirs(args.dir, exist_ok=True)
@@ -262,11 +313,11 @@ def main():
                 pinned = ["taskset", "-c", "0,1"] if cores == "2" else []
                 count = 2 if cores == "2" else len(allowed)
                 where = "2 cores (taskset -c 0,1)" if cores == "2" else f"all {count} cores"
-                commands = scenario(kind, builds, folder, inputs, pinned, count)
-                rounds = args.rounds if kind in ("one", "batch") else args.long_rounds
+                commands = scenario(kind, builds, folder, inputs, pinned, count, GOALS[(kind, cores)])
+                rounds = args.rounds if kind in ("one", "batch", "choices") else args.long_rounds
                 measure(commands, rounds, folder)
                 met &= report(f"{kind}, {where}, load {os.getloadavg()[0]:.1f}:", commands,
-                              GOALS[(kind, cores)], RSS_GOAL_MB.get(kind))
+                              RSS_GOAL_MB.get(kind))
     print(f"load average {' '.join(f'{x:.1f}' for x in os.getloadavg())} at the end")
     return 0 if met else 1
 

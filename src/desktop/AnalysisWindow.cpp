@@ -99,6 +99,11 @@ void AnalysisWindow::Guarded(Handler&& handler)
     }
 }
 
+void AnalysisWindow::GuardedCall(const std::function<void()>& call)
+{
+    Guarded(call);
+}
+
 template <typename Handler>
 void AnalysisWindow::RunHandler(Handler&& handler)
 {
@@ -117,6 +122,7 @@ bool AnalysisWindow::Command(int id)
 {
     bool handled = false;
     RunHandler([&] { handled = View().OnCommand(id); });
+    MeasureBoxesAgain();
     return handled;
 }
 
@@ -124,6 +130,7 @@ bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double 
 {
     std::optional<platform::AudioPlace> place;
     RunHandler([&] { place = View().OnOpenAudioFile(path, {channel, startSeconds, m_audioWindow}); });
+    MeasureBoxesAgain();
     if (!place)
         return false;
     m_pages.emplace(path, channel, *place);
@@ -149,6 +156,7 @@ bool AnalysisWindow::OpenFile(const std::string& path)
         return OpenAudioFile(path);
     bool taken = false;
     RunHandler([&] { taken = View().OnDropFiles({path}); });
+    MeasureBoxesAgain();
     if (taken && m_fileListener)
         m_fileListener(path);
     return taken;
@@ -239,9 +247,19 @@ void AnalysisWindow::NoteShown()
     const platform::ShownData shown = View().Shown();
     if (shown == m_shown)
         return;
+    const bool otherFile = shown.file != m_shown.file || shown.kind == platform::ShownData::Kind::Run;
+    // Boxes not saved are offered to the file they were made on first.
+    if (otherFile && m_boxesChanged && !m_boxes.empty() && !m_shown.file.empty() && m_unsavedBoxesListener)
+        m_unsavedBoxesListener();
     m_shown = shown;
     if (shown.kind == platform::ShownData::Kind::Record)
         m_pages.reset();
+    // Boxes belong to the file they were made on.
+    if (otherFile) {
+        SetBoxes({}, false);
+        if (!shown.file.empty() && m_shownFileListener)
+            m_shownFileListener();
+    }
     ShowTitle();
     if (m_pagesListener)
         m_pagesListener();
@@ -283,6 +301,9 @@ void AnalysisWindow::Activate(int)
 void AnalysisWindow::SetCloseEnabled(bool enable)
 {
     m_closeEnabled = enable;
+    // A run's picture has no boxes: those of the picture before go as it starts.
+    if (!enable)
+        SetBoxes({}, false);
     if (QMenu* menu = systemMenu()) {
         for (QAction* action : menu->actions())
             if (action->shortcuts().contains(QKeySequence(QKeySequence::Close)))

@@ -98,6 +98,32 @@ public:
     // holds the user-interface thread.
     void SetDropsAccepted(bool accept) { m_dropsAccepted = accept; }
 
+    // The boxes on the picture, in WindowBoxes.cpp. They belong to the
+    // record or audio file the picture shows (BoxesFile(); empty for a run
+    // or nothing), are measured on the picture's analysis and numbered from
+    // 1 in their order; a run clears them as it starts, and other data
+    // shown (another file, a run's) takes them away.
+    const std::vector<platform::PictureBox>& Boxes() const { return m_boxes; }
+    const platform::MeasuredBoxes& MeasuredBoxes() const { return m_measured; }
+    int SelectedBox() const { return m_selectedBox; }
+    const std::string& BoxesFile() const { return m_shown.file; }
+    // Whether the boxes changed since they were last saved or read.
+    bool BoxesChanged() const { return m_boxesChanged; }
+    void SetBoxes(std::vector<platform::PictureBox> boxes, bool changed);
+    void SelectBox(int index);   // -1: none
+    void DeleteBoxes(std::vector<int> indexes);
+    void AnnotateBox(int index, const std::string& annotation);
+    void MarkBoxesSaved() { m_boxesChanged = false; }
+    // Called whenever the boxes, their measurements or the selection change.
+    void SetBoxesListener(std::function<void()> listener) { m_boxesListener = std::move(listener); }
+    // Called when the picture shows another record or audio file, to offer
+    // the boxes kept beside it.
+    void SetShownFileListener(std::function<void()> listener) { m_shownFileListener = std::move(listener); }
+    // Called before boxes changed since their last save go because the
+    // picture shows other data: BoxesFile() and MeasuredBoxes() are still
+    // theirs.
+    void SetUnsavedBoxesListener(std::function<void()> listener) { m_unsavedBoxesListener = std::move(listener); }
+
     platform::Rect MdiClientRect() const override;
     void MoveWindow(const platform::Rect& r, bool repaint) override;
     void SetWindowText(const std::string& text) override;
@@ -125,10 +151,32 @@ private:
     void RunHandler(Handler&& handler);
     template <typename Handler>
     void Guarded(Handler&& handler);
+    void GuardedCall(const std::function<void()>& call);
 
     void PaintInvalid() override;
     void KeyDown(unsigned key) override;
     void LButtonDown(unsigned flags, platform::Point point) override;
+    bool BoxPress(platform::Point point, bool shift) override;
+    void BoxDrag(platform::Point point) override;
+    void BoxRelease(platform::Point point) override;
+    bool BoxDoubleClick(platform::Point point) override;
+    bool DeleteBox() override;
+    // The boxes to the view, drawn at once; measured again with measure.
+    void ShowBoxes(bool measure);
+    // After a handler that may have changed the data (a load, a page, the
+    // parameters): the boxes measured again.
+    void MeasureBoxesAgain();
+
+    // A Shift+drag on the picture: a new box (index -1 until it is made)
+    // or the edges of one.
+    struct BoxGrab {
+        int index = -1;
+        unsigned edges = 0;
+        platform::Point from;
+        platform::PictureBox start;
+        platform::PictureAxes axes;
+        bool moved = false;
+    };
 
     QMdiArea& m_area;
     const HostTexts& m_texts;
@@ -145,6 +193,14 @@ private:
     std::string m_audioWindow = "rect";
     std::function<void()> m_pagesListener;
     std::function<void(const std::string&)> m_fileListener;
+    std::vector<platform::PictureBox> m_boxes;
+    platform::MeasuredBoxes m_measured;
+    int m_selectedBox = -1;
+    bool m_boxesChanged = false;
+    std::optional<BoxGrab> m_grab;
+    std::function<void()> m_boxesListener;
+    std::function<void()> m_shownFileListener;
+    std::function<void()> m_unsavedBoxesListener;
 };
 
 } // namespace desktop

@@ -76,6 +76,17 @@ struct HostTexts {
     QString recentFiles;       // the files opened last, in "文件"
     QString recentFilesTip;
     QString recentFileGone;    // %1: the file, no longer there
+    // The boxes on the picture and their panel.
+    QString boxPanel;              // the dock's title
+    QString boxAnnotationCaption;
+    QString boxAnnotationLabel;    // %1: the box's number
+    QString boxLoad, boxSave, boxCopy, boxDelete;   // the panel's buttons
+    QString boxFileFilter;         // file dialog filter: tables, then labels
+    QString boxNoPicture;          // a load or a save with no file shown
+    QString boxFileUnread;         // %1: the file, %2: why
+    QString boxFileUnwritten;      // %1: the file, %2: why
+    QString boxOffer;              // %1: the table beside the file opened
+    QString boxesUnsaved;          // %1: the table they would be saved in
     QString inputLevel;        // the level meter: %1 the peak, %2 the RMS, in dBFS
     QString inputClipped;      // after it, once a sample reached full scale
     QString colourMap;         // the picture's colour map: the box's label

@@ -70,6 +70,7 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildAnalysisChoice();
     BuildStatusBar();
     BuildRecentFiles();
+    BuildSelectionPanel();
     ShowPages();
     resize(kInitialWidth, kInitialHeight);
     m_host.SetUi(m_ui.get());
@@ -246,6 +247,7 @@ AnalysisWindow* MainWindow::OpenAnalysisWindow()
     window->SetDropsAccepted(m_closeEnabled);
     window->SetAudioWindow(AudioWindowName());
     window->SetPictureStyle(ChosenPictureStyle());
+    WatchBoxes(*window);
     GiveAnalysisChoice(*window);
     window->SetFileListener([](const std::string& path) {
         RememberRecentFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath());

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,11 @@ namespace desktop {
 class AnalysisWindow;
 class LevelMeter;
 class QtUi;
+class SelectionPanel;
 struct HostTexts;
+
+// The selection table kept beside a record or audio file: NAME.selections.txt.
+QString BoxesFileOf(const std::string& file);
 
 // The host's main window: an MDI area for the analysis windows, the
 // module's menu bar and accelerators, the control bar and a status bar with
@@ -134,6 +139,8 @@ public:
     // and audio files opened last, kept for the next session; each entry
     // opens its file in the active analysis window.
     QMenu& RecentFilesMenu() const { return *m_recentMenu; }
+    // "选区", the dock with the active window's boxes, in HostSelections.cpp.
+    SelectionPanel& Selections() const { return *m_selections; }
     const HostTexts& Texts() const { return m_texts; }
     platform::Ui& Ui() const;
     // The printer with the page set up through "打印设置", which printing
@@ -189,6 +196,21 @@ private:
     void BuildPictureStyle();
     void ChoosePictureStyle();
 
+    // The boxes, in HostSelections.cpp: the panel follows the active
+    // window; a table is loaded and saved through a file dialog that
+    // proposes NAME.selections.txt beside the window's file, and offered
+    // when that file is shown again.
+    void BuildSelectionPanel();
+    void WatchBoxes(AnalysisWindow& window);
+    std::optional<QString> ChooseBoxFile(AnalysisWindow& window, bool save);
+    void SaveBoxes();
+    void LoadBoxes();
+    bool WriteBoxFile(AnalysisWindow& window, const QString& path);
+    bool ReadBoxFile(AnalysisWindow& window, const QString& path);
+    void OfferBoxes(AnalysisWindow& window);
+    // Boxes not saved, about to go with their picture: a question offers
+    // to keep them beside their file.
+    void KeepUnsavedBoxes(AnalysisWindow& window);
     // The analysis choice, in HostAnalysisChoice.cpp.
     void BuildAnalysisChoice();
     void ChooseAnalysis();
@@ -217,6 +239,7 @@ private:
     QString m_analysisOptions;           // as the module keeps them
     QLabel* m_choicePane = nullptr;
     QMenu* m_recentMenu = nullptr;
+    SelectionPanel* m_selections = nullptr;
     QLabel* m_pagePane = nullptr;
     QLabel* m_panes[2] = {};
     QLabel* m_runPane = nullptr;

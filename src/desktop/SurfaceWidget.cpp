@@ -56,6 +56,8 @@ void SurfaceWidget::resizeEvent(QResizeEvent*)
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Delete && m_client.DeleteBox())
+        return;
     const unsigned key = VirtualKeyOf(event->key());
     if (key == 0) {
         QWidget::keyPressEvent(event);
@@ -70,12 +72,34 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    if (m_client.BoxPress(SurfacePoint(event->position()), shift))
+        return;
     unsigned flags = platform::kLeftButton;
     if (event->modifiers() & Qt::ShiftModifier)
         flags |= platform::kShiftHeld;
     if (event->modifiers() & Qt::ControlModifier)
         flags |= platform::kControlHeld;
     m_client.LButtonDown(flags, SurfacePoint(event->position()));
+}
+
+void SurfaceWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        m_client.BoxDrag(SurfacePoint(event->position()));
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_client.BoxRelease(SurfacePoint(event->position()));
+}
+
+void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Elsewhere the second click is a click of its own, as it always was.
+    if (event->button() != Qt::LeftButton || !m_client.BoxDoubleClick(SurfacePoint(event->position())))
+        mousePressEvent(event);
 }
 
 } // namespace desktop

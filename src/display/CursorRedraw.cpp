@@ -5,6 +5,7 @@
 
 #include "display/DrawTools.h"
 #include "display/Labels.h"
+#include "display/SelectionBoxes.h"
 #include "display/TimePanel.h"
 
 namespace display {
@@ -52,6 +53,9 @@ void RedrawCursor(platform::DrawContext& dc, const PictureInput& in, int oldColu
         RestoreRasterRow(dc, l, in.sources.spectrogram, oldLine, in.params.range);
     if (oldColumn != newCol)
         RestoreRasterColumn(dc, l, in.sources.spectrogram, oldColumn, in.params.range);
+    // The boxes' edges the old crosshair's pixels held go back with them.
+    if (!in.params.boxes.empty())
+        DrawSelectionBoxes(dc, in, pens.crosshair);
 
     dc.SetTextColor(in.params.colours.text);
 

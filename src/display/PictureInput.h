@@ -88,6 +88,8 @@ struct PictureParameters {
     // Boxes drawn over the raster in the crosshair's colour, each with its
     // number and the beginning of its annotation; empty: none.
     std::span<const analysis::SelectionBox> boxes{};
+    // The box at this index is marked by a second edge inside its own; -1: none.
+    int selectedBox = -1;
 };
 
 struct PictureInput {

@@ -54,15 +54,22 @@ void DrawSelectionBoxes(platform::DrawContext& dc, const PictureInput& in, const
     const platform::Pen previousPen = dc.SelectPen(pen);
     const platform::ColorRef previousText = dc.TextColor();
     dc.SetTextColor(pen.color);
+    const double endSeconds = in.params.startSeconds + kColumns * columnSeconds;
     for (std::size_t i = 0; i < in.params.boxes.size(); ++i) {
         const analysis::SelectionBox& box = in.params.boxes[i];
+        // A box of another stretch of the file is not shown as a sliver at the edge.
+        if (box.end <= in.params.startSeconds || box.begin >= endSeconds)
+            continue;
         const int left = x(box.begin), right = x(box.end);
         const int top = y(box.high), bottom = y(box.low);
-        dc.MoveTo(left, bottom);
-        dc.LineTo(left, top);
-        dc.LineTo(right, top);
-        dc.LineTo(right, bottom);
-        dc.LineTo(left, bottom);
+        const int inset = static_cast<int>(i) == in.params.selectedBox ? 2 : 1;
+        for (int d = 0; d < inset; ++d) {
+            dc.MoveTo(left + d, bottom - d);
+            dc.LineTo(left + d, top + d);
+            dc.LineTo(right - d, top + d);
+            dc.LineTo(right - d, bottom - d);
+            dc.LineTo(left + d, bottom - d);
+        }
         std::string label = std::to_string(i + 1);
         if (!box.annotation.empty())
             label += " " + std::string(Beginning(box.annotation, kAnnotationCharacters));

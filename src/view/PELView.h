@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/SelectionMeasures.h"
 #include "analysis/AnalysisChoice.h"
 #include "analysis/ChosenColumns.h"
 #include "analysis/ChosenView.h"
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 using COLORREF = platform::ColorRef;
 
@@ -68,6 +70,13 @@ public:
     platform::ChoiceOutcome SetAnalysisChoice(const std::string& options) override;
     std::string SelectionText() const override;   // the cursor column's spectrum
     platform::ShownData Shown() const override { return m_shown; }
+    // The host's boxes on the picture, in Boxes.cpp.
+    void SetBoxes(const std::vector<platform::PictureBox>& boxes, int selected) override;
+    std::optional<platform::PictureAxes> BoxAxes() const override;
+    platform::MeasuredBoxes MeasureBoxes(const std::vector<platform::PictureBox>& boxes) const override;
+    std::string BoxLabels(const std::vector<platform::PictureBox>& boxes) const override;
+    std::optional<std::vector<platform::PictureBox>> ReadBoxes(std::string_view text,
+                                                               std::string* error) const override;
     bool OnPreparePrinting(platform::PrintInfo& info) override;
 
     // --- settings file "pel.dat" ------------------------------------------
@@ -211,6 +220,10 @@ public:
     // of the picture, its clicks and its runs are computed from.
     platform::Rect PictureRect() const;
 
+    // The host's boxes, drawn over the raster when no run goes, and the
+    // one marked (-1: none).
+    std::vector<analysis::SelectionBox> m_boxes;
+    int m_nSelectedBox = -1;
     // The analyst's choice, its calibration file as read when it was
     // chosen, and what the picture shows of it; the stretch of the audio
     // file shown (its channel, start and the host's window), which a chosen

@@ -150,7 +150,8 @@ TEST_F(LiveDesktop, TheWindowClosesAgainOnceTheRunHasEnded)
 // its second page, where it pages both ways) and the choice of its window
 // function and of the picture's colours and legend; a dragged file is refused.
 // All come back when the run ends. "设参数" and "关于" stay, as their
-// menus do.
+// menus do, and so does the button that shows the panel of boxes (empty
+// while a run goes).
 TEST_F(LiveDesktop, TheHostsOwnControlsAreGreyedWhileARunGoes)
 {
     Start();
@@ -166,7 +167,7 @@ TEST_F(LiveDesktop, TheHostsOwnControlsAreGreyedWhileARunGoes)
         {"bar 进行分析", false},    {"bar 关于语图分析", true},  {"bar 打开音频文件", false},
         {"bar 复制频谱数据", false}, {"context 打开音频文件", false}, {"context 复制频谱数据", false},
         {"bar 窗函数", false},       {"bar 色图", false},         {"bar 图例", false},
-        {"bar 分析设置", false},
+        {"bar 分析设置", false},     {"bar 选区", true},
         {"bar 上一页", false},      {"bar 起始", false},         {"bar 下一页", false},
         {"context 上一页", false},  {"context 下一页", false},
     };

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/DrawContext.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/window/PictureBoxes.h"
 #include "platform/window/Print.h"
 #include "platform/window/Window.h"
 
@@ -9,6 +10,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -71,6 +73,9 @@ struct ShownData {
     enum class Kind { Nothing, Run, Record, AudioFile };
     Kind kind = Kind::Nothing;
     std::string name;
+    // The file it was taken from: a record's parameter file, an audio
+    // file; empty for a run or nothing.
+    std::string file;
 
     bool operator==(const ShownData&) const = default;
 };
@@ -114,6 +119,39 @@ public:
     // the clipboard's, the bitmap and the printed page. A name the view
     // does not know draws with the settings' colour mode.
     virtual void SetPictureStyle(const PictureStyle& style) { (void)style; }
+    // Boxes a host keeps on the picture, drawn over the raster with their
+    // numbers (index + 1) from now on, the one at index selected (-1: none)
+    // marked; no box is drawn while a run goes.
+    virtual void SetBoxes(const std::vector<PictureBox>& boxes, int selected)
+    {
+        (void)boxes;
+        (void)selected;
+    }
+    // Where the picture shows time and frequency; nothing without data or
+    // while a run goes, when no box can be drawn.
+    virtual std::optional<PictureAxes> BoxAxes() const { return std::nullopt; }
+    // The boxes measured on the picture's own analysis.
+    virtual MeasuredBoxes MeasureBoxes(const std::vector<PictureBox>& boxes) const
+    {
+        (void)boxes;
+        return {};
+    }
+    // The boxes as the label lines audio editors read ("start⇥end⇥label",
+    // then "\⇥low⇥high").
+    virtual std::string BoxLabels(const std::vector<PictureBox>& boxes) const
+    {
+        (void)boxes;
+        return {};
+    }
+    // The boxes of a selection table or of label lines, told apart by the
+    // text; a label without frequencies spans the band analysed. Nothing,
+    // with *error naming the line, for text that is neither.
+    virtual std::optional<std::vector<PictureBox>> ReadBoxes(std::string_view text, std::string* error) const
+    {
+        (void)text;
+        *error = "no boxes here";
+        return std::nullopt;
+    }
     // How the view analyses the data it shows from now on, beyond the
     // classic picture: render's options on one line ("--fft 4096 --hop 512
     // --scale log"; empty for the classic analysis). The stretch of an

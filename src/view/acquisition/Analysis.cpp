@@ -39,7 +39,7 @@ void CPELView::OnAnalysis()
         m_bRunUnitPending = 0;
     }
     m_dStartSeconds = 0.0;   // a run's time scale counts from the run's start
-    m_shown = {platform::ShownData::Kind::Run, {}};
+    m_shown = {platform::ShownData::Kind::Run, {}, {}};
     m_nTraceRangeMv = m_nInputRangeMv;
     // The gain index was checked for every source that uses the
     // reference; the run of no device only must not read outside the table.

@@ -95,6 +95,9 @@ display::PictureInput display::PictureInputOf(const CPELView& v, const display::
     p.labelHz = v.m_chosen.labels;
     p.meanProfile = v.m_chosen.meanProfile;
     p.maxProfile = v.m_chosen.maxProfile;
+    if (!p.running)
+        p.boxes = v.m_boxes;
+    p.selectedBox = v.m_nSelectedBox;
     return in;
 }
 

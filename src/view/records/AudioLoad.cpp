@@ -12,7 +12,7 @@ std::string LoadAudioRecord(CPELView& view, const std::string& path, const Audio
     if (!error.empty())
         return error;
 
-    view.m_shown = {platform::ShownData::Kind::AudioFile, path};
+    view.m_shown = {platform::ShownData::Kind::AudioFile, path, path};
     view.m_audioChoice = choice;
     // The time panel spans the file's full scale, not the card's.
     view.m_nTraceRangeMv = static_cast<int>(kAudioFullScaleMv);

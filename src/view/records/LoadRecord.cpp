@@ -29,7 +29,7 @@ void CPELView::OnLoadRecord()
     }
 
     TakeRecordSignal(record, m_driver, m_signal, {m_dBlock, m_dImag});
-    m_shown = {platform::ShownData::Kind::Record, id.BaseName()};
+    m_shown = {platform::ShownData::Kind::Record, id.BaseName(), id.ParameterPath()};
     m_nTraceRangeMv = m_nInputRangeMv;
 
     m_nDataState = DATA_READY;
