@@ -6,10 +6,10 @@
 
 #include "analysis/ChosenColumns.h"
 #include "platform/media/AudioFile.h"
-#include "platform/text/LanguageText.h"
 #include "platform/window/Window.h"
 #include "records/SignalLoad.h"
 #include "view/PELView.h"
+#include "view/RefusalLanguage.h"
 
 #include <algorithm>
 
@@ -23,10 +23,6 @@ bool ShowsLoadedData(const CPELView& v)
     return v.m_nDataState == DATA_READY
         && (v.m_shown.kind == ShownData::Kind::Record || v.m_shown.kind == ShownData::Kind::AudioFile);
 }
-
-// The refusals of a choice the analysis words for the module: in English,
-// as the module's other refusals of a choice ("--level dbfs ...") are.
-constexpr int kRefusalLanguage = platform::kEnglish;
 
 // The choice as the data shown is analysed with it: an audio file keeps
 // the host's window unless the analyst chose one.
@@ -105,7 +101,8 @@ platform::ChoiceOutcome CPELView::SetAnalysisChoice(const std::string& options)
     if (!choice)
         return {error, kept};
     std::optional<analysis::Calibration> calibration;
-    if (!choice->calibration.empty() && !(calibration = analysis::Calibration::Read(choice->calibration, kRefusalLanguage, &error)))
+    if (!choice->calibration.empty()
+        && !(calibration = analysis::Calibration::Read(choice->calibration, kRefusalLanguage, &error)))
         return {error, kept};
     if (ShowsLoadedData(*this))
         if (const std::string problem = ProblemWith(*this, ChoiceFor(*this, *choice)); !problem.empty())
