@@ -6,6 +6,7 @@
 #include "analysis/SelectionTable.h"
 #include "display/Layout.h"
 #include "view/PELView.h"
+#include "view/RefusalLanguage.h"
 
 #include "platform/window/Window.h"
 
@@ -87,9 +88,9 @@ platform::MeasuredBoxes CPELView::MeasureBoxes(const std::vector<platform::Pictu
         if (!HasPicture(*this))
             problem = "there is no picture to measure it on";
         else
-            problem = analysis::BoxProblem(box, picture);
+            problem = analysis::BoxProblem(box, picture, kRefusalLanguage);
         std::string silence;
-        measures.push_back(problem ? std::nullopt : analysis::MeasureBox(box, picture, &silence));
+        measures.push_back(problem ? std::nullopt : analysis::MeasureBox(box, picture, kRefusalLanguage, &silence));
         result.problems.push_back(problem ? *problem : silence);
     }
     result.table = analysis::SelectionTableText(measured, measures);
@@ -103,7 +104,7 @@ std::string CPELView::BoxLabels(const std::vector<platform::PictureBox>& boxes) 
 
 std::optional<std::vector<platform::PictureBox>> CPELView::ReadBoxes(std::string_view text, std::string* error) const
 {
-    const std::optional<std::vector<analysis::SelectionBox>> read = analysis::ReadSelections(text, error);
+    const std::optional<std::vector<analysis::SelectionBox>> read = analysis::ReadSelections(text, kRefusalLanguage, error);
     if (!read)
         return std::nullopt;
     const analysis::RowFrequencies rows = ViewRows(*this);
