@@ -52,6 +52,9 @@ enum class AnalysisText {
     BoxNoColumn,          // {} the columns' spacing
     BoxNoRow,
     BoxSilent,
+    DbfsOnlyOfAudio,      // a window's dBFS of a record
+    HopBeyondHeld,        // {} the hop, {} the samples a window holds
+    NoPictureToMeasure,
 };
 
 inline constexpr platform::TextRow<AnalysisText> kAnalysisTexts[] = {
@@ -118,6 +121,11 @@ inline constexpr platform::TextRow<AnalysisText> kAnalysisTexts[] = {
      "no column's frame starts within it (columns are {} s apart)"},
     {AnalysisText::BoxNoRow, "没有一行的中心在它里面", "no row's centre lies within it"},
     {AnalysisText::BoxSilent, "它里面没有信号（静音）：没有可测量的", "it holds no signal (silence): nothing to measure"},
+    {AnalysisText::DbfsOnlyOfAudio, "--level dbfs 用于满量程已知的音频文件；记录的满量程是其声卡的",
+     "--level dbfs is for audio files, whose full scale is known; a record's is its card's"},
+    {AnalysisText::HopBeyondHeld, "--hop {}：最后一列的帧超出了窗口保存的 {} 个样本",
+     "--hop {}: the last column's frame lies beyond the {} samples the window holds"},
+    {AnalysisText::NoPictureToMeasure, "没有可以在上面测量的图", "there is no picture to measure it on"},
 };
 
 inline std::string Said(AnalysisText id, int language, std::initializer_list<std::string_view> values = {})

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "platform/text/LanguageText.h"
+#include "view/PELView.h"
 
-// The language the module's window words the analysis's refusals in (of a
-// choice, a box, a selection file): English, as its own refusals beside
-// them ("--level dbfs ...", "there is no picture ...") are.
-inline constexpr int kRefusalLanguage = platform::kEnglish;
+// The language the analysis window words the analysis's refusals in (of a
+// choice, a box, a selection file): the host's interface language.
+inline int RefusalLanguage(const CPELView& view)
+{
+    return view.m_pHostApp->InterfaceLanguage();
+}

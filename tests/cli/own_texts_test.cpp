@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Table{"Render", [] { return RowsOf(kRenderTexts); },
                           static_cast<std::size_t>(RenderText::BoxesOfOnePicture) + 1},
                     Table{"Analysis", [] { return RowsOf(analysis::kAnalysisTexts); },
-                          static_cast<std::size_t>(analysis::AnalysisText::BoxSilent) + 1},
+                          static_cast<std::size_t>(analysis::AnalysisText::NoPictureToMeasure) + 1},
                     Table{"Desktop", [] { return RowsOf(kDesktopTexts); },
                           static_cast<std::size_t>(DesktopText::SignalNotHandled) + 1},
                     Table{"Convert", [] { return RowsOf(kConvertTexts); },
