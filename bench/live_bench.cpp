@@ -6,6 +6,7 @@
 #include "Summary.h"
 
 #include "cli/headless/HeadlessUi.h"
+#include "platform/text/LanguageText.h"
 #include "platform/window/Window.h"
 #include "view/acquisition/LiveRun.h"
 
@@ -123,7 +124,8 @@ void BM_LiveBlockWithChoices(benchmark::State& state)
     w.scratch.Card().SetCallLogging(false);
     CPELView& v = w.scratch.View();
     std::string error;
-    v.m_choice = *analysis::ParseChoiceText("--scale log --fmin 50 --weighting a --profile mean", &error);
+    v.m_choice = *analysis::ParseChoiceText("--scale log --fmin 50 --weighting a --profile mean",
+                                            platform::kEnglish, &error);
     v.m_dSampleRate = v.m_dRunRate;
     v.PrepareLiveChoice(w.run.ref);
     if (!v.m_liveRows)

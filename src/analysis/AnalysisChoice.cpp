@@ -1,5 +1,6 @@
 #include "analysis/AnalysisChoice.h"
 
+#include "analysis/AnalysisTexts.h"
 #include "analysis/ShortestNumber.h"
 #include "platform/text/NumberText.h"
 
@@ -30,7 +31,7 @@ constexpr Word<ProfileKind> kProfiles[] = {
 
 template <typename Kind, std::size_t N>
 bool SetWord(Kind& kind, const Word<Kind> (&words)[N], std::string_view option, std::string_view value,
-             std::string* error)
+             int language, std::string* error)
 {
     for (const Word<Kind>& w : words)
         if (value == w.word) {
@@ -40,7 +41,7 @@ bool SetWord(Kind& kind, const Word<Kind> (&words)[N], std::string_view option, 
     std::string expected;
     for (const Word<Kind>& w : words)
         expected += (expected.empty() ? "" : "|") + std::string(w.word);
-    *error = std::string(option) + ": expected " + expected + ": " + std::string(value);
+    *error = Said(AnalysisText::ExpectedWord, language, {option, expected, value});
     return false;
 }
 
@@ -55,11 +56,12 @@ const char* WordOf(Kind kind, const Word<Kind> (&words)[N])
 
 bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
-bool SetHz(std::optional<double>& hz, std::string_view option, std::string_view value, std::string* error)
+bool SetHz(std::optional<double>& hz, std::string_view option, std::string_view value, int language,
+           std::string* error)
 {
     const std::optional<double> parsed = platform::ParseDouble(value);
     if (!parsed || !std::isfinite(*parsed) || *parsed < 0.0) {
-        *error = std::string(option) + ": expected a frequency in Hz, 0 or more: " + std::string(value);
+        *error = Said(AnalysisText::ExpectedHz, language, {option, value});
         return false;
     }
     hz = *parsed;
@@ -90,89 +92,88 @@ bool IsChoiceOption(std::string_view option)
     return std::find(std::begin(kChoiceOptions), std::end(kChoiceOptions), option) != std::end(kChoiceOptions);
 }
 
-bool SetChoice(AnalysisChoice& choice, std::string_view option, std::string_view value, std::string* error)
+bool SetChoice(AnalysisChoice& choice, std::string_view option, std::string_view value, int language,
+               std::string* error)
 {
-    const std::string named = std::string(option) + ": ";
     if (option == "--fft") {
         const std::optional<int> n = platform::ParseInt(value);
         if (!n || !IsPowerOfTwo(*n) || *n < kFewestPoints || *n > kMostPoints) {
-            *error = named + "expected a power of two from 64 to 65536: " + std::string(value);
+            *error = Said(AnalysisText::FftPoints, language, {value});
             return false;
         }
         choice.fft = *n;
     } else if (option == "--frame") {
         const std::optional<int> length = platform::ParseInt(value);
         if (!length || *length < kShortestFrame) {
-            *error = named + "expected samples per frame, 16 or more (at most --fft): " + std::string(value);
+            *error = Said(AnalysisText::FrameSamples, language, {value});
             return false;
         }
         choice.frame = *length;
     } else if (option == "--hop") {
         const std::optional<int> hop = platform::ParseInt(value);
         if (!hop || *hop < 1) {
-            *error = named + "expected samples from one frame to the next, 1 or more: " + std::string(value);
+            *error = Said(AnalysisText::HopSamples, language, {value});
             return false;
         }
         choice.hop = *hop;
     } else if (option == "--window") {
         std::string why;
-        const std::optional<WindowShape> shape = WindowShapeNamed(value, &why);
+        const std::optional<WindowShape> shape = WindowShapeNamed(value, language, &why);
         if (!shape) {
-            *error = named + why;
+            *error = Said(AnalysisText::OptionSays, language, {option, why});
             return false;
         }
         choice.window = *shape;
     } else if (option == "--scale") {
-        return SetWord(choice.scale, kScales, option, value, error);
+        return SetWord(choice.scale, kScales, option, value, language, error);
     } else if (option == "--fmin") {
-        return SetHz(choice.fmin, option, value, error);
+        return SetHz(choice.fmin, option, value, language, error);
     } else if (option == "--fmax") {
-        return SetHz(choice.fmax, option, value, error);
+        return SetHz(choice.fmax, option, value, language, error);
     } else if (option == "--level") {
-        return SetWord(choice.level, kLevels, option, value, error);
+        return SetWord(choice.level, kLevels, option, value, language, error);
     } else if (option == "--weighting") {
-        return SetWord(choice.weighting, kWeightings, option, value, error);
+        return SetWord(choice.weighting, kWeightings, option, value, language, error);
     } else if (option == "--calibration") {
         if (value.empty()) {
-            *error = named + "expected a file";
+            *error = Said(AnalysisText::CalibrationMissing, language);
             return false;
         }
         choice.calibration = value;
     } else if (option == "--profile") {
-        return SetWord(choice.profile, kProfiles, option, value, error);
+        return SetWord(choice.profile, kProfiles, option, value, language, error);
     } else {
-        *error = "unknown option: " + std::string(option);
+        *error = Said(AnalysisText::UnknownOption, language, {option});
         return false;
     }
     return true;
 }
 
-std::optional<std::string> ChoiceProblem(const AnalysisChoice& choice)
+std::optional<std::string> ChoiceProblem(const AnalysisChoice& choice, int language)
 {
     if (choice.Frame() > choice.fft)
-        return "--frame: a frame of " + std::to_string(choice.Frame()) + " samples is longer than the transform (--fft "
-            + std::to_string(choice.fft) + ")";
+        return Said(AnalysisText::FrameOverFft, language, {std::to_string(choice.Frame()), std::to_string(choice.fft)});
     if (choice.fmin && choice.fmax && *choice.fmin >= *choice.fmax)
-        return "--fmin " + ShortestNumber(*choice.fmin) + " must be below --fmax " + ShortestNumber(*choice.fmax);
+        return Said(AnalysisText::FminOverFmax, language, {ShortestNumber(*choice.fmin), ShortestNumber(*choice.fmax)});
     if (choice.scale == FrequencyScale::Log && choice.fmin && *choice.fmin <= 0.0)
-        return "--fmin: the log scale starts above 0 Hz: " + ShortestNumber(*choice.fmin);
+        return Said(AnalysisText::LogFmin, language, {ShortestNumber(*choice.fmin)});
     return std::nullopt;
 }
 
-std::optional<FrequencyEnds> EndsAt(const AnalysisChoice& choice, double sampleRate, std::string* error)
+std::optional<FrequencyEnds> EndsAt(const AnalysisChoice& choice, double sampleRate, int language,
+                                    std::string* error)
 {
     const double topLine = (kLines - 1) * sampleRate / kFrame;
     const double lowest = choice.scale == FrequencyScale::Linear ? 0.0
                                                                    : std::max(sampleRate / choice.fft, kLowestLogHz);
     const FrequencyEnds ends{choice.fmin.value_or(lowest), choice.fmax.value_or(topLine)};
     if (ends.fmax > sampleRate / 2.0) {
-        *error = "--fmax " + ShortestNumber(ends.fmax) + " Hz is above half the sample rate ("
-            + ShortestNumber(sampleRate / 2.0) + " Hz)";
+        *error = Said(AnalysisText::FmaxOverNyquist, language,
+                      {ShortestNumber(ends.fmax), ShortestNumber(sampleRate / 2.0)});
         return std::nullopt;
     }
     if (ends.fmin >= ends.fmax) {
-        *error = "--fmin " + ShortestNumber(ends.fmin) + " Hz must be below --fmax " + ShortestNumber(ends.fmax)
-            + " Hz";
+        *error = Said(AnalysisText::FminOverFmaxHz, language, {ShortestNumber(ends.fmin), ShortestNumber(ends.fmax)});
         return std::nullopt;
     }
     return ends;
@@ -211,7 +212,7 @@ std::string ChoiceText(const AnalysisChoice& choice)
     return text;
 }
 
-std::optional<AnalysisChoice> ParseChoiceText(std::string_view text, std::string* error)
+std::optional<AnalysisChoice> ParseChoiceText(std::string_view text, int language, std::string* error)
 {
     AnalysisChoice choice;
     std::size_t at = 0;
@@ -219,16 +220,16 @@ std::optional<AnalysisChoice> ParseChoiceText(std::string_view text, std::string
         const std::size_t optionEnd = text.find(' ', at);
         const std::string_view option = text.substr(at, optionEnd - at);
         if (optionEnd == std::string_view::npos || !IsChoiceOption(option)) {
-            *error = "expected an option and its value: " + std::string(text.substr(at));
+            *error = Said(AnalysisText::OptionAndValue, language, {text.substr(at)});
             return std::nullopt;
         }
         const std::size_t valueEnd = option == "--calibration" ? text.size() : text.find(' ', optionEnd + 1);
         const std::string_view value = text.substr(optionEnd + 1, valueEnd - optionEnd - 1);
-        if (!SetChoice(choice, option, value, error))
+        if (!SetChoice(choice, option, value, language, error))
             return std::nullopt;
         at = valueEnd == std::string_view::npos ? text.size() : valueEnd + 1;
     }
-    if (const std::optional<std::string> problem = ChoiceProblem(choice)) {
+    if (const std::optional<std::string> problem = ChoiceProblem(choice, language)) {
         *error = *problem;
         return std::nullopt;
     }

@@ -48,12 +48,14 @@ inline constexpr const char* kChoiceOptions[] = {
 bool IsChoiceOption(std::string_view option);
 
 // Sets what the option (one of kChoiceOptions) with its value chooses;
-// false, with *error saying why, for a value out of range.
-bool SetChoice(AnalysisChoice& choice, std::string_view option, std::string_view value, std::string* error);
+// false, with *error saying why in the interface language, for a value out
+// of range. The refusals below are in the language given as well.
+bool SetChoice(AnalysisChoice& choice, std::string_view option, std::string_view value, int language,
+               std::string* error);
 
 // What no sample rate is needed to refuse: a frame longer than the
 // transform, fmin not below fmax, fmin not above 0 on the log scale.
-std::optional<std::string> ChoiceProblem(const AnalysisChoice& choice);
+std::optional<std::string> ChoiceProblem(const AnalysisChoice& choice, int language);
 
 // The scale's ends at a sample rate: the choice's, else 0 and the
 // classic top line (406 fs / 1024) for linear, and for the other scales
@@ -63,12 +65,13 @@ struct FrequencyEnds {
     double fmin;
     double fmax;
 };
-std::optional<FrequencyEnds> EndsAt(const AnalysisChoice& choice, double sampleRate, std::string* error);
+std::optional<FrequencyEnds> EndsAt(const AnalysisChoice& choice, double sampleRate, int language,
+                                    std::string* error);
 
 // The choice as options on one line, those away from the defaults only
 // ("--fft 4096 --hop 512 --scale log"): ParseChoiceText takes it back to
 // the same choice.
 std::string ChoiceText(const AnalysisChoice& choice);
-std::optional<AnalysisChoice> ParseChoiceText(std::string_view text, std::string* error);
+std::optional<AnalysisChoice> ParseChoiceText(std::string_view text, int language, std::string* error);
 
 } // namespace analysis

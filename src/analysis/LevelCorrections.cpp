@@ -1,5 +1,6 @@
 #include "analysis/LevelCorrections.h"
 
+#include "analysis/AnalysisTexts.h"
 #include "platform/files/FileAccess.h"
 #include "platform/text/NumberText.h"
 
@@ -64,7 +65,7 @@ std::optional<double> WeightingDb(Weighting weighting, double hz)
     return 20.0 * std::log10(CGain(hz) / CGain(1000.0));
 }
 
-std::optional<Calibration> Calibration::Parse(std::string_view text, std::string* error)
+std::optional<Calibration> Calibration::Parse(std::string_view text, int language, std::string* error)
 {
     Calibration calibration;
     int lineNumber = 0;
@@ -79,38 +80,40 @@ std::optional<Calibration> Calibration::Parse(std::string_view text, std::string
         const std::optional<double> db = fields.size() < 2 ? std::nullopt : FiniteNumber(fields[1]);
         if (!hz || !db)
             continue;
-        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        const std::string line = std::to_string(lineNumber);
         if (*hz <= 0.0) {
-            *error = where + "the frequency must be above 0 Hz";
+            *error = Said(AnalysisText::CalibrationLine, language, {line, Said(AnalysisText::CalibrationAtZero, language)});
             return std::nullopt;
         }
         if (!calibration.m_points.empty() && *hz <= calibration.m_points.back().first) {
-            *error = where + "the frequencies must rise from line to line";
+            *error = Said(AnalysisText::CalibrationLine, language,
+                          {line, Said(AnalysisText::CalibrationFalling, language)});
             return std::nullopt;
         }
         calibration.m_points.emplace_back(*hz, *db);
     }
     if (calibration.m_points.empty()) {
-        *error = "no line holds a frequency in Hz and a deviation in dB";
+        *error = Said(AnalysisText::CalibrationEmpty, language);
         return std::nullopt;
     }
     return calibration;
 }
 
-std::optional<Calibration> Calibration::Read(const std::string& path, std::string* error)
+std::optional<Calibration> Calibration::Read(const std::string& path, int language, std::string* error)
 {
     // A response of some thousand lines is a few hundred KB: 16 MB is no calibration file.
     constexpr std::size_t kLargest = 16u << 20;
     const platform::ReadResult read = platform::ReadRegularFile(path, kLargest);
     if (!read.content) {
-        *error = path + ": " + (read.failure == platform::ReadFailure::TooLarge
-                                    ? std::string("larger than 16 MB, not a calibration file")
-                                    : platform::SystemErrorText(read.error));
+        *error = Said(AnalysisText::CalibrationFile, language,
+                      {path, read.failure == platform::ReadFailure::TooLarge
+                                 ? Said(AnalysisText::CalibrationTooLarge, language)
+                                 : platform::SystemErrorText(read.error)});
         return std::nullopt;
     }
-    std::optional<Calibration> calibration = Parse(*read.content, error);
+    std::optional<Calibration> calibration = Parse(*read.content, language, error);
     if (!calibration)
-        *error = path + ", " + *error;
+        *error = Said(AnalysisText::CalibrationIn, language, {path, *error});
     return calibration;
 }
 

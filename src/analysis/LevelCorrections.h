@@ -28,9 +28,9 @@ public:
     // the measurement tools write headers and notes. Nothing, with *error
     // naming the line, when a frequency is not above 0 or not above the one
     // before, or when no line holds a frequency and a deviation.
-    static std::optional<Calibration> Parse(std::string_view text, std::string* error);
-    // The file read and parsed; *error names the file.
-    static std::optional<Calibration> Read(const std::string& path, std::string* error);
+    static std::optional<Calibration> Parse(std::string_view text, int language, std::string* error);
+    // The file read and parsed; *error names the file (in the interface language).
+    static std::optional<Calibration> Read(const std::string& path, int language, std::string* error);
 
     double DeviationDb(double hz) const;
 

@@ -24,9 +24,9 @@ struct SpanSeconds {
     bool operator==(const SpanSeconds&) const = default;
 };
 
-// "T0,T1" or "T0,end"; nothing, with *error, for anything else, a negative
-// time or an end not after the start.
-std::optional<SpanSeconds> ParseSpan(std::string_view text, std::string* error);
+// "T0,T1" or "T0,end"; nothing, with *error in the interface language, for
+// anything else, a negative time or an end not after the start.
+std::optional<SpanSeconds> ParseSpan(std::string_view text, int language, std::string* error);
 
 struct SampleSpan {
     std::int64_t first = 0;
@@ -42,6 +42,7 @@ struct SampleSpan {
 // The span's samples in a signal of `total` at `rate`, each time taken to
 // the nearest sample. Nothing, with *error, when it starts or ends past the
 // signal's end or holds fewer than 500 samples, one a column.
-std::optional<SampleSpan> SpanIn(const SpanSeconds& span, double rate, std::int64_t total, std::string* error);
+std::optional<SampleSpan> SpanIn(const SpanSeconds& span, double rate, std::int64_t total, int language,
+                                 std::string* error);
 
 } // namespace analysis

@@ -1,5 +1,6 @@
 #include "analysis/SelectionMeasures.h"
 
+#include "analysis/AnalysisTexts.h"
 #include "analysis/ShortestNumber.h"
 
 #include <algorithm>
@@ -74,30 +75,27 @@ double InterpolatedPeakHz(const MeasuredPicture& picture, int column, int row)
 
 } // namespace
 
-std::optional<std::string> BoxProblem(const SelectionBox& box, const MeasuredPicture& picture)
+std::optional<std::string> BoxProblem(const SelectionBox& box, const MeasuredPicture& picture, int language)
 {
     if (!(box.begin < box.end))
-        return "its begin time " + ShortestNumber(box.begin) + " s is not before its end time "
-            + ShortestNumber(box.end) + " s";
+        return Said(AnalysisText::BoxTimes, language, {ShortestNumber(box.begin), ShortestNumber(box.end)});
     if (!(box.low < box.high))
-        return "its low frequency " + ShortestNumber(box.low) + " Hz is not below its high frequency "
-            + ShortestNumber(box.high) + " Hz";
+        return Said(AnalysisText::BoxFrequencies, language, {ShortestNumber(box.low), ShortestNumber(box.high)});
     if (box.begin < picture.startSeconds || box.end > picture.EndSeconds())
-        return "it lies outside the stretch analysed, " + ShortestNumber(picture.startSeconds) + " to "
-            + ShortestNumber(picture.EndSeconds()) + " s";
+        return Said(AnalysisText::BoxOutsideStretch, language,
+                    {ShortestNumber(picture.startSeconds), ShortestNumber(picture.EndSeconds())});
     if (box.low < picture.rowHz[0] || box.high > picture.TopHz())
-        return "it lies outside the band analysed, " + ShortestNumber(picture.rowHz[0]) + " to "
-            + ShortestNumber(picture.TopHz()) + " Hz";
+        return Said(AnalysisText::BoxOutsideBand, language,
+                    {ShortestNumber(picture.rowHz[0]), ShortestNumber(picture.TopHz())});
     const CellRange cells = CellsOf(box, picture);
     if (cells.firstColumn >= cells.endColumn)
-        return "no column's frame starts within it (columns are " + ShortestNumber(picture.columnSeconds)
-            + " s apart)";
+        return Said(AnalysisText::BoxNoColumn, language, {ShortestNumber(picture.columnSeconds)});
     if (cells.firstRow >= cells.endRow)
-        return "no row's centre lies within it";
+        return Said(AnalysisText::BoxNoRow, language);
     return std::nullopt;
 }
 
-std::optional<SelectionMeasures> MeasureBox(const SelectionBox& box, const MeasuredPicture& picture,
+std::optional<SelectionMeasures> MeasureBox(const SelectionBox& box, const MeasuredPicture& picture, int language,
                                             std::string* problem)
 {
     const CellRange cells = CellsOf(box, picture);
@@ -124,7 +122,7 @@ std::optional<SelectionMeasures> MeasureBox(const SelectionBox& box, const Measu
         }
     }
     if (!(total > 0.0)) {
-        *problem = "it holds no signal (silence): nothing to measure";
+        *problem = Said(AnalysisText::BoxSilent, language);
         return std::nullopt;
     }
 

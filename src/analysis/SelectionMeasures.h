@@ -58,12 +58,13 @@ struct SelectionMeasures {
 
 // Why the box cannot be measured on the picture: begin not before end, low
 // not below high, a box reaching outside the stretch or band analysed, or
-// one that holds no column or no row. Nothing when it can.
-std::optional<std::string> BoxProblem(const SelectionBox& box, const MeasuredPicture& picture);
+// one that holds no column or no row, in the interface language. Nothing
+// when it can.
+std::optional<std::string> BoxProblem(const SelectionBox& box, const MeasuredPicture& picture, int language);
 
 // The measurements of a box that BoxProblem passes; nothing, with *problem
 // saying so, when the box holds no power (silence).
-std::optional<SelectionMeasures> MeasureBox(const SelectionBox& box, const MeasuredPicture& picture,
+std::optional<SelectionMeasures> MeasureBox(const SelectionBox& box, const MeasuredPicture& picture, int language,
                                             std::string* problem);
 
 } // namespace analysis

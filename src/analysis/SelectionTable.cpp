@@ -1,5 +1,6 @@
 #include "analysis/SelectionTable.h"
 
+#include "analysis/AnalysisTexts.h"
 #include "analysis/ShortestNumber.h"
 
 #include <algorithm>
@@ -99,12 +100,13 @@ std::optional<double> NumberOf(std::string_view field)
     return value;
 }
 
-std::string LineError(std::size_t index, const std::string& what)
+std::string LineError(std::size_t index, const std::string& what, int language)
 {
-    return "line " + std::to_string(index + 1) + ": " + what;
+    return Said(AnalysisText::TableLine, language, {std::to_string(index + 1), what});
 }
 
-std::optional<std::vector<SelectionBox>> ReadTable(const std::vector<std::string_view>& lines, std::string* error)
+std::optional<std::vector<SelectionBox>> ReadTable(const std::vector<std::string_view>& lines, int language,
+                                                   std::string* error)
 {
     const std::vector<std::string_view> header = Fields(lines.front());
     const auto columnOf = [&](std::string_view name) -> std::optional<std::size_t> {
@@ -117,7 +119,7 @@ std::optional<std::vector<SelectionBox>> ReadTable(const std::vector<std::string
     for (std::size_t i = 0; i < kBoxColumns.size(); ++i) {
         const std::optional<std::size_t> column = columnOf(kBoxColumns[i]);
         if (!column) {
-            *error = LineError(0, std::string("the selection table has no column \"") + kBoxColumns[i] + "\"");
+            *error = LineError(0, Said(AnalysisText::TableColumn, language, {kBoxColumns[i]}), language);
             return std::nullopt;
         }
         boxColumn[i] = *column;
@@ -137,9 +139,8 @@ std::optional<std::vector<SelectionBox>> ReadTable(const std::vector<std::string
             const std::optional<double> value =
                 boxColumn[c] < fields.size() ? NumberOf(fields[boxColumn[c]]) : std::nullopt;
             if (!value) {
-                *error = LineError(i, std::string("\"") + kBoxColumns[c] + "\" is no number: \""
-                                          + std::string(boxColumn[c] < fields.size() ? fields[boxColumn[c]] : "")
-                                          + "\"");
+                const std::string_view field = boxColumn[c] < fields.size() ? fields[boxColumn[c]] : "";
+                *error = LineError(i, Said(AnalysisText::TableNoNumber, language, {kBoxColumns[c], field}), language);
                 return std::nullopt;
             }
             values[c] = *value;
@@ -150,7 +151,8 @@ std::optional<std::vector<SelectionBox>> ReadTable(const std::vector<std::string
     return boxes;
 }
 
-std::optional<std::vector<SelectionBox>> ReadLabels(const std::vector<std::string_view>& lines, std::string* error)
+std::optional<std::vector<SelectionBox>> ReadLabels(const std::vector<std::string_view>& lines, int language,
+                                                    std::string* error)
 {
     std::vector<SelectionBox> boxes;
     bool frequenciesTaken = true;   // the last label has its frequencies, or there is none
@@ -162,8 +164,8 @@ std::optional<std::vector<SelectionBox>> ReadLabels(const std::vector<std::strin
             const std::optional<double> low = fields.size() >= 3 ? NumberOf(fields[1]) : std::nullopt;
             const std::optional<double> high = fields.size() >= 3 ? NumberOf(fields[2]) : std::nullopt;
             if (frequenciesTaken || !low || !high) {
-                *error = LineError(i, frequenciesTaken ? "a frequency line (\\⇥low⇥high) that follows no label"
-                                                       : "a frequency line needs \\⇥low⇥high, two numbers");
+                const AnalysisText why = frequenciesTaken ? AnalysisText::FrequencyAlone : AnalysisText::FrequencyForm;
+                *error = LineError(i, Said(why, language), language);
                 return std::nullopt;
             }
             boxes.back().low = *low;
@@ -174,8 +176,7 @@ std::optional<std::vector<SelectionBox>> ReadLabels(const std::vector<std::strin
         const std::optional<double> start = fields.size() >= 2 ? NumberOf(fields[0]) : std::nullopt;
         const std::optional<double> end = fields.size() >= 2 ? NumberOf(fields[1]) : std::nullopt;
         if (!start || !end) {
-            *error = LineError(i, "neither a selection table nor labels: a label line is start⇥end⇥label, two "
-                                  "numbers first");
+            *error = LineError(i, Said(AnalysisText::NeitherTableNorLabels, language), language);
             return std::nullopt;
         }
         std::string label;
@@ -218,12 +219,12 @@ std::string LabelText(std::span<const SelectionBox> boxes)
     return text;
 }
 
-std::optional<std::vector<SelectionBox>> ReadSelections(std::string_view text, std::string* error)
+std::optional<std::vector<SelectionBox>> ReadSelections(std::string_view text, int language, std::string* error)
 {
     const std::vector<std::string_view> lines = Lines(text);
     if (!lines.empty() && lines.front().starts_with("Selection\t"))
-        return ReadTable(lines, error);
-    return ReadLabels(lines, error);
+        return ReadTable(lines, language, error);
+    return ReadLabels(lines, language, error);
 }
 
 } // namespace analysis

@@ -34,6 +34,6 @@ std::string LabelText(std::span<const SelectionBox> boxes);
 // the box in another view, is skipped); a label without its frequency line
 // spans the whole band (low 0, high infinity). Nothing, with *error naming
 // the line, for text that is neither.
-std::optional<std::vector<SelectionBox>> ReadSelections(std::string_view text, std::string* error);
+std::optional<std::vector<SelectionBox>> ReadSelections(std::string_view text, int language, std::string* error);
 
 } // namespace analysis

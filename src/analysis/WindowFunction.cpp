@@ -1,5 +1,6 @@
 #include "analysis/WindowFunction.h"
 
+#include "analysis/AnalysisTexts.h"
 #include "analysis/ShortestNumber.h"
 #include "platform/text/NumberText.h"
 
@@ -160,7 +161,7 @@ std::span<const double> WindowWeights(WindowFunction window)
     return {};
 }
 
-std::optional<WindowShape> WindowShapeNamed(std::string_view text, std::string* error)
+std::optional<WindowShape> WindowShapeNamed(std::string_view text, int language, std::string* error)
 {
     const std::size_t colon = text.find(':');
     const std::string_view name = text.substr(0, colon);
@@ -173,18 +174,16 @@ std::optional<WindowShape> WindowShapeNamed(std::string_view text, std::string* 
             && (*value > p.lowest || (p.lowestTaken && *value == p.lowest));
         if (inRange)
             return WindowShape{p.kind, *value};
-        *error = std::string(p.name) + " takes a parameter " + (p.lowestTaken ? "from " : "above ")
-            + ShortestNumber(p.lowest) + " to " + ShortestNumber(p.highest) + ", e.g. "
-            + p.name + ":" + (p.kind == WindowFunction::Kaiser ? "8" : "0.5") + ": " + std::string(text);
+        const std::string example = std::string(p.name) + ":" + (p.kind == WindowFunction::Kaiser ? "8" : "0.5");
+        *error = Said(p.lowestTaken ? AnalysisText::WindowFrom : AnalysisText::WindowAbove, language,
+                      {p.name, ShortestNumber(p.lowest), ShortestNumber(p.highest), example, text});
         return std::nullopt;
     }
     for (const Named& named : kNames)
         if (text == named.name && !std::any_of(std::begin(kParametric), std::end(kParametric),
                                                [&](const Parametric& p) { return p.kind == named.kind; }))
             return WindowShape{named.kind, 0.0};
-    *error = "expected rect, hann, hamming, blackman, blackman-harris, flattop, kaiser:BETA, gauss:SIGMA or "
-             "tukey:ALPHA: "
-        + std::string(text);
+    *error = Said(AnalysisText::WindowName, language, {text});
     return std::nullopt;
 }
 

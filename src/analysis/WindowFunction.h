@@ -41,8 +41,9 @@ struct WindowShape {
 
 // The shape a text names: any of the nine names, the last three with
 // ":PARAMETER" (kaiser:8, gauss:0.4, tukey:0.25). Nothing, with *error
-// saying why, for an unknown name or a parameter missing or out of range.
-std::optional<WindowShape> WindowShapeNamed(std::string_view text, std::string* error);
+// saying why in the interface language, for an unknown name or a
+// parameter missing or out of range.
+std::optional<WindowShape> WindowShapeNamed(std::string_view text, int language, std::string* error);
 // The text that names it again.
 std::string WindowShapeText(const WindowShape& shape);
 

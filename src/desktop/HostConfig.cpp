@@ -1,5 +1,7 @@
 #include "desktop/HostConfig.h"
 
+#include "desktop/DesktopTexts.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -37,7 +39,7 @@ std::string DefaultHostConfigPath(const char* xdgConfigHome, const char* home)
     return (base / kFolder / kFileName).string();
 }
 
-bool MakeHostConfig(const std::string& path, std::string* error)
+bool MakeHostConfig(const std::string& path, int language, std::string* error)
 {
     const std::filesystem::path file(path);
     std::error_code ec;
@@ -45,14 +47,14 @@ bool MakeHostConfig(const std::string& path, std::string* error)
         return true;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
-        *error = "cannot make the folder " + file.parent_path().string() + ": " + ec.message();
+        *error = Said(DesktopText::ConfigFolderNotMade, language, {file.parent_path().string(), ec.message()});
         return false;
     }
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out << kInitialText;
     out.close();
     if (!out) {
-        *error = "cannot write " + path + ": " + std::strerror(errno);
+        *error = Said(DesktopText::ConfigNotWritten, language, {path, std::strerror(errno)});
         return false;
     }
     return true;

@@ -14,6 +14,6 @@ std::string DefaultHostConfigPath(const char* xdgConfigHome, const char* home);
 // Makes the file, and its folder, when it is not there yet: a few comment
 // lines and the two empty sections, which the host then fills. False with
 // the reason when it could not be made; a file that is there is left as is.
-bool MakeHostConfig(const std::string& path, std::string* error);
+bool MakeHostConfig(const std::string& path, int language, std::string* error);
 
 } // namespace desktop

@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QToolBar>
 
 namespace desktop {
 
@@ -42,6 +43,11 @@ void MainWindow::BuildSelectionPanel()
     m_selections = new SelectionPanel(m_texts, this);
     m_selections->SetFileActions([this] { LoadBoxes(); }, [this] { SaveBoxes(); });
     addDockWidget(Qt::RightDockWidgetArea, m_selections);
+    // Out of the way until there are boxes: a panel that comes and goes
+    // while a run draws would make the window jump. The host bar opens it.
+    m_selections->hide();
+    m_hostBar->addSeparator();
+    m_hostBar->addAction(m_selections->toggleViewAction());
     connect(m_area, &QMdiArea::subWindowActivated, this,
             [this] { m_selections->Follow(ActiveAnalysisWindow()); });
 }
@@ -49,8 +55,11 @@ void MainWindow::BuildSelectionPanel()
 void MainWindow::WatchBoxes(AnalysisWindow& window)
 {
     window.SetBoxesListener([this, w = &window] {
-        if (m_selections->Followed() == w)
-            m_selections->Refresh();
+        if (m_selections->Followed() != w)
+            return;
+        m_selections->Refresh();
+        if (!w->Boxes().empty())
+            m_selections->show();
     });
     window.SetShownFileListener([this, w = &window] { OfferBoxes(*w); });
     window.SetUnsavedBoxesListener([this, w = &window] { KeepUnsavedBoxes(*w); });

@@ -1,5 +1,7 @@
 #include "desktop/PlatformCheck.h"
 
+#include "desktop/DesktopTexts.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -13,22 +15,27 @@ namespace {
 constexpr int kExitFailure = 1;
 
 QtMessageHandler g_qtHandler = nullptr;
+int g_language = host::kChinese;
 
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     g_qtHandler(type, context, message);
     if (type != QtFatalMsg)
         return;
-    std::cerr << "pel: Qt could not start a platform plugin for the display (QT_QPA_PLATFORM="
-              << (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM").constData() : "unset")
-              << "); on a Wayland desktop install qt6-wayland, or set QT_QPA_PLATFORM to one of the plugins above"
-              << std::endl;
+    const std::string platform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM")
+        ? qgetenv("QT_QPA_PLATFORM").toStdString()
+        : Said(DesktopText::PlatformUnset, g_language);
+    std::cerr << "pel: " << Said(DesktopText::NoPlatformPlugin, g_language, {platform}) << std::endl;
     std::_Exit(kExitFailure);
 }
 
 } // namespace
 
-PlatformCheck::PlatformCheck() { g_qtHandler = qInstallMessageHandler(OnQtMessage); }
+PlatformCheck::PlatformCheck(int language)
+{
+    g_language = language;
+    g_qtHandler = qInstallMessageHandler(OnQtMessage);
+}
 
 PlatformCheck::~PlatformCheck() { qInstallMessageHandler(g_qtHandler); }
 

@@ -9,7 +9,7 @@ namespace desktop {
 // Qt's own messages still come, before it.
 class PlatformCheck {
 public:
-    PlatformCheck();
+    explicit PlatformCheck(int language);   // the language its message is in
     ~PlatformCheck();
     PlatformCheck(const PlatformCheck&) = delete;
     PlatformCheck& operator=(const PlatformCheck&) = delete;

@@ -1,5 +1,7 @@
 #include "desktop/QuitSignals.h"
 
+#include "desktop/DesktopTexts.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -28,13 +30,13 @@ extern "C" void OnQuitSignal(int)
 
 } // namespace
 
-bool InstallQuitSignalHandlers(std::string* error)
+bool InstallQuitSignalHandlers(int language, std::string* error)
 {
     if (g_readEnd >= 0)
         return true;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-        *error = std::string("cannot make the signal pipe: ") + std::strerror(errno);
+        *error = Said(DesktopText::SignalPipe, language, {std::strerror(errno)});
         return false;
     }
     g_readEnd = ends[0];
@@ -45,7 +47,7 @@ bool InstallQuitSignalHandlers(std::string* error)
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGINT, SIGTERM}) {
         if (sigaction(signal, &action, nullptr) != 0) {
-            *error = std::string("cannot handle ") + strsignal(signal) + ": " + std::strerror(errno);
+            *error = Said(DesktopText::SignalNotHandled, language, {strsignal(signal), std::strerror(errno)});
             return false;
         }
     }

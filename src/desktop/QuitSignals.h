@@ -17,7 +17,7 @@ namespace desktop {
 
 // Installs the handlers; call once, early. False with the reason when the
 // pipe or a handler could not be set up.
-bool InstallQuitSignalHandlers(std::string* error);
+bool InstallQuitSignalHandlers(int language, std::string* error);
 
 // Calls `quit` from the event loop for the signals that have come. Needs
 // the application object and the handlers.

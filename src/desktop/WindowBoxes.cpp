@@ -62,7 +62,10 @@ void AnalysisWindow::ShowBoxes(bool measure)
         if (measure)
             m_measured = View().MeasureBoxes(m_boxes);
     });
-    Present();
+    // Inside a handler (a run starting clears the boxes) the handler paints:
+    // a paint now would draw a whole picture of a run that has not begun.
+    if (m_busy == 0)
+        Present();
     if (m_boxesListener)
         m_boxesListener();
 }

@@ -3,6 +3,7 @@
 // current directory, where the window reads and writes its settings file;
 // records and audio files named on the command line load into windows.
 
+#include "desktop/DesktopTexts.h"
 #include "desktop/HostConfig.h"
 #include "desktop/MainWindow.h"
 #include "desktop/Options.h"
@@ -11,6 +12,7 @@
 #include "desktop/QuitSignals.h"
 
 #include "host/InfoText.h"
+#include "host/HostOptions.h"
 #include "host/HostApp.h"
 #include "host/ModuleLoader.h"
 #include "host/CommandIds.h"
@@ -43,7 +45,7 @@ int main(int argc, char** argv)
 {
     std::string error;
     // First, so that a signal at any later moment ends the desktop cleanly.
-    if (!desktop::InstallQuitSignalHandlers(&error))
+    if (!desktop::InstallQuitSignalHandlers(host::LanguageAsked({argv + 1, argv + argc}), &error))
         std::cerr << "pel: " << error << '\n';
     const std::optional<desktop::DesktopOptions> options =
         desktop::ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
@@ -74,8 +76,8 @@ int main(int argc, char** argv)
     // The user's own configuration is made at the first start; a desktop
     // that cannot make it still runs, on the defaults.
     if (options->hostConfig.empty() && !hostApp.ConfigPath().empty()
-        && !desktop::MakeHostConfig(hostApp.ConfigPath(), &error))
-        std::cerr << "pel: " << error << "; settings are not kept\n";
+        && !desktop::MakeHostConfig(hostApp.ConfigPath(), hostApp.InterfaceLanguage(), &error))
+        std::cerr << "pel: " << Said(DesktopText::SettingsNotKept, hostApp.InterfaceLanguage(), {error}) << '\n';
 
     platform::SetCurrentApp(&hostApp);
     const std::string modulePath =
@@ -85,11 +87,11 @@ int main(int argc, char** argv)
         return kExitFailure;
     }
     if (hostApp.DocTemplates().empty()) {
-        std::cerr << "pel: the analysis module " << modulePath << " offers no window\n";
+        std::cerr << "pel: " << Said(DesktopText::ModuleWithoutWindow, hostApp.InterfaceLanguage(), {modulePath}) << '\n';
         return kExitFailure;
     }
 
-    std::optional<desktop::PlatformCheck> platformCheck(std::in_place);
+    std::optional<desktop::PlatformCheck> platformCheck(std::in_place, hostApp.InterfaceLanguage());
     QApplication app(argc, argv);
     platformCheck.reset();
     // Qt takes the user's locale; the view's number formats need the C one.

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <cstddef>
-#include <initializer_list>
-#include <string>
-#include <string_view>
+#include "platform/text/LanguageText.h"
 
 // The texts of this system's own that the module and the command-line
 // programs show, each in the two interface languages (0 Chinese, 1
@@ -11,9 +8,15 @@
 // per front end for the rest (cli/render/RenderTexts.h, ...). The desktop's
 // own texts are in desktop/HostTexts.cpp; the module's resources keep their
 // own two, and the module's messages are Chinese in both languages, as the
-// texts it is given are. A "{}" in a text stands for the next value, "{2}" for the
-// second (where a language orders them otherwise), filled in by Filled().
+// texts it is given are. The rows and their "{}" places: platform/text/LanguageText.h.
 namespace host {
+
+using platform::Filled;
+using platform::IsInterfaceLanguage;
+using platform::kChinese;
+using platform::kEnglish;
+using platform::TextIn;
+using platform::TextRow;
 
 enum class OwnText {
     SpectrumHeader,       // the first line of "复制频谱数据": frequency, tab, level
@@ -36,13 +39,6 @@ enum class OwnText {
     ModuleNotThere,       // {} the module's file, {} the installed folder
     ModuleNotLoaded,      // {} the module's path, {} the loader's reason
     ModuleWithoutInit,    // {} the module's path, {} the export, {} the loader's reason
-};
-
-template <typename Id>
-struct TextRow {
-    Id id;
-    std::string_view chinese;
-    std::string_view english;
 };
 
 using OwnTextRow = TextRow<OwnText>;
@@ -77,26 +73,7 @@ inline constexpr OwnTextRow kOwnTexts[] = {
     {OwnText::ModuleWithoutInit, "分析模块 {} 没有 {}：{}", "the analysis module {} has no {}: {}"},
 };
 
-// The languages there are; any other is refused where it is given.
-inline constexpr int kChinese = 0;
-inline constexpr int kEnglish = 1;
-inline constexpr bool IsInterfaceLanguage(int language) { return language == kChinese || language == kEnglish; }
-
-// The text of id in a table, in the language (English for any but Chinese).
-template <typename Id, std::size_t N>
-constexpr std::string_view TextIn(const TextRow<Id> (&table)[N], Id id, int language)
-{
-    for (const TextRow<Id>& row : table)
-        if (row.id == id)
-            return language == kChinese ? row.chinese : row.english;
-    return {};
-}
-
 constexpr std::string_view Text(OwnText id, int language) { return TextIn(kOwnTexts, id, language); }
-
-// text with each "{}" replaced by the next of values and each "{N}" by the
-// N-th (1 to 9); a place with no value stays as it is.
-std::string Filled(std::string_view text, std::initializer_list<std::string_view> values);
 
 inline std::string Said(OwnText id, int language, std::initializer_list<std::string_view> values = {})
 {

@@ -200,7 +200,7 @@ std::string LoadAudioOverview(const std::string& path, const AudioChoice& choice
 }
 
 SpanLoad LoadAudioSpan(const std::string& path, const AudioChoice& choice, const analysis::SpanSeconds& seconds,
-                       analysis::Summary summary, Signal& signal)
+                       analysis::Summary summary, int language, Signal& signal)
 {
     std::string failure;
     const std::unique_ptr<platform::AudioChannelReader> opened =
@@ -208,7 +208,7 @@ SpanLoad LoadAudioSpan(const std::string& path, const AudioChoice& choice, const
     if (!opened)
         return {failure, false, {}};
     const std::optional<analysis::SampleSpan> span =
-        analysis::SpanIn(seconds, opened->SampleRate(), opened->Frames(), &failure);
+        analysis::SpanIn(seconds, opened->SampleRate(), opened->Frames(), language, &failure);
     if (!span)
         return {failure, true, {}};
     if (span->FramePerColumn(kFrame))

@@ -79,4 +79,4 @@ struct SpanLoad {
     analysis::SampleSpan span;
 };
 SpanLoad LoadAudioSpan(const std::string& path, const AudioChoice& choice, const analysis::SpanSeconds& seconds,
-                       analysis::Summary summary, Signal& signal);
+                       analysis::Summary summary, int language, Signal& signal);

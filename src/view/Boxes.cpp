@@ -2,10 +2,12 @@
 // picture's own analysis, and written and read as the tables other tools
 // use.
 
+#include "analysis/AnalysisTexts.h"
 #include "analysis/FrequencyRows.h"
 #include "analysis/SelectionTable.h"
 #include "display/Layout.h"
 #include "view/PELView.h"
+#include "view/RefusalLanguage.h"
 
 #include "platform/window/Window.h"
 
@@ -85,11 +87,12 @@ platform::MeasuredBoxes CPELView::MeasureBoxes(const std::vector<platform::Pictu
     for (const analysis::SelectionBox& box : measured) {
         std::optional<std::string> problem;
         if (!HasPicture(*this))
-            problem = "there is no picture to measure it on";
+            problem = analysis::Said(analysis::AnalysisText::NoPictureToMeasure, RefusalLanguage(*this));
         else
-            problem = analysis::BoxProblem(box, picture);
+            problem = analysis::BoxProblem(box, picture, RefusalLanguage(*this));
         std::string silence;
-        measures.push_back(problem ? std::nullopt : analysis::MeasureBox(box, picture, &silence));
+        measures.push_back(problem ? std::nullopt
+                                   : analysis::MeasureBox(box, picture, RefusalLanguage(*this), &silence));
         result.problems.push_back(problem ? *problem : silence);
     }
     result.table = analysis::SelectionTableText(measured, measures);
@@ -103,7 +106,8 @@ std::string CPELView::BoxLabels(const std::vector<platform::PictureBox>& boxes) 
 
 std::optional<std::vector<platform::PictureBox>> CPELView::ReadBoxes(std::string_view text, std::string* error) const
 {
-    const std::optional<std::vector<analysis::SelectionBox>> read = analysis::ReadSelections(text, error);
+    const std::optional<std::vector<analysis::SelectionBox>> read =
+        analysis::ReadSelections(text, RefusalLanguage(*this), error);
     if (!read)
         return std::nullopt;
     const analysis::RowFrequencies rows = ViewRows(*this);

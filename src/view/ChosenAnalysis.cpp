@@ -4,11 +4,13 @@
 // rows, their labels and the profile strip's long-term curves. A run keeps
 // its own columns; its curves are summed up as it goes (ViewColumns.cpp).
 
+#include "analysis/AnalysisTexts.h"
 #include "analysis/ChosenColumns.h"
 #include "platform/media/AudioFile.h"
 #include "platform/window/Window.h"
 #include "records/SignalLoad.h"
 #include "view/PELView.h"
+#include "view/RefusalLanguage.h"
 
 #include <algorithm>
 
@@ -44,14 +46,14 @@ int HopFor(const CPELView& v, const AnalysisChoice& choice)
 std::string ProblemWith(const CPELView& v, const AnalysisChoice& choice)
 {
     std::string error;
-    if (!analysis::EndsAt(choice, v.m_dSampleRate, &error))
+    if (!analysis::EndsAt(choice, v.m_dSampleRate, RefusalLanguage(v), &error))
         return error;
     if (choice.level == analysis::LevelKind::Dbfs && v.m_shown.kind != ShownData::Kind::AudioFile)
-        return "--level dbfs is for audio files, whose full scale is known; a record's is its card's";
+        return analysis::Said(analysis::AnalysisText::DbfsOnlyOfAudio, RefusalLanguage(v));
     const int hop = HopFor(v, choice);
     if (static_cast<std::int64_t>(kColumns - 1) * hop + kFrame > kSampleCapacity)
-        return "--hop " + std::to_string(hop) + ": the last column's frame lies beyond the "
-            + std::to_string(kSampleCapacity) + " samples the window holds";
+        return analysis::Said(analysis::AnalysisText::HopBeyondHeld, RefusalLanguage(v),
+                              {std::to_string(hop), std::to_string(kSampleCapacity)});
     return {};
 }
 
@@ -96,11 +98,12 @@ platform::ChoiceOutcome CPELView::SetAnalysisChoice(const std::string& options)
     if (g_bRunning.load() != 0)
         return {"运行中不能改分析设置", kept};
     std::string error;
-    const std::optional<AnalysisChoice> choice = analysis::ParseChoiceText(options, &error);
+    const std::optional<AnalysisChoice> choice = analysis::ParseChoiceText(options, RefusalLanguage(*this), &error);
     if (!choice)
         return {error, kept};
     std::optional<analysis::Calibration> calibration;
-    if (!choice->calibration.empty() && !(calibration = analysis::Calibration::Read(choice->calibration, &error)))
+    if (!choice->calibration.empty()
+        && !(calibration = analysis::Calibration::Read(choice->calibration, RefusalLanguage(*this), &error)))
         return {error, kept};
     if (ShowsLoadedData(*this))
         if (const std::string problem = ProblemWith(*this, ChoiceFor(*this, *choice)); !problem.empty())
@@ -142,7 +145,7 @@ void CPELView::AnalyseAsChosen()
         AnalyseClassic(*this, choice.window.kind);
     if (!run && !choice.KeepsClassicPicture() && ProblemWith(*this, choice).empty()) {
         std::string error;
-        const analysis::FrequencyEnds ends = *analysis::EndsAt(choice, m_dSampleRate, &error);
+        const analysis::FrequencyEnds ends = *analysis::EndsAt(choice, m_dSampleRate, RefusalLanguage(*this), &error);
         const int hop = HopFor(*this, choice);
         const double ref = choice.level == analysis::LevelKind::Dbfs ? kAudioFullScaleMv : m_signal.reference;
         const analysis::ChosenAnalysis chosen(choice, m_dSampleRate, ends, hop, ref,
@@ -180,7 +183,8 @@ void CPELView::PrepareLiveChoice(double ref)
     if (live.level == analysis::LevelKind::Dbfs)
         live.level = analysis::LevelKind::Db;
     std::string error;
-    const std::optional<analysis::FrequencyEnds> ends = analysis::EndsAt(live, m_dSampleRate, &error);
+    const std::optional<analysis::FrequencyEnds> ends =
+        analysis::EndsAt(live, m_dSampleRate, RefusalLanguage(*this), &error);
     if (live.KeepsClassicPicture() || !ends)
         return;   // the classic rows; an fmax above this run's half rate too
     m_liveRows.emplace(live, m_dSampleRate, *ends, kFrame, ref, m_calibration ? &*m_calibration : nullptr);

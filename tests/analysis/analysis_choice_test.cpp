@@ -2,6 +2,7 @@
 // and takes it back, and what is refused.
 
 #include "analysis/AnalysisChoice.h"
+#include "platform/text/LanguageText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ using analysis::AnalysisChoice;
 AnalysisChoice Chosen(std::string_view text)
 {
     std::string error;
-    const std::optional<AnalysisChoice> choice = analysis::ParseChoiceText(text, &error);
+    const std::optional<AnalysisChoice> choice = analysis::ParseChoiceText(text, platform::kEnglish, &error);
     EXPECT_TRUE(choice) << text << ": " << error;
     return choice.value_or(AnalysisChoice{});
 }
@@ -69,7 +70,7 @@ class BadChoices : public testing::TestWithParam<BadChoice> {};
 TEST_P(BadChoices, AreRefusedWithTheReason)
 {
     std::string error;
-    EXPECT_FALSE(analysis::ParseChoiceText(GetParam().text, &error));
+    EXPECT_FALSE(analysis::ParseChoiceText(GetParam().text, platform::kEnglish, &error));
     EXPECT_EQ(error, GetParam().error);
 }
 
@@ -106,17 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EndsAt, DefaultToTheTopLineAndTheFirstBinOr20Hz)
 {
     std::string error;
-    const auto linear = analysis::EndsAt(AnalysisChoice{}, 48000.0, &error);
+    const auto linear = analysis::EndsAt(AnalysisChoice{}, 48000.0, platform::kEnglish, &error);
     ASSERT_TRUE(linear);
     EXPECT_EQ(linear->fmin, 0.0);
     EXPECT_EQ(linear->fmax, 19031.25);
-    EXPECT_EQ(analysis::EndsAt(Chosen("--scale log"), 48000.0, &error)->fmin, 46.875);
-    EXPECT_EQ(analysis::EndsAt(Chosen("--scale mel --fft 8192"), 48000.0, &error)->fmin, 20.0);
+    EXPECT_EQ(analysis::EndsAt(Chosen("--scale log"), 48000.0, platform::kEnglish, &error)->fmin, 46.875);
+    EXPECT_EQ(analysis::EndsAt(Chosen("--scale mel --fft 8192"), 48000.0, platform::kEnglish, &error)->fmin, 20.0);
 
-    EXPECT_FALSE(analysis::EndsAt(Chosen("--fmax 24001"), 48000.0, &error));
+    EXPECT_FALSE(analysis::EndsAt(Chosen("--fmax 24001"), 48000.0, platform::kEnglish, &error));
     EXPECT_EQ(error, "--fmax 24001 Hz is above half the sample rate (24000 Hz)");
-    EXPECT_TRUE(analysis::EndsAt(Chosen("--fmax 24000"), 48000.0, &error));
-    EXPECT_FALSE(analysis::EndsAt(Chosen("--fmin 20000"), 48000.0, &error));
+    EXPECT_TRUE(analysis::EndsAt(Chosen("--fmax 24000"), 48000.0, platform::kEnglish, &error));
+    EXPECT_FALSE(analysis::EndsAt(Chosen("--fmin 20000"), 48000.0, platform::kEnglish, &error));
     EXPECT_EQ(error, "--fmin 20000 Hz must be below --fmax 19031.25 Hz");
 }
 

@@ -3,6 +3,7 @@
 // checked against hand-worked values.
 
 #include "analysis/ChosenColumns.h"
+#include "platform/text/LanguageText.h"
 #include "analysis/Columns.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ constexpr double kRate = 48000.0;
 AnalysisChoice Chosen(std::string_view text)
 {
     std::string error;
-    const std::optional<AnalysisChoice> choice = analysis::ParseChoiceText(text, &error);
+    const std::optional<AnalysisChoice> choice = analysis::ParseChoiceText(text, platform::kEnglish, &error);
     EXPECT_TRUE(choice) << error;
     return choice.value_or(AnalysisChoice{});
 }
@@ -32,7 +33,7 @@ std::unique_ptr<SpectrogramMatrix> Columns(const AnalysisChoice& choice, const s
                                            const analysis::Calibration* calibration = nullptr)
 {
     std::string error;
-    const auto ends = analysis::EndsAt(choice, kRate, &error);
+    const auto ends = analysis::EndsAt(choice, kRate, platform::kEnglish, &error);
     EXPECT_TRUE(ends) << error;
     const int hop = choice.hop.value_or(analysis::SpreadHopOf(choice.Frame(), static_cast<int>(samples.size())));
     const analysis::ChosenAnalysis analysis(choice, kRate, *ends, hop, 1.0, calibration);
@@ -190,7 +191,8 @@ TEST(Calibration, ParsesTheCommonTextAndInterpolatesOverLogFrequency)
 {
     std::string error;
     const auto calibration = analysis::Calibration::Parse(
-        "\"Sens Factor =-0.7dB, SERNO: 123\"\r\n* note\r\n100\t0\t-3.2\r\n1000;6\r\n\r\n10000, 6 ,1\r\n", &error);
+        "\"Sens Factor =-0.7dB, SERNO: 123\"\r\n* note\r\n100\t0\t-3.2\r\n1000;6\r\n\r\n10000, 6 ,1\r\n",
+        platform::kEnglish, &error);
     ASSERT_TRUE(calibration) << error;
     EXPECT_EQ(calibration->DeviationDb(10.0), 0.0);        // held at the first
     EXPECT_NEAR(calibration->DeviationDb(std::sqrt(10.0) * 100.0), 3.0, 1e-12);   // halfway in log f
@@ -213,7 +215,7 @@ TEST(Calibration, RefusesFilesWithTheLineAtFault)
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(analysis::Calibration::Parse(c.text, &error)) << c.text;
+        EXPECT_FALSE(analysis::Calibration::Parse(c.text, platform::kEnglish, &error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
 }
@@ -221,7 +223,7 @@ TEST(Calibration, RefusesFilesWithTheLineAtFault)
 TEST(ChosenColumns, ACalibrationOfSixDbLowersEveryLevelBySix)
 {
     std::string error;
-    const auto six = analysis::Calibration::Parse("20 6\n20000 6\n", &error);
+    const auto six = analysis::Calibration::Parse("20 6\n20000 6\n", platform::kEnglish, &error);
     const std::vector<double> samples = Noise(300000, 1.0);
     const auto plain = Columns(Chosen("--scale erb --hop 500"), samples);
     const auto calibrated = Columns(Chosen("--scale erb --hop 500 --calibration six.txt"), samples, &*six);

@@ -2,6 +2,7 @@
 // the rounding to samples and the refusals at the signal's ends.
 
 #include "analysis/SampleSpan.h"
+#include "platform/text/LanguageText.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,9 @@ TEST_P(SpanOfText, IsItsSamplesOrRefused)
 {
     const SpanCase& c = GetParam();
     std::string error;
-    const std::optional<SpanSeconds> seconds = analysis::ParseSpan(c.text, &error);
+    const std::optional<SpanSeconds> seconds = analysis::ParseSpan(c.text, platform::kEnglish, &error);
     const std::optional<SampleSpan> span =
-        seconds ? analysis::SpanIn(*seconds, c.rate, c.total, &error) : std::nullopt;
+        seconds ? analysis::SpanIn(*seconds, c.rate, c.total, platform::kEnglish, &error) : std::nullopt;
     if (c.first < 0) {
         EXPECT_FALSE(span);
         EXPECT_EQ(error, c.message);

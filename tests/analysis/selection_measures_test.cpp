@@ -2,6 +2,7 @@
 // out by hand: powers placed in chosen cells, everything else silent.
 
 #include "analysis/FrequencyRows.h"
+#include "platform/text/LanguageText.h"
 #include "analysis/SelectionMeasures.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,9 @@ struct Picture {
 
 analysis::SelectionMeasures Measured(const Picture& picture, const SelectionBox& box)
 {
-    EXPECT_EQ(analysis::BoxProblem(box, picture.View()), std::nullopt);
+    EXPECT_EQ(analysis::BoxProblem(box, picture.View(), platform::kEnglish), std::nullopt);
     std::string problem;
-    const auto measures = analysis::MeasureBox(box, picture.View(), &problem);
+    const auto measures = analysis::MeasureBox(box, picture.View(), platform::kEnglish, &problem);
     EXPECT_TRUE(measures) << problem;
     return measures.value_or(analysis::SelectionMeasures{});
 }
@@ -109,8 +110,8 @@ TEST(SelectionMeasures, ABoxOverSilenceSaysSoAndGivesNoNumbers)
     Picture picture;
     std::string problem;
     const SelectionBox box{2.5, 3.0, 100.0, 200.0, {}};
-    ASSERT_EQ(analysis::BoxProblem(box, picture.View()), std::nullopt);
-    EXPECT_FALSE(analysis::MeasureBox(box, picture.View(), &problem));
+    ASSERT_EQ(analysis::BoxProblem(box, picture.View(), platform::kEnglish), std::nullopt);
+    EXPECT_FALSE(analysis::MeasureBox(box, picture.View(), platform::kEnglish, &problem));
     EXPECT_EQ(problem, "it holds no signal (silence): nothing to measure");
 }
 
@@ -138,7 +139,8 @@ TEST(SelectionMeasures, BoxesThatCannotBeMeasuredAreRefusedWithTheReason)
     };
     const Picture picture;
     for (const auto& c : cases)
-        EXPECT_EQ(analysis::BoxProblem(c.box, picture.View()).value_or("measured"), c.problem) << c.name;
+        EXPECT_EQ(analysis::BoxProblem(c.box, picture.View(), platform::kEnglish).value_or("measured"), c.problem)
+            << c.name;
 }
 
 TEST(SelectionMeasures, TheWholePictureIsABox)

@@ -2,6 +2,7 @@
 // tools write them, and refused by line for what is neither.
 
 #include "analysis/SelectionTable.h"
+#include "platform/text/LanguageText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ const std::vector<SelectionBox> kBoxes = {
 std::vector<SelectionBox> Read(const std::string& text)
 {
     std::string error;
-    const auto boxes = analysis::ReadSelections(text, &error);
+    const auto boxes = analysis::ReadSelections(text, platform::kEnglish, &error);
     EXPECT_TRUE(boxes) << error;
     return boxes.value_or(std::vector<SelectionBox>{});
 }
@@ -29,7 +30,7 @@ std::vector<SelectionBox> Read(const std::string& text)
 std::string Problem(const std::string& text)
 {
     std::string error;
-    EXPECT_FALSE(analysis::ReadSelections(text, &error)) << text;
+    EXPECT_FALSE(analysis::ReadSelections(text, platform::kEnglish, &error)) << text;
     return error;
 }
 

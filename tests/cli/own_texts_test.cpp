@@ -2,9 +2,11 @@
 // interface languages with the same values in each, and the programs say
 // them in the language asked for.
 
+#include "analysis/AnalysisTexts.h"
 #include "cli/convert/ConvertTexts.h"
 #include "cli/render/RenderTexts.h"
 #include "cli/script/ScriptTexts.h"
+#include "desktop/DesktopTexts.h"
 #include "host/OwnTexts.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
@@ -74,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Table{"Own", [] { return RowsOf(host::kOwnTexts); },
                           static_cast<std::size_t>(host::OwnText::ModuleWithoutInit) + 1},
                     Table{"Render", [] { return RowsOf(kRenderTexts); },
-                          static_cast<std::size_t>(RenderText::Progress) + 1},
+                          static_cast<std::size_t>(RenderText::BoxesOfOnePicture) + 1},
+                    Table{"Analysis", [] { return RowsOf(analysis::kAnalysisTexts); },
+                          static_cast<std::size_t>(analysis::AnalysisText::NoPictureToMeasure) + 1},
+                    Table{"Desktop", [] { return RowsOf(kDesktopTexts); },
+                          static_cast<std::size_t>(DesktopText::SignalNotHandled) + 1},
                     Table{"Convert", [] { return RowsOf(kConvertTexts); },
                           static_cast<std::size_t>(ConvertText::AlreadyThere) + 1},
                     Table{"Script", [] { return RowsOf(kScriptTexts); },
@@ -140,6 +146,22 @@ INSTANTIATE_TEST_SUITE_P(
                "pel-cli render: a.txt: neither a record's parameter file"},
         Sample{"RenderList", PEL_CLI_PATH " render ARGS --from none.txt",
                "pel-cli render: --from：不能打开清单 none.txt", "pel-cli render: --from: cannot open the list none.txt"},
+        Sample{"RenderChoice", PEL_CLI_PATH " render ARGS a.wav --fft 1000",
+               "pel-cli render: --fft：应为 64 到 65536 之间的 2 的幂：1000\n",
+               "pel-cli render: --fft: expected a power of two from 64 to 65536: 1000\n"},
+        Sample{"RenderWindow", PEL_CLI_PATH " render ARGS a.wav --window kaiser:51",
+               "pel-cli render: --window：kaiser 的参数从 0 到 50，例如 kaiser:8：kaiser:51\n",
+               "pel-cli render: --window: kaiser takes a parameter from 0 to 50, e.g. kaiser:8: kaiser:51\n"},
+        Sample{"RenderCalibration", "printf '100 1\\n50 2\\n' > c.txt; " PEL_CLI_PATH " render ARGS a.wav --calibration c.txt",
+               "pel-cli render: --calibration：c.txt，第 2 行：频率必须逐行升高\n",
+               "pel-cli render: --calibration: c.txt, line 2: the frequencies must rise from line to line\n"},
+        Sample{"RenderSpan", PEL_CLI_PATH " render ARGS a.wav --span 5,4", "pel-cli render: --span：T1 必须在 T0 之后：5,4\n",
+               "pel-cli render: --span: T1 must be after T0: 5,4\n"},
+        Sample{"RenderSelections", "printf 'x\\n' > s.txt; " PEL_CLI_PATH " render ARGS a.wav --selections s.txt",
+               "pel-cli render: --selections：s.txt，第 1 行：既不是选区表也不是标注",
+               "pel-cli render: --selections: s.txt, line 1: neither a selection table nor labels"},
+        Sample{"RenderSelect", PEL_CLI_PATH " render ARGS a.wav --select 1,2", "pel-cli render: --select：应为四个数",
+               "pel-cli render: --select: expected four numbers"},
         Sample{"Convert", PEL_CLI_PATH " convert ARGS a.wav", "pel-cli convert: 应为 IN 和 OUT",
                "pel-cli convert: expected IN and OUT"},
         Sample{"LiveOption", PEL_LIVE_PATH " ARGS --seconds x", "pel-live: --seconds：应为整秒数",

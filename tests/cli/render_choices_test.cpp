@@ -238,7 +238,7 @@ TEST_P(RenderChoiceRefusals, EndWithStatusTwoAndSayWhy)
     WriteAudioFile("a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, kRate, Tone(1000.0, -6.0, kRate));
     std::ofstream("falling.txt") << "freq dB\n100 1\n50 2\n";
     std::ofstream("empty.txt") << "# nothing but a note\n";
-    const Outcome run = Render(std::string("a.wav -o a.png ") + GetParam().options);
+    const Outcome run = Render(std::string("--language 1 a.wav -o a.png ") + GetParam().options);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_FALSE(std::ifstream("a.png"));

@@ -93,6 +93,8 @@ TEST_F(RenderOutputs, AFileThatCannotBeMadeGivesTheSystemsReason)
     const Outcome csv = Render("tone.wav -o tone.png --csv " + table);
     EXPECT_EQ(csv.status, 1);
     EXPECT_EQ(csv.err, "pel-cli render: tone.wav: 不能建立文件 " + table + "（File name too long）\n");
+    const Outcome english = Render("--language 1 tone.wav -o " + name);
+    EXPECT_EQ(english.err, "pel-cli render: tone.wav: 不能建立文件 " + name + " (File name too long)\n");
 }
 
 struct SameFileCase {

@@ -237,7 +237,10 @@ TEST_F(RenderSelectionFiles, ABoxOverSilenceSaysSoAndLeavesItsMeasurementsEmpty)
     WriteAudioFile("quiet.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 48000, [](int, long) { return 0.0; });
     const Outcome run = Render("quiet.wav --select 0.1,0.5,100,2000 --table - -o p.png");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "pel-cli render: quiet.wav: box 1: it holds no signal (silence): nothing to measure\n");
+    EXPECT_EQ(run.err, "pel-cli render: quiet.wav: 选区 1：它里面没有信号（静音）：没有可测量的\n");
+    const Outcome english = Render("--language 1 quiet.wav --select 0.1,0.5,100,2000 --table - -o p.png");
+    EXPECT_EQ(english.err, "pel-cli render: quiet.wav: box 1: it holds no signal (silence): nothing to measure\n");
+    EXPECT_EQ(english.out, run.out);
     EXPECT_EQ(run.out.find("nan"), std::string::npos) << run.out;
     const std::vector<Row> rows = TableRows(run.out);
     ASSERT_EQ(rows.size(), 1u);
@@ -265,7 +268,7 @@ TEST_F(RenderSelectionFiles, BoxesThatCannotBeMeasuredAreRefusedWithTheirNumberA
          "pel-cli render: tone.wav: box 1 refused: it lies outside the band analysed, 0 to 19054.6875 Hz\n"},
     };
     for (const auto& c : cases) {
-        const Outcome run = Render(std::string("tone.wav ") + c.args + " --table t.txt -o p.png");
+        const Outcome run = Render(std::string("--language 1 tone.wav ") + c.args + " --table t.txt -o p.png");
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.err, c.message) << c.name;
         EXPECT_FALSE(std::filesystem::exists("t.txt")) << c.name;
@@ -297,7 +300,7 @@ TEST_F(RenderSelectionFiles, BadBoxOptionsAreRefusedBeforeAnythingIsLoaded)
          "--overview\n"},
     };
     for (const auto& c : cases) {
-        const Outcome run = Render(std::string(c.args) + " -o p.png");
+        const Outcome run = Render(std::string("--language 1 ") + c.args + " -o p.png");
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_EQ(run.err.substr(0, run.err.find("usage:")), c.message) << c.name;
         EXPECT_FALSE(std::filesystem::exists("p.png")) << c.name;

@@ -109,7 +109,7 @@ TEST_F(AnalysisChoice, WhatTheModuleRefusesIsShownAndTheDialogStaysOpen)
         stillOpen = dialog.isVisible();
         dialog.reject();
     });
-    EXPECT_EQ(message, "--fmax 20000 Hz is above half the sample rate (16000 Hz)");
+    EXPECT_EQ(message, "--fmax 20000 Hz 高于采样率的一半（16000 Hz）");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(main->AnalysisOptions(), "");
     EXPECT_EQ(KeptByView(), "");

@@ -73,13 +73,17 @@ protected:
 
 TEST_P(MissingPlatformPlugin, GivesTheProgramsMessageAndStatusOne)
 {
-    const CommandRun run = RunDesktop(std::string("-u DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=$PWD/config ")
-                                          + GetParam().environment,
-                                      "");
+    const std::string environment =
+        std::string("-u DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME=$PWD/config ") + GetParam().environment;
+    const CommandRun run = RunDesktop(environment, "");
     EXPECT_EQ(run.status, 1) << run.out;
-    EXPECT_NE(run.out.find("\npel: Qt could not start a platform plugin for the display"), std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("install qt6-wayland"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\npel: Qt 不能为显示启动平台插件"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("请安装 qt6-wayland"), std::string::npos) << run.out;
+    const CommandRun english = RunDesktop(environment, "--language 1");
+    EXPECT_EQ(english.status, 1) << english.out;
+    EXPECT_NE(english.out.find("\npel: Qt could not start a platform plugin for the display"), std::string::npos)
+        << english.out;
+    EXPECT_NE(english.out.find("install qt6-wayland"), std::string::npos) << english.out;
     EXPECT_FALSE(std::filesystem::exists("pel.dat"));
 }
 

@@ -97,6 +97,22 @@ protected:
 
 } // namespace
 
+// A run draws no crosshair: nothing the host does as the run starts (it
+// clears the window's boxes) may paint the whole picture of a run that has
+// not begun, whose cursor the scrolling would then carry along.
+TEST_F(LiveDesktop, ARunShowsNoCrosshair)
+{
+    Start();
+    const Seen seen = RunAndClick();
+    ASSERT_FALSE(seen.first.isNull());
+    const QImage image = seen.first.convertToFormat(QImage::Format_RGB32);
+    int cursorPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            cursorPixels += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;   // the host's cursor colour
+    EXPECT_EQ(cursorPixels, 0);
+}
+
 TEST_F(LiveDesktop, ARunLocksTheWindowScrollsAndAClickEndsIt)
 {
     Start();
@@ -150,7 +166,8 @@ TEST_F(LiveDesktop, TheWindowClosesAgainOnceTheRunHasEnded)
 // its second page, where it pages both ways) and the choice of its window
 // function and of the picture's colours and legend; a dragged file is refused.
 // All come back when the run ends. "设参数" and "关于" stay, as their
-// menus do.
+// menus do, and so does the button that shows the panel of boxes (empty
+// while a run goes).
 TEST_F(LiveDesktop, TheHostsOwnControlsAreGreyedWhileARunGoes)
 {
     Start();
@@ -166,7 +183,7 @@ TEST_F(LiveDesktop, TheHostsOwnControlsAreGreyedWhileARunGoes)
         {"bar 进行分析", false},    {"bar 关于语图分析", true},  {"bar 打开音频文件", false},
         {"bar 复制频谱数据", false}, {"context 打开音频文件", false}, {"context 复制频谱数据", false},
         {"bar 窗函数", false},       {"bar 色图", false},         {"bar 图例", false},
-        {"bar 分析设置", false},
+        {"bar 分析设置", false},     {"bar 选区", true},
         {"bar 上一页", false},      {"bar 起始", false},         {"bar 下一页", false},
         {"bar 整个文件", false},    {"bar 原始大小", false},
         {"context 上一页", false},  {"context 下一页", false},

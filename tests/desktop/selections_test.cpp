@@ -12,6 +12,7 @@
 #include "support/AudioFiles.h"
 
 #include <QClipboard>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -117,6 +118,21 @@ TEST_F(Selections, AShiftDragMakesABoxMeasuredAsRenderMeasuresIt)
     const std::string table = render.readAllStandardOutput().toStdString();
     EXPECT_EQ(LineOf(table, 0), LineOf(window->MeasuredBoxes().table, 0));
     EXPECT_EQ(LineOf(table, 1), line);
+}
+
+// The panel waits out of the way until the window has a box: a run on a
+// window that never had one keeps its size.
+TEST_F(Selections, ThePanelShowsWithTheFirstBox)
+{
+    Start();
+    auto* panel = main->findChild<QDockWidget*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isHidden());
+    ASSERT_TRUE(Drop({WriteTone("tone.wav")}));
+    EXPECT_TRUE(panel->isHidden());
+    Drag(At(3.0, 600.0), At(7.0, 1500.0));
+    ASSERT_EQ(window->Boxes().size(), 1u);
+    EXPECT_FALSE(panel->isHidden());
 }
 
 TEST_F(Selections, APlainClickMovesTheCursorAndMakesNoBox)

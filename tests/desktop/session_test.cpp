@@ -9,6 +9,7 @@
 #include "desktop/QtTranslation.h"
 #include "desktop/QuitSignals.h"
 #include "host/CommandIds.h"
+#include "host/OwnTexts.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -49,13 +50,13 @@ TEST(DefaultHostConfig, IsMadeWithItsFolderAndThenLeftAsItIs)
     const TempCurrentDir dir;
     const std::string path = (dir.Path() / "config" / "pel" / "host.ini").string();
     std::string error;
-    ASSERT_TRUE(desktop::MakeHostConfig(path, &error)) << error;
+    ASSERT_TRUE(desktop::MakeHostConfig(path, host::kChinese, &error)) << error;
     host::HostApp fresh(path);
     EXPECT_EQ(fresh.ConfigPath(), path);
     fresh.WriteProfileInt("settings", "clrBk", 255);
     ASSERT_TRUE(fresh.SaveProfile());
 
-    ASSERT_TRUE(desktop::MakeHostConfig(path, &error)) << error;
+    ASSERT_TRUE(desktop::MakeHostConfig(path, host::kChinese, &error)) << error;
     EXPECT_EQ(host::HostApp(path).GetProfileInt("settings", "clrBk", 0), 255);
 }
 
@@ -63,9 +64,15 @@ TEST(DefaultHostConfig, AFolderThatCannotBeMadeIsNamed)
 {
     const TempCurrentDir dir;
     std::ofstream(dir.Path() / "plain") << "a file, not a folder\n";
-    std::string error;
-    EXPECT_FALSE(desktop::MakeHostConfig((dir.Path() / "plain" / "pel" / "host.ini").string(), &error));
-    EXPECT_NE(error.find("plain"), std::string::npos) << error;
+    const std::string path = (dir.Path() / "plain" / "pel" / "host.ini").string();
+    const std::string folder = (dir.Path() / "plain" / "pel").string();
+    const std::pair<int, std::string> cases[] = {{host::kChinese, "不能建立文件夹 " + folder + "："},
+                                                 {host::kEnglish, "cannot make the folder " + folder + ": "}};
+    for (const auto& [language, said] : cases) {
+        std::string error;
+        EXPECT_FALSE(desktop::MakeHostConfig(path, language, &error));
+        EXPECT_TRUE(error.starts_with(said)) << error;
+    }
 }
 
 // The texts of a message box's standard buttons.
@@ -114,7 +121,7 @@ TEST_F(Desktop, TheMainWindowsPlaceSizeAndBarsLastToTheNextSession)
 TEST(QuitSignals, ASignalReachesTheEventLoopAsAQuitRequest)
 {
     std::string error;
-    ASSERT_TRUE(desktop::InstallQuitSignalHandlers(&error)) << error;
+    ASSERT_TRUE(desktop::InstallQuitSignalHandlers(host::kChinese, &error)) << error;
     int requests = 0;
     const desktop::QuitSignalWatcher watcher([&requests] { ++requests; });
     ASSERT_EQ(raise(SIGTERM), 0);

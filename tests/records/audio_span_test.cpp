@@ -3,6 +3,7 @@
 // more, not those of the file before it.
 
 #include "platform/media/AudioFile.h"
+#include "platform/text/LanguageText.h"
 #include "records/SignalLoad.h"
 
 #include "support/TempDir.h"
@@ -70,7 +71,8 @@ TEST_P(AudioSpanRead, TenSecondsNearTheEndReadTheBytesOfTenSeconds)
     const auto signal = std::make_unique<Signal>();
     const std::int64_t before = platform::AudioBytesRead();
     const double end = static_cast<double>(kFrames - kRate) / kRate;
-    const SpanLoad loaded = LoadAudioSpan(c.file, {}, {end - 10.0, end}, analysis::Summary::Mean, *signal);
+    const SpanLoad loaded = LoadAudioSpan(c.file, {}, {end - 10.0, end}, analysis::Summary::Mean, platform::kEnglish,
+                                          *signal);
     const std::int64_t read = platform::AudioBytesRead() - before;
 
     ASSERT_EQ(loaded.failure, "");

@@ -107,12 +107,12 @@ TEST_F(ChosenAudio, AChoiceThatDoesNotFitIsRefusedWithTheReasonAndChangesNothing
         const char* options;
         const char* problem;
     } cases[] = {
-        {"not a power of two", "--fft 1000", "--fft: expected a power of two from 64 to 65536: 1000"},
-        {"frame past the transform", "--frame 4096", "--frame: a frame of 4096 samples is longer than the transform (--fft 1024)"},
-        {"fmax past half the rate", "--fmax 20000", "--fmax 20000 Hz is above half the sample rate (16000 Hz)"},
-        {"fmin not below fmax", "--fmin 5000 --fmax 4000", "--fmin 5000 must be below --fmax 4000"},
+        {"not a power of two", "--fft 1000", "--fft：应为 64 到 65536 之间的 2 的幂：1000"},
+        {"frame past the transform", "--frame 4096", "--frame：4096 个样本的帧比变换长（--fft 1024）"},
+        {"fmax past half the rate", "--fmax 20000", "--fmax 20000 Hz 高于采样率的一半（16000 Hz）"},
+        {"fmin not below fmax", "--fmin 5000 --fmax 4000", "--fmin 5000 必须低于 --fmax 4000"},
         {"hop past the samples held", "--hop 1100",
-         "--hop 1100: the last column's frame lies beyond the 512000 samples the window holds"},
+         "--hop 1100：最后一列的帧超出了窗口保存的 512000 个样本"},
         {"window parameter", "--window kaiser:80", nullptr},
         {"calibration file missing", "--calibration missing.txt", nullptr},
     };
@@ -171,7 +171,7 @@ TEST_F(ChosenRecord, ARecordIsAnalysedAgainButHasNoFullScale)
     const std::vector<double> classic = MatrixOf(*view);
 
     const platform::ChoiceOutcome dbfs = view->SetAnalysisChoice("--level dbfs");
-    EXPECT_EQ(dbfs.problem, "--level dbfs is for audio files, whose full scale is known; a record's is its card's");
+    EXPECT_EQ(dbfs.problem, "--level dbfs 用于满量程已知的音频文件；记录的满量程是其声卡的");
     EXPECT_EQ(MatrixOf(*view), classic);
 
     ASSERT_EQ(view->SetAnalysisChoice("--fft 2048 --window flattop").problem, "");

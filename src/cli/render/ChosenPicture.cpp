@@ -64,7 +64,7 @@ ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options
     const AnalysisChoice& choice = options.analysis;
     if (!choice.KeepsClassicPicture()) {
         std::string error;
-        const std::optional<analysis::FrequencyEnds> ends = analysis::EndsAt(choice, signal.sampleRate, &error);
+        const std::optional<analysis::FrequencyEnds> ends = analysis::EndsAt(choice, signal.sampleRate, options.language, &error);
         if (!ends)
             return {error, true};
         if (choice.level == LevelKind::Dbfs && !job.audio)

@@ -82,7 +82,8 @@ std::string NotCreated(const std::string& path, const std::string& reason, int l
         return Said(RenderText::NoFolder, language, {path, folder});
     if (there && !S_ISDIR(info.st_mode))
         return Said(RenderText::NotAFolder, language, {path, folder});
-    return "不能建立文件 " + path + (reason.empty() ? "" : "（" + reason + "）");
+    return reason.empty() ? Said(RenderText::NotCreatedSilent, language, {path})
+                          : Said(RenderText::NotCreated, language, {path, reason});
 }
 
 // Why a job's signal cannot be loaded (empty: it was), and whether that is
@@ -112,7 +113,7 @@ Loaded LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSetti
         if (options.overview)
             return {LoadAudioOverview(job.record, choice, *options.overview, signal)};
         if (options.span) {
-            SpanLoad span = LoadAudioSpan(job.record, choice, *options.span, options.summary, signal);
+            SpanLoad span = LoadAudioSpan(job.record, choice, *options.span, options.summary, options.language, signal);
             if (span.failure.empty() && options.timePanel && !span.span.FramePerColumn(kFrame))
                 return {Said(RenderText::SpanTimePanel, options.language), true};
             return {std::move(span.failure), span.spanRefused, span.span};
@@ -221,8 +222,10 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
         return {false, std::move(notices), false, outcome.badUsage};
     }
     const AnalysisSettings settings = PictureSettings(std::move(named), options, signal, job.audio);
-    MeasuredSelections selections = MeasureSelections(
-        options.selections, signal, chosen.rowsChosen ? std::span<const double>(chosen.rows) : std::span<const double>());
+    MeasuredSelections selections =
+        MeasureSelections(options.selections, signal,
+                          chosen.rowsChosen ? std::span<const double>(chosen.rows) : std::span<const double>(),
+                          options.language);
     if (!selections.refusal.empty()) {
         notices.push_back(std::move(selections.refusal));
         return {false, std::move(notices), false, true};
@@ -420,14 +423,14 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     std::optional<analysis::Calibration> calibration;
     if (!options->analysis.calibration.empty()) {
-        calibration = analysis::Calibration::Read(options->analysis.calibration, &error);
+        calibration = analysis::Calibration::Read(options->analysis.calibration, options->language, &error);
         if (!calibration) {
-            err << "pel-cli render: --calibration: " << error << '\n';
+            err << "pel-cli render: " << Said(RenderText::CalibrationRefused, options->language, {error}) << '\n';
             return kExitBadUsage;
         }
     }
 
-    if (!ReadSelectionFile(options->selections, &error)) {
+    if (!ReadSelectionFile(options->selections, options->language, &error)) {
         err << "pel-cli render: " << error << '\n';
         return kExitBadUsage;
     }
@@ -440,8 +443,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kExitBadUsage;
     }
     if (options->selections.Any() && plan.jobs.size() != 1) {
-        err << "pel-cli render: --select, --selections, --table and --labels take one input, not "
-            << plan.jobs.size() << '\n';
+        err << "pel-cli render: "
+            << Said(RenderText::BoxesOfOneInput, options->language, {std::to_string(plan.jobs.size())}) << '\n';
         return kExitBadUsage;
     }
     KeepShare(plan, *options);

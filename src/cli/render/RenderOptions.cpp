@@ -250,7 +250,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             options.cursor = false;
             continue;
         }
-        if (const std::optional<bool> taken = TakeSelectionOption(args, i, options.selections, error)) {
+        if (const std::optional<bool> taken = TakeSelectionOption(args, i, options.selections, language, error)) {
             if (!*taken)
                 return std::nullopt;
             continue;
@@ -307,7 +307,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
             options.startSeconds = *seconds;
             startGiven = true;
         } else if (arg == "--span") {
-            options.span = analysis::ParseSpan(value, error);
+            options.span = analysis::ParseSpan(value, language, error);
             if (!options.span)
                 return std::nullopt;
         } else if (arg == "--summary") {
@@ -342,7 +342,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                 return fail("--language: " + host::Said(host::OwnText::LanguageRefused, language, {value}));
             options.language = *asked;
         } else if (analysis::IsChoiceOption(arg)) {
-            if (!analysis::SetChoice(options.analysis, arg, value, error))
+            if (!analysis::SetChoice(options.analysis, arg, value, language, error))
                 return std::nullopt;
             // The classic columns weight their frames with the four windows they know.
             if (const auto window = analysis::WindowFunctionNamed(value); arg == "--window" && window)
@@ -368,14 +368,13 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         return fail(Said(RenderText::SpanAndHop, language));
     if (summaryGiven && !options.span)
         return fail(Said(RenderText::SummaryWithoutSpan, language));
-    if (const std::optional<std::string> problem = analysis::ChoiceProblem(options.analysis))
+    if (const std::optional<std::string> problem = analysis::ChoiceProblem(options.analysis, language))
         return fail(*problem);
     if (options.overview && !options.analysis.KeepsClassicPicture())
         return fail(Said(RenderText::OverviewClassic, language));
     if (options.overview && options.timePanel)
         return fail(Said(RenderText::OverviewAndTimePanel, language));
     if (options.selections.Any() && (options.pages || options.overview))
-        return fail("--select, --selections, --table and --labels take one picture: not with --pages or "
-                    "--overview");
+        return fail(Said(RenderText::BoxesOfOnePicture, language));
     return options;
 }

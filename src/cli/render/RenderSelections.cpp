@@ -1,5 +1,7 @@
 #include "cli/render/RenderSelections.h"
 
+#include "cli/render/RenderTexts.h"
+
 #include "analysis/SelectionTable.h"
 #include "platform/files/FileAccess.h"
 #include "platform/text/NumberText.h"
@@ -31,7 +33,7 @@ std::optional<analysis::SelectionBox> ParseBox(const std::string& value)
 } // namespace
 
 std::optional<bool> TakeSelectionOption(const std::vector<std::string>& args, std::size_t& i,
-                                        SelectionOptions& options, std::string* error)
+                                        SelectionOptions& options, int language, std::string* error)
 {
     const std::string& arg = args[i];
     if (arg == "--no-boxes") {
@@ -41,21 +43,20 @@ std::optional<bool> TakeSelectionOption(const std::vector<std::string>& args, st
     if (arg != "--select" && arg != "--selections" && arg != "--table" && arg != "--labels")
         return std::nullopt;
     if (i + 1 == args.size()) {
-        *error = arg + ": a value is missing";
+        *error = host::Said(host::OwnText::ValueMissing, language, {arg});
         return false;
     }
     const std::string& value = args[++i];
     if (arg == "--select") {
         const std::optional<analysis::SelectionBox> box = ParseBox(value);
         if (!box) {
-            *error = "--select: expected four numbers T0,T1,F0,F1 (seconds, seconds, Hz, Hz), e.g. "
-                     "1,1.5,1000,3000: " + value;
+            *error = Said(RenderText::SelectForm, language, {value});
             return false;
         }
         options.boxes.push_back(*box);
     } else if (arg == "--selections") {
         if (!options.file.empty()) {
-            *error = "--selections: one file only: " + options.file + " and " + value;
+            *error = Said(RenderText::OneSelectionFile, language, {options.file, value});
             return false;
         }
         options.file = value;
@@ -66,20 +67,21 @@ std::optional<bool> TakeSelectionOption(const std::vector<std::string>& args, st
     return true;
 }
 
-bool ReadSelectionFile(SelectionOptions& options, std::string* error)
+bool ReadSelectionFile(SelectionOptions& options, int language, std::string* error)
 {
     if (options.file.empty())
         return true;
     const platform::ReadResult read = platform::ReadRegularFile(options.file, kLargestSelectionFile);
     if (!read.content) {
-        *error = "--selections: " + options.file + ": "
-            + (read.failure == platform::ReadFailure::TooLarge ? std::string("larger than 64 MB")
-                                                                : platform::SystemErrorText(read.error));
+        *error = Said(RenderText::SelectionsUnread, language,
+                      {options.file, read.failure == platform::ReadFailure::TooLarge
+                                         ? Said(RenderText::SelectionsTooLarge, language)
+                                         : platform::SystemErrorText(read.error)});
         return false;
     }
-    std::optional<std::vector<analysis::SelectionBox>> boxes = analysis::ReadSelections(*read.content, error);
+    std::optional<std::vector<analysis::SelectionBox>> boxes = analysis::ReadSelections(*read.content, language, error);
     if (!boxes) {
-        *error = "--selections: " + options.file + ", " + *error;
+        *error = Said(RenderText::SelectionsLine, language, {options.file, *error});
         return false;
     }
     options.boxes.insert(options.boxes.begin() + static_cast<std::ptrdiff_t>(options.fileAt), boxes->begin(),
@@ -88,7 +90,7 @@ bool ReadSelectionFile(SelectionOptions& options, std::string* error)
 }
 
 MeasuredSelections MeasureSelections(const SelectionOptions& options, const Signal& signal,
-                                     std::span<const double> rowHz)
+                                     std::span<const double> rowHz, int language)
 {
     analysis::RowFrequencies rows{};
     for (int r = 0; r < kLines; ++r)
@@ -105,15 +107,15 @@ MeasuredSelections MeasureSelections(const SelectionOptions& options, const Sign
             box.low = picture.rowHz[0];
             box.high = picture.TopHz();
         }
-        const std::string name = "box " + std::to_string(i + 1);
-        if (const std::optional<std::string> problem = analysis::BoxProblem(box, picture)) {
-            result.refusal = name + " refused: " + *problem;
+        const std::string number = std::to_string(i + 1);
+        if (const std::optional<std::string> problem = analysis::BoxProblem(box, picture, language)) {
+            result.refusal = Said(RenderText::BoxRefused, language, {number, *problem});
             return result;
         }
         std::string silence;
-        measures.push_back(analysis::MeasureBox(box, picture, &silence));
+        measures.push_back(analysis::MeasureBox(box, picture, language, &silence));
         if (!measures.back())
-            result.messages.push_back(name + ": " + silence);
+            result.messages.push_back(Said(RenderText::BoxNotMeasured, language, {number, silence}));
     }
     if (!options.table.empty())
         result.table = analysis::SelectionTableText(boxes, measures);

@@ -28,11 +28,11 @@ struct SelectionOptions {
 // i past it): true, or false with *error for a bad value. Nothing when it
 // is none of them.
 std::optional<bool> TakeSelectionOption(const std::vector<std::string>& args, std::size_t& i,
-                                        SelectionOptions& options, std::string* error);
+                                        SelectionOptions& options, int language, std::string* error);
 
 // Adds the boxes of --selections FILE where it stands; false, with *error
 // naming the file and the line, when it cannot be read.
-bool ReadSelectionFile(SelectionOptions& options, std::string* error);
+bool ReadSelectionFile(SelectionOptions& options, int language, std::string* error);
 
 // The boxes of a loaded and analysed signal: those to draw, the table, and
 // why a box is refused (its number and the reason: a bad command line) or
@@ -45,6 +45,6 @@ struct MeasuredSelections {
     std::vector<std::string> messages;
 };
 // rowHz: each row's centre frequency, when the analyst chose the rows
-// (empty: line r of 1024 points).
+// (empty: line r of 1024 points). The refusal and messages are in the language.
 MeasuredSelections MeasureSelections(const SelectionOptions& options, const Signal& signal,
-                                     std::span<const double> rowHz);
+                                     std::span<const double> rowHz, int language);

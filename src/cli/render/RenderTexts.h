@@ -54,6 +54,18 @@ enum class RenderText {
     DbfsOfARecord,
     TimePanelHop,         // {} the hop
     Progress,             // {} done, {} of all, {} the time so far, {} the time left
+    NotCreated,           // {} the file, {} the system's reason
+    NotCreatedSilent,     // {} the file, no reason known
+    CalibrationRefused,   // {} why
+    SelectForm,           // {} the value
+    OneSelectionFile,     // {} the first file, {} the second
+    SelectionsUnread,     // {} the file, {} the reason
+    SelectionsTooLarge,
+    SelectionsLine,       // {} the file, {} the line and what is wrong
+    BoxRefused,           // {} the box's number, {} why
+    BoxNotMeasured,       // {} the box's number, {} why
+    BoxesOfOneInput,      // {} the inputs given
+    BoxesOfOnePicture,
 };
 
 inline constexpr host::TextRow<RenderText> kRenderTexts[] = {
@@ -133,6 +145,22 @@ inline constexpr host::TextRow<RenderText> kRenderTexts[] = {
     {RenderText::TimePanelHop, "--time-panel：--hop {} 时光标列的帧超出了面板显示的 512000 个样本",
      "--time-panel: with --hop {} the cursor column's frame lies beyond the 512000 samples the panel shows"},
     {RenderText::Progress, "已完成 {1}/{2}，已用 {3}，约剩 {4}", "{} of {} done, {} elapsed, about {} left"},
+    {RenderText::NotCreated, "不能建立文件 {}（{}）", "不能建立文件 {} ({})"},
+    {RenderText::NotCreatedSilent, "不能建立文件 {}", "不能建立文件 {}"},
+    {RenderText::CalibrationRefused, "--calibration：{}", "--calibration: {}"},
+    {RenderText::SelectForm, "--select：应为四个数 T0,T1,F0,F1（秒、秒、Hz、Hz），例如 1,1.5,1000,3000：{}",
+     "--select: expected four numbers T0,T1,F0,F1 (seconds, seconds, Hz, Hz), e.g. 1,1.5,1000,3000: {}"},
+    {RenderText::OneSelectionFile, "--selections：只能有一个文件：{} 和 {}", "--selections: one file only: {} and {}"},
+    {RenderText::SelectionsUnread, "--selections：{}：{}", "--selections: {}: {}"},
+    {RenderText::SelectionsTooLarge, "大于 64 MB", "larger than 64 MB"},
+    {RenderText::SelectionsLine, "--selections：{}，{}", "--selections: {}, {}"},
+    {RenderText::BoxRefused, "选区 {} 不能用：{}", "box {} refused: {}"},
+    {RenderText::BoxNotMeasured, "选区 {}：{}", "box {}: {}"},
+    {RenderText::BoxesOfOneInput, "--select、--selections、--table 和 --labels 只用于一个输入，不是 {} 个",
+     "--select, --selections, --table and --labels take one input, not {}"},
+    {RenderText::BoxesOfOnePicture,
+     "--select、--selections、--table 和 --labels 只用于一张图片：不能与 --pages 或 --overview 同用",
+     "--select, --selections, --table and --labels take one picture: not with --pages or --overview"},
 };
 
 inline std::string Said(RenderText id, int language, std::initializer_list<std::string_view> values = {})

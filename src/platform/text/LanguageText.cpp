@@ -1,6 +1,6 @@
-#include "host/OwnTexts.h"
+#include "platform/text/LanguageText.h"
 
-namespace host {
+namespace platform {
 
 std::string Filled(std::string_view text, std::initializer_list<std::string_view> values)
 {
@@ -24,4 +24,4 @@ std::string Filled(std::string_view text, std::initializer_list<std::string_view
     return filled.append(text);
 }
 
-} // namespace host
+} // namespace platform
