@@ -6,6 +6,7 @@
 #include "display/Layout.h"
 #include "records/SignalLoad.h"
 #include "view/PELView.h"
+#include "view/RefusalLanguage.h"
 
 #include "platform/media/AudioFile.h"
 #include "platform/window/ModuleMessage.h"
@@ -23,7 +24,8 @@ public:
     std::unique_ptr<Signal> signal = std::make_unique<Signal>();
 };
 
-std::unique_ptr<platform::MadeSpan> MakeSpan(const std::string& path, const platform::AudioSpan& span)
+// language words a span the file refuses.
+std::unique_ptr<platform::MadeSpan> MakeSpan(const std::string& path, const platform::AudioSpan& span, int language)
 {
     auto made = std::make_unique<MadeAudioSpan>();
     const std::optional<analysis::WindowFunction> window = analysis::WindowFunctionNamed(span.window);
@@ -37,7 +39,7 @@ std::unique_ptr<platform::MadeSpan> MakeSpan(const std::string& path, const plat
         return made;
     const AudioChoice choice{span.channel, span.fromSeconds, *window};
     const SpanLoad load = LoadAudioSpan(path, choice, {span.fromSeconds, span.toSeconds}, analysis::Summary::Mean,
-                                        *made->signal);
+                                        language, *made->signal);
     made->failure = load.failure;
     made->place = {
         .sampleRate = made->signal->sampleRate,
@@ -56,13 +58,13 @@ std::optional<platform::AudioPlace> CPELView::OnShowAudioSpan(const std::string&
 {
     if (g_bRunning.load() != 0)
         return std::nullopt;
-    return TakeAudioSpan(path, *MakeSpan(path, span));
+    return TakeAudioSpan(path, *MakeSpan(path, span, RefusalLanguage(*this)));
 }
 
 std::function<std::unique_ptr<platform::MadeSpan>()> CPELView::AudioSpanMaker(const std::string& path,
                                                                              const platform::AudioSpan& span) const
 {
-    return [path, span] { return MakeSpan(path, span); };
+    return [path, span, language = RefusalLanguage(*this)] { return MakeSpan(path, span, language); };
 }
 
 std::optional<platform::AudioPlace> CPELView::TakeAudioSpan(const std::string& path,
