@@ -2,13 +2,10 @@
 // and a key press up to the frame presented on the screen.
 
 #include "BenchPicture.h"
-#include "ScratchDirectory.h"
+#include "LoadedDesktop.h"
 #include "Summary.h"
 
 #include "desktop/AnalysisWindow.h"
-#include "desktop/MainWindow.h"
-#include "host/HostApp.h"
-#include "host/ModuleLoader.h"
 #include "module/PELFrm.h"
 #include "module/SoundDoc.h"
 #include "view/PELView.h"
@@ -27,35 +24,9 @@ namespace {
     bench::SetGoal("analysis window opened to its first paint", "BM_OpenAnalysisWindow", 30e-3) &&
     bench::SetGoal("key press to the presented frame", "BM_KeyToPresentedFrame", 2e-3);
 
-// The main window shown, with the module loaded as build/pel loads it.
-struct LoadedDesktop {
-    LoadedDesktop()
-    {
-        platform::SetCurrentApp(&host);
-        std::string error;
-        if (!loader.Load(PEL_MODULE_PATH, host.InterfaceLanguage(), &error) || host.DocTemplates().empty()) {
-            std::cerr << error << '\n';
-            std::abort();
-        }
-    }
-    void Show(platform::DocTemplate& docTemplate)
-    {
-        main = std::make_unique<desktop::MainWindow>(host, docTemplate);
-        main->show();
-        if (!QTest::qWaitForWindowExposed(main.get()))
-            std::abort();
-    }
-    ~LoadedDesktop() { main.reset(); }
-
-    bench::ScratchDirectory directory;
-    host::ModuleLoader loader;
-    host::HostApp host;
-    std::unique_ptr<desktop::MainWindow> main;
-};
-
 void BM_OpenAnalysisWindow(benchmark::State& state)
 {
-    LoadedDesktop desktop;
+    bench::LoadedDesktop desktop;
     desktop.Show(*desktop.host.DocTemplates().front());
     for (auto _ : state) {
         desktop::AnalysisWindow* window = desktop.main->OpenAnalysisWindow();
@@ -81,7 +52,7 @@ std::unique_ptr<platform::MultiDocTemplate> LinkedTemplate(host::HostApp& host)
 // widget puts the surface on the screen.
 void BM_KeyToPresentedFrame(benchmark::State& state)
 {
-    LoadedDesktop desktop;
+    bench::LoadedDesktop desktop;
     const std::unique_ptr<platform::MultiDocTemplate> linked = LinkedTemplate(desktop.host);
     desktop.Show(*linked);
     desktop::AnalysisWindow* window = desktop.main->OpenAnalysisWindow();

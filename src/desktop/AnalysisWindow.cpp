@@ -2,6 +2,8 @@
 
 #include "desktop/HostTexts.h"
 #include "desktop/Images.h"
+#include "desktop/SpanMaker.h"
+#include "desktop/SpanZoom.h"
 
 #include "platform/window/Resources.h"
 
@@ -17,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace desktop {
@@ -58,11 +61,12 @@ AnalysisWindow::AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& are
     : m_area(area), m_texts(texts),
       m_window(std::max(1, area.viewport()->width()), std::max(1, area.viewport()->height())),
       m_document(docTemplate.OpenDocument()),
-      m_surface(new SurfaceWidget(m_window, *this))
+      m_surface(new SurfaceWidget(m_window, *this)), m_zoom(new SpanZoom(*this, *m_surface)),
+      m_maker(new SpanMaker(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
-    setWidget(m_surface);
+    setWidget(m_zoom);
 }
 
 AnalysisWindow::~AnalysisWindow()
@@ -128,23 +132,133 @@ bool AnalysisWindow::Command(int id)
 
 bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double startSeconds)
 {
+    CancelSpan();
     std::optional<platform::AudioPlace> place;
     RunHandler([&] { place = View().OnOpenAudioFile(path, {channel, startSeconds, m_audioWindow}); });
     MeasureBoxesAgain();
     if (!place)
         return false;
     m_pages.emplace(path, channel, *place);
-    if (m_pagesListener)
-        m_pagesListener();
+    m_spanShown = false;
+    m_pageCapacity = place->capacity;
+    TellPagesMoved();
     if (m_fileListener)
         m_fileListener(path);
     return true;
+}
+
+bool AnalysisWindow::ShowAudioSpan(const ViewSpan& span)
+{
+    CancelSpan();
+    if (!ShowsAudio())
+        return false;
+    const AudioPages shown = *m_pages;
+    const double rate = shown.Place().sampleRate;
+    std::optional<platform::AudioPlace> place;
+    RunHandler([&] {
+        place = View().OnShowAudioSpan(shown.Path(), {shown.Channel(), static_cast<double>(span.First()) / rate,
+                                                      static_cast<double>(span.First() + span.Count()) / rate,
+                                                      m_audioWindow});
+    });
+    if (!place)
+        return false;
+    TakeSpanPlace(*place);
+    return true;
+}
+
+void AnalysisWindow::RequestAudioSpan(const ViewSpan& span)
+{
+    if (!ShowsAudio())
+        return;
+    const AudioPages shown = *m_pages;
+    const double rate = shown.Place().sampleRate;
+    const platform::AudioSpan asked{shown.Channel(), static_cast<double>(span.First()) / rate,
+                                    static_cast<double>(span.First() + span.Count()) / rate, m_audioWindow};
+    SpanMaker::Make make = View().AudioSpanMaker(shown.Path(), asked);
+    if (!make) {
+        ShowAudioSpan(span);
+        return;
+    }
+    m_requested = span;
+    m_maker->Request(std::move(make), [this, path = shown.Path()](const platform::MadeSpan& made) {
+        m_requested.reset();
+        std::optional<platform::AudioPlace> place;
+        if (ShowsAudio() && m_pages->Path() == path)
+            RunHandler([&] { place = View().TakeAudioSpan(path, made); });
+        if (place)
+            TakeSpanPlace(*place);
+        else
+            m_zoom->Follow();
+    });
+}
+
+void AnalysisWindow::CancelSpan()
+{
+    m_maker->Cancel();
+    m_requested.reset();
+}
+
+int AnalysisWindow::SpansMade() const
+{
+    return m_maker->Made();
+}
+
+void AnalysisWindow::TakeSpanPlace(const platform::AudioPlace& shown)
+{
+    platform::AudioPlace place = shown;
+    // The pages step by the span's width from now on.
+    place.capacity = place.frames;
+    const AudioPages shownBefore = *m_pages;   // emplace ends the old pages first
+    m_pages.emplace(shownBefore.Path(), shownBefore.Channel(), place);
+    m_spanShown = true;
+    TellPagesMoved();
+}
+
+std::optional<ViewSpan> AnalysisWindow::ShownSpan() const
+{
+    if (!ShowsAudio())
+        return std::nullopt;
+    if (m_requested)
+        return m_requested;
+    const platform::AudioPlace& place = m_pages->Place();
+    return ViewSpan(place.firstFrame, m_spanShown ? place.frames : place.capacity, place.totalFrames);
+}
+
+bool AnalysisWindow::MoveAudioTo(double startSeconds)
+{
+    if (!m_pages)
+        return false;
+    const AudioPages shown = *m_pages;
+    if (!m_spanShown || !ShowsAudio())
+        return OpenAudioFile(shown.Path(), shown.Channel(), startSeconds);
+    const std::optional<ViewSpan> span = ShownSpan();
+    return ShowAudioSpan(span->From(std::llround(startSeconds * shown.Place().sampleRate)));
+}
+
+bool AnalysisWindow::ShowPage()
+{
+    if (!ShowsAudio())
+        return false;
+    const AudioPages shown = *m_pages;
+    const platform::AudioPlace& place = shown.Place();
+    const std::int64_t last = std::max<std::int64_t>(0, place.totalFrames - m_pageCapacity);
+    const double start = static_cast<double>(std::min(place.firstFrame, last)) / place.sampleRate;
+    return OpenAudioFile(shown.Path(), shown.Channel(), start);
+}
+
+void AnalysisWindow::TellPagesMoved()
+{
+    m_zoom->Follow();
+    if (m_pagesListener)
+        m_pagesListener();
 }
 
 bool AnalysisWindow::ReloadAudio()
 {
     if (!ShowsAudio())
         return false;
+    if (m_spanShown)
+        return ShowAudioSpan(*ShownSpan());
     const AudioPages shown = *m_pages;
     return OpenAudioFile(shown.Path(), shown.Channel(), shown.StartSeconds());
 }

@@ -2,6 +2,7 @@
 
 #include "desktop/AudioPages.h"
 #include "desktop/SurfaceWidget.h"
+#include "desktop/ViewSpan.h"
 
 #include "platform/window/DocTemplate.h"
 #include "platform/window/View.h"
@@ -20,6 +21,8 @@ class QMdiArea;
 namespace desktop {
 
 struct HostTexts;
+class SpanMaker;
+class SpanZoom;
 
 // One analysis window: a sub-window of the main window's MDI area holding a
 // document of the module's template. It is the frame's site (place, title,
@@ -53,6 +56,29 @@ public:
     // that file, also after a record or a run has replaced its picture;
     // false, and the pages stay, when the view did not take it.
     bool OpenAudioFile(const std::string& path, int channel = 0, double startSeconds = 0.0);
+    // Shows a span of the file the window pages through, zoomed or panned
+    // to: the pages are then spans of its width (Ctrl+PageUp/PageDown step
+    // by it). false, and all stays, when no file is shown or the view did
+    // not take it.
+    bool ShowAudioSpan(const ViewSpan& span);
+    // The same made on a thread (SpanMaker) and shown when it is made, as
+    // zooming and panning ask for it; a newer request, or any other stretch
+    // loaded meanwhile, cancels it.
+    void RequestAudioSpan(const ViewSpan& span);
+    bool SpanPending() const { return m_requested.has_value(); }
+    // Spans the thread has made so far (those shown and those a newer
+    // request dropped).
+    int SpansMade() const;
+    // What is shown of the file the window pages through, in frames, or
+    // the span asked for while it is being made; nothing while it shows no
+    // file.
+    std::optional<ViewSpan> ShownSpan() const;
+    // The stretch shown from another time on: a page, or a span of the
+    // width shown.
+    bool MoveAudioTo(double startSeconds);
+    // The page of a window's capacity from where the stretch shown starts,
+    // the last page at most, as paging loads it.
+    bool ShowPage();
     // A file dropped on the window or named on the desktop's command line:
     // a record's parameter file (*.tsp) loads as "调入" would, through the
     // view's drop; any other file opens as an audio file.
@@ -144,6 +170,10 @@ private:
     // pages of a file the view replaced by a record are dropped.
     void NoteShown();
     void ShowTitle();
+    // After another stretch was loaded: the zoom's controls, the listeners.
+    void TellPagesMoved();
+    void TakeSpanPlace(const platform::AudioPlace& shown);
+    void CancelSpan();
 
     // A view handler: kept from closing the window, exceptions reported,
     // the surface presented afterwards.
@@ -188,6 +218,11 @@ private:
     bool m_closeEnabled = true;
     bool m_dropsAccepted = true;
     std::optional<AudioPages> m_pages;
+    bool m_spanShown = false;   // a zoomed span, not a page
+    std::int64_t m_pageCapacity = 0;
+    std::optional<ViewSpan> m_requested;   // being made
+    SpanZoom* m_zoom;           // the surface's frame, owned by the sub-window
+    SpanMaker* m_maker;         // owned by the sub-window
     platform::ShownData m_shown;   // as the last handler left it
     std::string m_frameTitle;
     std::string m_audioWindow = "rect";

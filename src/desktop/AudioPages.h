@@ -27,6 +27,7 @@ public:
 
     const std::string& Path() const { return m_path; }
     int Channel() const { return m_channel; }
+    const platform::AudioPlace& Place() const { return m_place; }
 
     std::int64_t PageCount() const;
     std::int64_t Page() const;   // from 1; the last page from where it starts

@@ -1,4 +1,5 @@
-// Paging through a long audio file, a window's capacity at a time: "上一页"
+// Paging through a long audio file, a window's capacity at a time (or the
+// width of a span zoomed to): "上一页"
 // and "下一页" on the host's bar, in the context menu and on Ctrl+PageUp
 // and Ctrl+PageDown (the plain keys move the view's cursor), and the time
 // to show the file from, typed in seconds, the unit of the time scale and
@@ -79,6 +80,8 @@ void MainWindow::ShowPages()
     m_previousPage->setEnabled(free && pages->HasPrevious());
     m_nextPage->setEnabled(free && pages->HasNext());
     m_pageStart->setEnabled(free);
+    m_wholeFile->setEnabled(free);
+    m_pageSize->setEnabled(free);
     const QSignalBlocker quiet(m_pageStart);
     m_pageStart->setRange(0.0, pages ? kStartMost : 0.0);
     m_pageStart->setValue(pages ? pages->StartSeconds() : 0.0);
@@ -92,7 +95,7 @@ void MainWindow::TurnPage(bool forward)
     if (!pages || !(forward ? pages->HasNext() : pages->HasPrevious()))
         return;
     const AudioPages turned = *pages;
-    window->OpenAudioFile(turned.Path(), turned.Channel(), forward ? turned.NextStart() : turned.PreviousStart());
+    window->MoveAudioTo(forward ? turned.NextStart() : turned.PreviousStart());
 }
 
 void MainWindow::ShowPagesFrom(double seconds)
@@ -108,7 +111,7 @@ void MainWindow::ShowPagesFrom(double seconds)
     const bool beyond = seconds > last + kHalfHundredth;
     const double start = seconds > last - kHalfHundredth ? last : seconds;
     // The box shows what was loaded, or what stays when nothing was.
-    if (!window->OpenAudioFile(shown.Path(), shown.Channel(), start))
+    if (!window->MoveAudioTo(start))
         ShowPages();
     else if (beyond)
         statusBar()->showMessage(m_texts.pageStartBeyond.arg(seconds, 0, 'f', kStartDecimals)

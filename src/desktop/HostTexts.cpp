@@ -55,6 +55,10 @@ HostTexts ChineseTexts()
     t.previousPageTip = "显示音频文件的上一页：当前一段之前的一个窗口长的样本";
     t.nextPage = "下一页";
     t.nextPageTip = "显示音频文件的下一页：当前一段之后的一个窗口长的样本";
+    t.wholeFile = "整个文件";
+    t.wholeFileTip = "在图中显示整个音频文件（Ctrl+F）";
+    t.pageSize = "原始大小";
+    t.pageSizeTip = "回到一个窗口长的一页，从所显示的一段的开始（Ctrl+2）";
     t.pageStart = "起始";
     t.pageStartUnit = " 秒";
     t.pageStartTip = "音频文件从第几秒起显示：输入后按回车";
@@ -166,6 +170,10 @@ HostTexts EnglishTexts()
     t.previousPageTip = "Show the audio file's previous page: a window's worth of samples before this one";
     t.nextPage = "Next page";
     t.nextPageTip = "Show the audio file's next page: a window's worth of samples after this one";
+    t.wholeFile = "Whole file";
+    t.wholeFileTip = "Show the whole audio file in the picture (Ctrl+F)";
+    t.pageSize = "Original size";
+    t.pageSizeTip = "Back to a page of a window's worth, from the start of the span shown (Ctrl+2)";
     t.pageStart = "From";
     t.pageStartUnit = " s";
     t.pageStartTip = "The time the audio file is shown from, in seconds: type it and press Enter";

@@ -40,6 +40,10 @@ struct HostTexts {
     QString previousPageTip;
     QString nextPage;
     QString nextPageTip;
+    QString wholeFile;         // zooming out to the whole file, back to a page
+    QString wholeFileTip;
+    QString pageSize;
+    QString pageSizeTip;
     QString pageStart;         // where the stretch starts: the box's name
     QString pageStartUnit;     // after the number in the box
     QString pageStartTip;

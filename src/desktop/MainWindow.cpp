@@ -66,6 +66,7 @@ MainWindow::MainWindow(host::HostApp& host, platform::DocTemplate& docTemplate)
     BuildHostItems();
     BuildWindowChoice();
     BuildPagingItems();
+    BuildZoomItems();
     BuildPictureStyle();
     BuildAnalysisChoice();
     BuildStatusBar();

@@ -110,6 +110,8 @@ public:
     // and the time the stretch starts at, in seconds, to type in. The
     // status bar's page pane tells the page and the file's length.
     QAction& PreviousPageAction() const { return *m_previousPage; }
+    QAction& WholeFileAction() const { return *m_wholeFile; }
+    QAction& PageSizeAction() const { return *m_pageSize; }
     QAction& NextPageAction() const { return *m_nextPage; }
     QDoubleSpinBox& PageStartBox() const { return *m_pageStart; }
     QString PagePaneText() const;
@@ -158,6 +160,7 @@ private:
     void BuildHostItems();
     void BuildWindowChoice();
     void BuildPagingItems();
+    void BuildZoomItems();   // in HostZoom.cpp
     void BuildStatusBar();
     // The recent files, in HostRecentFiles.cpp.
     void BuildRecentFiles();
@@ -228,6 +231,8 @@ private:
     QAction* m_openAudio = nullptr;
     QAction* m_copySpectrum = nullptr;
     QAction* m_previousPage = nullptr;
+    QAction* m_wholeFile = nullptr;
+    QAction* m_pageSize = nullptr;
     QAction* m_nextPage = nullptr;
     QDoubleSpinBox* m_pageStart = nullptr;
     QWidget* m_windowChoice = nullptr;   // the box and its name

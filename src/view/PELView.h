@@ -66,6 +66,15 @@ public:
     bool OnDropFiles(const std::vector<std::string>& paths) override;   // a record or an audio file
     std::optional<platform::AudioPlace> OnOpenAudioFile(const std::string& path,
                                                         const platform::AudioStretch& stretch) override;
+    std::optional<platform::AudioPlace> OnShowAudioSpan(const std::string& path,
+                                                        const platform::AudioSpan& span) override;
+    std::function<std::unique_ptr<platform::MadeSpan>()> AudioSpanMaker(const std::string& path,
+                                                                        const platform::AudioSpan& span) const override;
+    std::optional<platform::AudioPlace> TakeAudioSpan(const std::string& path,
+                                                      const platform::MadeSpan& made) override;
+    platform::Rect PlotRect() const override;
+    std::function<platform::Bitmap()> AudioOverviewMaker(const std::string& path, int channel,
+                                                         int rows) const override;
     void SetPictureStyle(const platform::PictureStyle& style) override;
     platform::ChoiceOutcome SetAnalysisChoice(const std::string& options) override;
     std::string SelectionText() const override;   // the cursor column's spectrum

@@ -185,6 +185,7 @@ TEST_F(LiveDesktop, TheHostsOwnControlsAreGreyedWhileARunGoes)
         {"bar 窗函数", false},       {"bar 色图", false},         {"bar 图例", false},
         {"bar 分析设置", false},     {"bar 选区", true},
         {"bar 上一页", false},      {"bar 起始", false},         {"bar 下一页", false},
+        {"bar 整个文件", false},    {"bar 原始大小", false},
         {"context 上一页", false},  {"context 下一页", false},
     };
     EXPECT_EQ(seen.controls, during);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/DrawContext.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/window/PictureBoxes.h"
@@ -7,7 +8,9 @@
 #include "platform/window/Window.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +38,22 @@ struct AudioStretch {
     int channel = 0;
     double startSeconds = 0.0;
     std::string window = "rect";
+};
+
+// A span of an audio file to show in the picture's 500 columns: one
+// channel from one time to another, in seconds, its frames weighted with
+// the window of that name (as AudioStretch's).
+struct AudioSpan {
+    int channel = 0;
+    double fromSeconds = 0.0;
+    double toSeconds = 0.0;
+    std::string window = "rect";
+};
+
+// A span a view has made apart from itself, for it to show (TakeAudioSpan).
+class MadeSpan {
+public:
+    virtual ~MadeSpan() = default;
 };
 
 // How a host would have its pictures drawn beyond the settings: a colour
@@ -114,6 +133,51 @@ public:
         (void)stretch;
         return std::nullopt;
     }
+    // A span of an audio file for a host that zooms and pans through it:
+    // its columns as the command line's span makes them, the display range
+    // kept, so that the levels read alike at every zoom. Where it lies
+    // (frames: the span's, capacity: a page's), or nothing when the view did
+    // not take it (it has said why, or a run holds it).
+    virtual std::optional<AudioPlace> OnShowAudioSpan(const std::string& path, const AudioSpan& span)
+    {
+        (void)path;
+        (void)span;
+        return std::nullopt;
+    }
+    // The same in two halves, for a host that makes spans on threads of its
+    // own: a maker that touches nothing of the view (null where the view
+    // makes none), and the span it made shown as OnShowAudioSpan shows it.
+    virtual std::function<std::unique_ptr<MadeSpan>()> AudioSpanMaker(const std::string& path,
+                                                                      const AudioSpan& span) const
+    {
+        (void)path;
+        (void)span;
+        return {};
+    }
+    virtual std::optional<AudioPlace> TakeAudioSpan(const std::string& path, const MadeSpan& made)
+    {
+        (void)path;
+        (void)made;
+        return std::nullopt;
+    }
+    // The whole of an audio file's channel in 500 columns, its long-term
+    // spectral average (the command line's overview), for a host's overview
+    // strip: a maker that draws it a pixel a column and `rows` rows (the
+    // top row the highest lines, each the loudest of its lines, so that a
+    // narrow line stays seen), in the colours and display range the view
+    // has now. The maker
+    // touches nothing of the view, so it may run on any thread; it gives an
+    // empty bitmap when the file cannot be read. Null where the view has none.
+    virtual std::function<Bitmap()> AudioOverviewMaker(const std::string& path, int channel, int rows) const
+    {
+        (void)path;
+        (void)channel;
+        (void)rows;
+        return {};
+    }
+    // The plot's rectangle in the client area, for a host that maps the
+    // mouse to times and lines; empty where the view draws none.
+    virtual Rect PlotRect() const { return {}; }
     virtual ShownData Shown() const { return {}; }
     // The style of every picture the view draws from now on: the window,
     // the clipboard's, the bitmap and the printed page. A name the view

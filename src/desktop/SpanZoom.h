@@ -1,0 +1,58 @@
+#pragma once
+
+#include "desktop/ViewSpan.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <optional>
+
+class QRubberBand;
+class QScrollBar;
+
+namespace desktop {
+
+class AnalysisWindow;
+class OverviewStrip;
+class SurfaceWidget;
+
+// Zooming and panning through the audio file an analysis window shows,
+// with the surface above a scroll bar: Ctrl+wheel zooms about the mouse,
+// "+" and "-" about the middle, a box drawn with Ctrl+drag zooms to its
+// times; the wheel, the scroll bar and dragging with the middle button
+// pan. Each step has the view show its span afresh. The bar, and the
+// overview strip above the surface, show while a part of the file is shown.
+class SpanZoom : public QWidget {
+public:
+    SpanZoom(AnalysisWindow& window, SurfaceWidget& surface);
+
+    // The bar as the window's span now stands.
+    void Follow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Wheel(QEvent* event);
+    bool Key(QEvent* event);
+    bool Press(QEvent* event);
+    bool Move(QEvent* event);
+    bool Release(QEvent* event);
+    // Where a position of the surface lies in the span's width: 0 at the
+    // plot's left edge, 1 at its right.
+    double PlaceOf(QPointF position) const;
+    void Show(const ViewSpan& span);
+    void Scrolled(int value);
+
+    AnalysisWindow& m_window;
+    SurfaceWidget& m_surface;
+    OverviewStrip* m_strip;
+    QScrollBar* m_bar;
+    QRubberBand* m_box;
+    std::optional<QPoint> m_boxFrom;      // a box being drawn, from there
+    std::optional<QPointF> m_dragFrom;    // a middle drag, from there
+    std::optional<ViewSpan> m_dragSpan;   // ... and the span it started on
+    std::int64_t m_barUnit = 1;           // frames a step of the bar
+};
+
+} // namespace desktop
