@@ -13,6 +13,7 @@
 #include "support/Tone.h"
 
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <chrono>
@@ -122,7 +123,13 @@ TEST_F(SoundRun, TheStatusBarMetersTheNewestBlocksPeakAndRms)
 
     EXPECT_EQ(boxes.texts, std::vector<std::string>{});
     EXPECT_TRUE(shown);
-    EXPECT_EQ(during, "输入 峰值 -6.0 dBFS  有效值 -9.0 dBFS");
+    // A block holds 23.2 periods of the tone, so its RMS reads within a
+    // few hundredths of a dB of the sine's, either side of -9.05.
+    const QRegularExpressionMatch meter =
+        QRegularExpression("^输入 峰值 (-?[0-9.]+) dBFS  有效值 (-?[0-9.]+) dBFS$").match(during);
+    ASSERT_TRUE(meter.hasMatch()) << during.toStdString();
+    EXPECT_EQ(meter.captured(1), "-6.0");
+    EXPECT_NEAR(meter.captured(2).toDouble(), -9.03, 0.08) << during.toStdString();
     EXPECT_FALSE(main->InputLevelMeter().isVisible());
     EXPECT_EQ(main->InputLevelMeter().Text(), "");
 }
