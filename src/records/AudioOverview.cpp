@@ -2,13 +2,12 @@
 
 #include "analysis/Columns.h"
 #include "platform/media/AudioFile.h"
+#include "platform/speed/FirstFailure.h"
 #include "platform/speed/ParallelParts.h"
 #include "platform/speed/Sanitizers.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -84,19 +83,12 @@ private:
 std::string SummariseColumns(const std::string& path, const AudioChoice& choice, analysis::Summary summary,
                              const analysis::OverviewFrames& frames, std::int64_t first, Signal& signal)
 {
-    std::string failure;
-    std::mutex failureMutex;
-    std::atomic<bool> failed{false};
-    const auto fail = [&](std::string error) {
-        const std::lock_guard lock(failureMutex);
-        if (failure.empty())
-            failure = std::move(error);
-        failed = true;
-    };
+    platform::FirstFailure failure;
+    const auto fail = [&](std::string error) { failure.Set(std::move(error)); };
     // A piece opens the file again for itself: a handle of the library reads
     // on one thread at a time, and an open costs little beside the frames.
     platform::ForEachPart(kColumns, platform::WorkThreads(), [&](int begin, int end) {
-        if (failed)
+        if (failure.Failed())
             return;
         std::string error;
         const std::unique_ptr<platform::AudioChannelReader> reader =
@@ -104,11 +96,11 @@ std::string SummariseColumns(const std::string& path, const AudioChoice& choice,
         if (!reader)
             return fail(std::move(error));
         ColumnWork work(*reader, frames, first, choice.window, summary);
-        for (int k = begin; k < end && !failed; ++k)
+        for (int k = begin; k < end && !failure.Failed(); ++k)
             if (std::string columnError = work.Summarise(k, signal.spectrogram.Column(k)); !columnError.empty())
                 return fail(std::move(columnError));
     });
-    return failure;
+    return failure.Reason();
 }
 
 // What a span or an overview without samples leaves besides its columns.
@@ -136,8 +128,7 @@ std::string ReadSideBySide(platform::AudioChannelReader& opened, const std::stri
         ? 1
         : std::clamp(static_cast<int>(into.size() / kLeastSamplesPerPiece), 1,
                      std::min(kMostPiecesPerSpan, platform::WorkThreads()));
-    std::string failure;
-    std::mutex failureMutex;
+    platform::FirstFailure failure;
     platform::ForEachPart(pieces, pieces, [&](int begin, int end) {
         for (int piece = begin; piece < end; ++piece) {
             const std::size_t from = into.size() * static_cast<std::size_t>(piece) / static_cast<std::size_t>(pieces);
@@ -149,14 +140,11 @@ std::string ReadSideBySide(platform::AudioChannelReader& opened, const std::stri
                 error = (own ? *own : opened)
                             .Read(first + static_cast<std::int64_t>(from), into.subspan(from, to - from),
                                   kAudioFullScaleMv);
-            if (!error.empty()) {
-                const std::lock_guard lock(failureMutex);
-                if (failure.empty())
-                    failure = std::move(error);
-            }
+            if (!error.empty())
+                failure.Set(std::move(error));
         }
     });
-    return failure;
+    return failure.Reason();
 }
 
 // The frames of a span whose columns are one frame each, from the span's

@@ -1,15 +1,14 @@
 #include "cli/render/ChosenSpan.h"
 
 #include "platform/media/AudioFile.h"
+#include "platform/speed/FirstFailure.h"
 #include "platform/speed/ParallelParts.h"
 #include "records/AudioRecord.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -80,15 +79,8 @@ std::string ChosenSpanColumns(const std::string& path, int channel, const analys
         return FramePerColumn(path, channel, span, analysis, frame, out);
 
     const analysis::OverviewFrames frames(span.count, frame);
-    std::string failure;
-    std::mutex failureMutex;
-    std::atomic<bool> failed{false};
-    const auto fail = [&](std::string error) {
-        const std::lock_guard lock(failureMutex);
-        if (failure.empty())
-            failure = std::move(error);
-        failed = true;
-    };
+    platform::FirstFailure failure;
+    const auto fail = [&](std::string error) { failure.Set(std::move(error)); };
     // Each piece reads through a handle of its own, as the overview's do.
     platform::ForEachPart(kColumns, platform::WorkThreads(), [&](int begin, int end) {
         std::string error;
@@ -99,11 +91,11 @@ std::string ChosenSpanColumns(const std::string& path, int channel, const analys
         std::vector<double> samples;
         ColumnRoom room{std::vector<double>(static_cast<std::size_t>(fft)),
                         std::vector<double>(static_cast<std::size_t>(fft / 2 + 1))};
-        for (int k = begin; k < end && !failed; ++k)
+        for (int k = begin; k < end && !failure.Failed(); ++k)
             if (std::string columnError =
                     SummedColumn(*reader, span, frames, analysis, frame, summary, k, samples, room, out.Column(k));
                 !columnError.empty())
                 return fail(std::move(columnError));
     });
-    return failure;
+    return failure.Reason();
 }
