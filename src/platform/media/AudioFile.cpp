@@ -23,6 +23,11 @@ namespace {
 
 constexpr sf_count_t kChunkFrames = 16384;
 
+// Where a refused seek is tried again from: this many frames before the
+// frame wanted, then four times as far each time, then from the start.
+constexpr sf_count_t kFirstRetreat = 8192;
+constexpr int kRetreats = 5;
+
 // A descriptor closed when it goes.
 class Descriptor {
 public:
@@ -182,6 +187,11 @@ struct AudioChannelReader::Handle {
     }
 
     std::string Fill(sf_count_t first, double* out, sf_count_t count, double scale);
+
+private:
+    std::string SeekTo(sf_count_t first);
+    bool Reopen();
+    bool Skip(sf_count_t frames, std::string* why);
 };
 
 std::unique_ptr<AudioChannelReader> AudioChannelReader::Open(const std::string& path, int channel,
@@ -300,13 +310,71 @@ std::string AudioChannelReader::ReadStored(std::span<float> out)
     return ReadAsStored(m_handle->sf, m_handle->file.Get(), m_handle->path, out, &SoundFileFunctions::sf_read_float);
 }
 
+// The library made to stand at frame `first`; why it cannot, empty when
+// it does. libFLAC (1.4.2 here) finds a frame in a file without a seek
+// table by bisection, and a few bytes of a frame's coded samples that look
+// like the header of a frame (its sync code and a checksum that fits) can
+// lead it astray: the seek fails, at a few spots of a long file (5577.149 s
+// of a 4-hour recording), and the decoder is of no use after it. A fresh
+// handle then seeks a little earlier, where the bisection goes another way,
+// and decodes forward; failing that, it reads from the start.
+std::string AudioChannelReader::Handle::SeekTo(sf_count_t first)
+{
+    if (sf.sf_seek(file.Get(), first, SEEK_SET) == first)
+        return {};
+    const std::string refusal = "音频文件不能定位到 " + Seconds(static_cast<double>(first) / info.samplerate) + " 秒："
+        + path + "\r\n" + sf.sf_strerror(file.Get());
+    sf_count_t retreat = kFirstRetreat;
+    for (int attempt = 0; attempt <= kRetreats; ++attempt, retreat *= 4) {
+        const sf_count_t from = attempt == kRetreats ? 0 : std::max<sf_count_t>(first - retreat, 0);
+        if (!Reopen())
+            return refusal;
+        std::string why;
+        if ((from == 0 || sf.sf_seek(file.Get(), from, SEEK_SET) == from) && Skip(first - from, &why))
+            return {};
+        if (from == 0)
+            return refusal + "\r\n从头读起也到不了那里：" + why;
+    }
+    return refusal;
+}
+
+// A fresh handle of the library on the same descriptor, at the first frame.
+bool AudioChannelReader::Handle::Reopen()
+{
+    file.Reset(nullptr);
+    if (lseek(fd.Get(), 0, SEEK_SET) != 0)
+        return false;
+    SF_INFO again{};
+    std::string ignored;   // the first open's checks hold for the same file
+    file.Reset(OpenSound(sf, counted, &again, &ignored));
+    return file.Get() != nullptr;
+}
+
+// The next `frames` frames read and let go; false with *why set when the
+// file ends or fails before.
+bool AudioChannelReader::Handle::Skip(sf_count_t frames, std::string* why)
+{
+    std::vector<double> scratch(static_cast<std::size_t>(std::min(frames, kChunkFrames) * info.channels));
+    for (sf_count_t done = 0; done < frames;) {
+        const sf_count_t asked = std::min(kChunkFrames, frames - done);
+        const sf_count_t got = sf.sf_readf_double(file.Get(), scratch.data(), asked);
+        done += got;
+        if (got < asked) {
+            *why = "读到第 " + std::to_string(done) + " 帧就断了（"
+                + (sf.sf_error(file.Get()) != SF_ERR_NO_ERROR ? sf.sf_strerror(file.Get()) : "文件提前结束") + "）";
+            return false;
+        }
+    }
+    return true;
+}
+
 // Frames [first, first + count) of the channel into out, from the
 // position the library stands at when it is first already.
 std::string AudioChannelReader::Handle::Fill(sf_count_t first, double* out, sf_count_t count, double scale)
 {
-    if (position != first && sf.sf_seek(file.Get(), first, SEEK_SET) != first)
-        return "音频文件不能定位到 " + Seconds(static_cast<double>(first) / info.samplerate) + " 秒：" + path
-            + "\r\n" + sf.sf_strerror(file.Get());
+    if (position != first)
+        if (std::string refusal = SeekTo(first); !refusal.empty())
+            return refusal;
     for (sf_count_t done = 0; done < count;) {
         const sf_count_t asked = info.channels == 1 ? count - done : std::min(kChunkFrames, count - done);
         double* const read = info.channels == 1 ? out + done : chunk.data();
