@@ -152,7 +152,8 @@ std::string ReadSideBySide(platform::AudioChannelReader& opened, const std::stri
 // and analysed as a stretch of the same length is: so a span of 512000
 // samples is the picture of --start at its first sample.
 std::string LoadSpanFrames(platform::AudioChannelReader& reader, const std::string& path,
-                           const analysis::SampleSpan& span, const AudioChoice& choice, Signal& signal)
+                           const analysis::SampleSpan& span, const AudioChoice& choice, Signal& signal,
+                           LoadColumns columns)
 {
     const auto reach = static_cast<std::size_t>(span.FramesReach(kFrame));
     if (std::string error =
@@ -165,7 +166,7 @@ std::string LoadSpanFrames(platform::AudioChannelReader& reader, const std::stri
     signal.SetUnit(kAudioUnit);
     signal.reference = kAudioReferenceMv;
     signal.sampleCount = static_cast<int>(std::min<std::int64_t>(reach, reader.Frames() - span.first));
-    AnalyseSignal(signal, static_cast<int>(reach), kAudioReferenceMv, choice.window);
+    MakeLoadedColumns(signal, static_cast<int>(reach), kAudioReferenceMv, choice.window, {}, columns);
     signal.startSeconds = static_cast<double>(span.first) / reader.SampleRate();
     return {};
 }
@@ -188,7 +189,7 @@ std::string LoadAudioOverview(const std::string& path, const AudioChoice& choice
 }
 
 SpanLoad LoadAudioSpan(const std::string& path, const AudioChoice& choice, const analysis::SpanSeconds& seconds,
-                       analysis::Summary summary, int language, Signal& signal)
+                       analysis::Summary summary, int language, Signal& signal, LoadColumns columns)
 {
     std::string failure;
     const std::unique_ptr<platform::AudioChannelReader> opened =
@@ -200,10 +201,11 @@ SpanLoad LoadAudioSpan(const std::string& path, const AudioChoice& choice, const
     if (!span)
         return {failure, true, {}};
     if (span->FramePerColumn(kFrame))
-        return {LoadSpanFrames(*opened, path, *span, choice, signal), false, *span};
+        return {LoadSpanFrames(*opened, path, *span, choice, signal, columns), false, *span};
     const analysis::OverviewFrames frames(span->count);
-    if (std::string error = SummariseColumns(path, choice, summary, frames, span->first, signal); !error.empty())
-        return {error, false, {}};
+    if (columns == LoadColumns::Standard)
+        if (std::string error = SummariseColumns(path, choice, summary, frames, span->first, signal); !error.empty())
+            return {error, false, {}};
     TakeSummaryShape(*opened, span->first, frames.Hop(), signal);
     return {{}, false, *span};
 }

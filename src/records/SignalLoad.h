@@ -28,17 +28,28 @@ struct LastFrame {
 // be weighted.
 void AnalyseSignal(Signal& signal, int available, double ref, analysis::WindowFunction window, LastFrame last = {});
 
+// Which columns a load makes: the standard ones, or none, when the
+// analyst's choices make the columns drawn from the loaded samples (or the
+// span's file) right after; the standard ones would only be overwritten
+// (a 10 s file's --fft 4096 --hop 512 took 500 transforms more).
+enum class LoadColumns { Standard, Chosen };
+// What a load makes of the first `available` samples: AnalyseSignal's
+// columns, or no columns at all.
+void MakeLoadedColumns(Signal& signal, int available, double ref, analysis::WindowFunction window, LastFrame last,
+                       LoadColumns columns);
+
 // The record OpenRecord made ready becomes the signal: its rate, unit and
 // reference, its samples (then zeros) and their spectrogram, the time scales
 // from 0.
-void TakeRecordSignal(const OpenedRecord& record, drivers::CardDriver& driver, Signal& signal, LastFrame last = {});
+void TakeRecordSignal(const OpenedRecord& record, drivers::CardDriver& driver, Signal& signal, LastFrame last = {},
+                      LoadColumns columns = LoadColumns::Standard);
 
 // The record the identification names. Returns why it cannot be loaded
 // (the message "调入" shows, or that the sample file cannot be opened);
 // empty when it loaded. What the load says on its way, loaded or not (the
 // notices of OpenedRecord), is added to notices.
 std::string LoadRecordSignal(const TestRecordId& id, drivers::CardDriver& driver, Signal& signal,
-                             std::vector<std::string>& notices);
+                             std::vector<std::string>& notices, LoadColumns columns = LoadColumns::Standard);
 
 // How a load that fails leaves the signal's samples.
 enum class OnFailure {
@@ -53,7 +64,7 @@ enum class OnFailure {
 // loaded. *taken (when given) says what was taken.
 std::string LoadAudioSignal(const std::string& path, const AudioChoice& choice, Signal& signal,
                             OnFailure onFailure = OnFailure::Undefined, AudioStretch* taken = nullptr,
-                            LastFrame last = {});
+                            LastFrame last = {}, LoadColumns columns = LoadColumns::Standard);
 
 // The overview of the whole of the choice's channel of the audio file
 // (OverviewFrames, ColumnSummary), the frames weighted by its window (its
@@ -72,11 +83,13 @@ std::string LoadAudioOverview(const std::string& path, const AudioChoice& choice
 // does, and leave no samples. Only the span's part of the file is read:
 // the library seeks to it. failure says why it cannot be made (empty when
 // it was) and spanRefused whether the span itself does not fit the file
-// (the command line's fault).
+// (the command line's fault). With LoadColumns::Chosen the file is read
+// only for the samples a span of one frame per column leaves.
 struct SpanLoad {
     std::string failure;
     bool spanRefused = false;
     analysis::SampleSpan span;
 };
 SpanLoad LoadAudioSpan(const std::string& path, const AudioChoice& choice, const analysis::SpanSeconds& seconds,
-                       analysis::Summary summary, int language, Signal& signal);
+                       analysis::Summary summary, int language, Signal& signal,
+                       LoadColumns columns = LoadColumns::Standard);

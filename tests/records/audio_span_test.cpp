@@ -86,6 +86,55 @@ TEST_P(AudioSpanRead, TenSecondsNearTheEndReadTheBytesOfTenSeconds)
     EXPECT_NEAR(signal->spectrogram.At(0, 32), 20.0 * std::log10(0.3 * 140.0), 0.5);
 }
 
+// With the analyst's choices a span leaves the columns to them: the ones
+// loaded before stay as they were, and a span of summed columns, which the
+// choices read from the file themselves, reads nothing but the header.
+struct ChosenSpanCase {
+    const char* name;
+    double from, to;
+    long samplesLeft;           // the span's frames left in the signal
+    std::int64_t mostBytes;     // what the load may read of the file
+};
+
+void PrintTo(const ChosenSpanCase& c, std::ostream* out) { *out << c.name; }
+
+class AudioSpanForChoices : public ::testing::TestWithParam<ChosenSpanCase> {
+protected:
+    TempCurrentDir dir;
+};
+
+TEST_P(AudioSpanForChoices, MakesNoColumnsAndReadsOnlyTheSamplesItLeaves)
+{
+    const ChosenSpanCase& c = GetParam();
+    WriteLongFile("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    constexpr double kEarlier = 123.0;   // a level no load makes here
+    const auto signal = std::make_unique<Signal>();
+    for (int k = 0; k < kColumns; ++k)
+        for (double& level : signal->spectrogram.Column(k))
+            level = kEarlier;
+
+    const std::int64_t before = platform::AudioBytesRead();
+    const SpanLoad loaded = LoadAudioSpan("long.wav", {}, {c.from, c.to}, analysis::Summary::Mean, platform::kEnglish,
+                                          *signal, LoadColumns::Chosen);
+    const std::int64_t read = platform::AudioBytesRead() - before;
+
+    ASSERT_EQ(loaded.failure, "");
+    EXPECT_EQ(signal->sampleCount, c.samplesLeft);
+    EXPECT_DOUBLE_EQ(signal->startSeconds, c.from);
+    EXPECT_LE(read, c.mostBytes);
+    for (int k = 0; k < kColumns; ++k)
+        for (const double level : signal->spectrogram.Column(k))
+            ASSERT_EQ(level, kEarlier) << "column " << k;
+}
+
+// 10 s: 500 columns of 960 samples, the last frame reaching 64 samples
+// past the span, 960128 bytes of 16-bit samples; a read takes a little more.
+INSTANTIATE_TEST_SUITE_P(Spans, AudioSpanForChoices,
+                         ::testing::Values(ChosenSpanCase{"OneFramePerColumn", 60.0, 70.0, kSpanFrames + 64,
+                                                          2 * (kSpanFrames + 64) + 64 * 1024},
+                                           ChosenSpanCase{"SummedColumns", 0.0, 200.0, 0, 64 * 1024}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Formats, AudioSpanRead,
                          ::testing::Values(SeekCase{"Flac", "long.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
                                            SeekCase{"Wav", "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16}),

@@ -105,6 +105,9 @@ struct Loaded {
 Loaded LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSettings& settings, Signal& signal,
                std::vector<std::string>& notices)
 {
+    // The analyst's choices make the columns drawn (AnalyseAsChosen).
+    const LoadColumns columns =
+        options.analysis.KeepsClassicPicture() ? LoadColumns::Standard : LoadColumns::Chosen;
     if (job.audio) {
         settings.m_strTestName = platform::NamePart(job.record);
         settings.m_strTestNo.clear();
@@ -113,12 +116,13 @@ Loaded LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSetti
         if (options.overview)
             return {LoadAudioOverview(job.record, choice, *options.overview, signal)};
         if (options.span) {
-            SpanLoad span = LoadAudioSpan(job.record, choice, *options.span, options.summary, options.language, signal);
+            SpanLoad span =
+                LoadAudioSpan(job.record, choice, *options.span, options.summary, options.language, signal, columns);
             if (span.failure.empty() && options.timePanel && !span.span.FramePerColumn(kFrame))
                 return {Said(RenderText::SpanTimePanel, options.language), true};
             return {std::move(span.failure), span.spanRefused, span.span};
         }
-        return {LoadAudioSignal(job.record, choice, signal)};
+        return {LoadAudioSignal(job.record, choice, signal, OnFailure::Undefined, nullptr, {}, columns)};
     }
     if (options.span)
         return {Said(RenderText::SpanOfARecord, options.language), true};
@@ -126,7 +130,7 @@ Loaded LoadJob(const RenderJob& job, const RenderOptions& options, AnalysisSetti
     SetRecordId(settings, id);
     // A card driver of the record's own: the conversion is the card's, with no channel table.
     drivers::SimulatedCard card{std::string()};
-    return {LoadRecordSignal(id, card, signal, notices)};
+    return {LoadRecordSignal(id, card, signal, notices, columns)};
 }
 
 // What is written here can be made again, so it is not waited for on the
