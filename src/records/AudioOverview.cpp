@@ -14,8 +14,8 @@ namespace {
 
 // A short span's reading in pieces side by side (ReadSideBySide): no
 // piece shorter than this, and no more pieces than that.
-constexpr std::size_t kLeastSamplesPerPiece = 65536;
-constexpr int kMostPiecesPerSpan = 4;
+constexpr std::size_t kLeastSamplesPerPiece = 32768;
+constexpr int kMostPiecesPerSpan = 8;
 
 // Frames read at once.
 constexpr int kFramesPerRead = 16;
@@ -116,32 +116,94 @@ void TakeSummaryShape(const platform::AudioChannelReader& reader, std::int64_t f
     signal.samples.m_nHop = hop;
 }
 
-// The span's samples from `first` on into `into`, in mV, read in a few
-// pieces side by side, each through a reader of its own (the opened one
-// reads the first): decoding is most of a short span's reading, and 10 s
-// of a 48 kHz FLAC file so took a render 8.2 ms in place of 10.5 ms on 15
-// cores. Under the sanitizers the opened reader reads it all.
-std::string ReadSideBySide(platform::AudioChannelReader& opened, const std::string& path, int channel,
-                           std::int64_t first, std::span<double> into)
+// One piece of a span of one frame per column: columns [begin, end) and
+// the samples from the first one's start to the next piece's first (the
+// last piece: to the last frame's end).
+struct SpanPiece {
+    int begin;
+    int end;
+    std::size_t from;
+    std::size_t to;
+};
+
+SpanPiece PieceOf(int piece, int pieces, int hop, std::size_t reach)
 {
+    const int begin = kColumns * piece / pieces;
+    const int end = kColumns * (piece + 1) / pieces;
+    const auto start = [&](int column) { return static_cast<std::size_t>(column) * static_cast<std::size_t>(hop); };
+    return {begin, end, start(begin), end == kColumns ? reach : start(end)};
+}
+
+// The piece's columns into the signal's spectrogram: each column's frame is
+// its samples in the signal, then those of the tail, which go on past the
+// piece's own.
+void AnalysePiece(const SpanPiece& piece, std::span<const double> samples, std::span<const double> tail, int hop,
+                  analysis::WindowFunction window, analysis::FrameBatch& batch, Signal& signal)
+{
+    constexpr int kBatch = analysis::FrameBatch::kFrames;
+    double frame[kFrame];
+    for (int first = piece.begin; first < piece.end; first += kBatch) {
+        const int count = std::min(kBatch, piece.end - first);
+        for (int b = 0; b < count; ++b) {
+            const std::size_t start = static_cast<std::size_t>(first + b) * static_cast<std::size_t>(hop);
+            for (std::size_t t = 0; t < kFrame; ++t)
+                frame[t] = start + t < piece.to ? samples[start + t] : tail[start + t - piece.to];
+            batch.Load(b, frame, 1.0);
+        }
+        batch.Compute(count, kAudioReferenceMv, window, true);
+        for (int b = 0; b < count; ++b) {
+            const SpectrogramMatrix::ConstColumnSpan levels = batch.Levels(b);
+            std::copy(levels.begin(), levels.end(), signal.spectrogram.Column(first + b).begin());
+        }
+    }
+}
+
+// The span's samples from its first sample on into the signal's, in mV,
+// and (LoadColumns::Standard) their columns, in a few pieces side by side,
+// each through a reader of its own (the opened one reads the first). A
+// piece reads its own samples and, into a tail of its own, the rest of its
+// last frames, and makes its columns while the others still read.
+// Decoding is most of a short span's loading: reading side by side took
+// 10 s of a 48 kHz FLAC file from 10.5 to 8.2 ms in a render on 15 cores;
+// up to 8 pieces that also make their columns, in place of 4 that read and
+// a second sharing out that made the columns, took the load's median from
+// 6.9 to 5.4 ms on a machine under load (its best case 2.6 -> 2.85 ms).
+// Under the sanitizers the opened reader reads it all.
+std::string ReadSpanFrames(platform::AudioChannelReader& opened, const std::string& path,
+                           const analysis::SampleSpan& span, const AudioChoice& choice, LoadColumns columns,
+                           Signal& signal)
+{
+    const auto reach = static_cast<std::size_t>(span.FramesReach(kFrame));
+    const int hop = span.Hop();
+    const std::span<double> samples = signal.samples.All().first(reach);
     const int pieces = platform::kUnderSanitizer
         ? 1
-        : std::clamp(static_cast<int>(into.size() / kLeastSamplesPerPiece), 1,
+        : std::clamp(static_cast<int>(reach / kLeastSamplesPerPiece), 1,
                      std::min(kMostPiecesPerSpan, platform::WorkThreads()));
     platform::FirstFailure failure;
     platform::ForEachPart(pieces, pieces, [&](int begin, int end) {
-        for (int piece = begin; piece < end; ++piece) {
-            const std::size_t from = into.size() * static_cast<std::size_t>(piece) / static_cast<std::size_t>(pieces);
-            const std::size_t to = into.size() * static_cast<std::size_t>(piece + 1) / static_cast<std::size_t>(pieces);
+        const auto batch = columns == LoadColumns::Standard ? std::make_unique<analysis::FrameBatch>() : nullptr;
+        std::vector<double> tail(kFrame);
+        for (int index = begin; index < end && !failure.Failed(); ++index) {
+            const SpanPiece piece = PieceOf(index, pieces, hop, reach);
             std::string error;
             const std::unique_ptr<platform::AudioChannelReader> own =
-                piece == 0 ? nullptr : platform::AudioChannelReader::Open(path, channel, &error);
-            if (piece == 0 || own)
-                error = (own ? *own : opened)
-                            .Read(first + static_cast<std::int64_t>(from), into.subspan(from, to - from),
-                                  kAudioFullScaleMv);
+                index == 0 ? nullptr : platform::AudioChannelReader::Open(path, choice.channel, &error);
+            if (index != 0 && !own)
+                return failure.Set(std::move(error));
+            platform::AudioChannelReader& reader = own ? *own : opened;
+            // The piece's last frames reach past its own samples, up to the whole of the next piece's first.
+            const std::size_t tailLength =
+                piece.end == kColumns ? 0 : static_cast<std::size_t>(piece.end - 1) * hop + kFrame - piece.to;
+            const std::span<double> ownTail(tail.data(), tailLength);
+            error = reader.Read(span.first + static_cast<std::int64_t>(piece.from),
+                                samples.subspan(piece.from, piece.to - piece.from), kAudioFullScaleMv);
+            if (error.empty() && tailLength > 0)   // on from where the piece's own samples end: no seek
+                error = reader.Read(span.first + static_cast<std::int64_t>(piece.to), ownTail, kAudioFullScaleMv);
             if (!error.empty())
-                failure.Set(std::move(error));
+                return failure.Set(std::move(error));
+            if (batch)
+                AnalysePiece(piece, samples, ownTail, hop, choice.window, *batch, signal);
         }
     });
     return failure.Reason();
@@ -149,24 +211,23 @@ std::string ReadSideBySide(platform::AudioChannelReader& opened, const std::stri
 
 // The frames of a span whose columns are one frame each, from the span's
 // first sample on (zeros past the file's end), into the signal's samples
-// and analysed as a stretch of the same length is: so a span of 512000
-// samples is the picture of --start at its first sample.
+// and analysed as a stretch of the same length is (AnalyseSignal): so a
+// span of 512000 samples is the picture of --start at its first sample.
 std::string LoadSpanFrames(platform::AudioChannelReader& reader, const std::string& path,
                            const analysis::SampleSpan& span, const AudioChoice& choice, Signal& signal,
                            LoadColumns columns)
 {
     const auto reach = static_cast<std::size_t>(span.FramesReach(kFrame));
-    if (std::string error =
-            ReadSideBySide(reader, path, choice.channel, span.first, signal.samples.All().first(reach));
-        !error.empty())
+    if (std::string error = ReadSpanFrames(reader, path, span, choice, columns, signal); !error.empty())
         return error;
     signal.samples.ZeroFrom(static_cast<int>(reach));
     signal.samples.m_nBlockIndex = 0;
+    signal.samples.m_nHop = span.Hop();   // as AnalyseSignal leaves it: the frames spread over the reach
+    signal.spectrogram.ClearGaps();
     signal.sampleRate = reader.SampleRate();
     signal.SetUnit(kAudioUnit);
     signal.reference = kAudioReferenceMv;
     signal.sampleCount = static_cast<int>(std::min<std::int64_t>(reach, reader.Frames() - span.first));
-    MakeLoadedColumns(signal, static_cast<int>(reach), kAudioReferenceMv, choice.window, {}, columns);
     signal.startSeconds = static_cast<double>(span.first) / reader.SampleRate();
     return {};
 }
