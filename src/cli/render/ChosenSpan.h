@@ -5,6 +5,7 @@
 #include "analysis/SampleSpan.h"
 #include "state/SpectrogramMatrix.h"
 
+#include <span>
 #include <string>
 
 // "render --span" with the analyst's choices: the span's 500 columns made
@@ -12,9 +13,11 @@
 // column's start where the columns are no longer than that frame, else the
 // frames that start in the column (OverviewFrames) summed up row by row,
 // by their mean power or their maximum. Only the span's part of the file is
-// read, by the threads the caller may use. frame and fft are the
+// read, by the threads the caller may use; not at all for columns of one
+// frame each when `held`, the span's samples from its first one on as the
+// file gives them, reaches their last frame's end. frame and fft are the
 // analysis's frame and transform lengths. Returns why the file cannot be
 // read; empty when the columns are made.
 std::string ChosenSpanColumns(const std::string& path, int channel, const analysis::SampleSpan& span,
                               const analysis::ChosenAnalysis& analysis, int frame, int fft,
-                              analysis::Summary summary, SpectrogramMatrix& out);
+                              analysis::Summary summary, std::span<const double> held, SpectrogramMatrix& out);
