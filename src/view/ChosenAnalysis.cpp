@@ -128,6 +128,12 @@ platform::ChoiceOutcome CPELView::SetAnalysisChoice(const std::string& options)
     return {"", analysis::ChoiceText(m_choice)};
 }
 
+LoadColumns CPELView::ColumnsToLoad() const
+{
+    // The window an audio file keeps is one of the classic ones: it decides nothing here.
+    return m_choice.KeepsClassicPicture() ? LoadColumns::Standard : LoadColumns::Chosen;
+}
+
 void CPELView::AnalyseAsChosen()
 {
     const AnalysisChoice choice = ChoiceFor(*this, m_choice);
@@ -143,7 +149,11 @@ void CPELView::AnalyseAsChosen()
         m_shown.kind == ShownData::Kind::AudioFile ? m_audioChoice.window : analysis::WindowFunction::Rect;
     if (!run && choice.KeepsClassicPicture() && choice.window.kind != loadedWith)
         AnalyseClassic(*this, choice.window.kind);
-    if (!run && !choice.KeepsClassicPicture() && ProblemWith(*this, choice).empty()) {
+    const bool chosenColumns = !run && !choice.KeepsClassicPicture();
+    const bool fits = chosenColumns && ProblemWith(*this, choice).empty();
+    if (chosenColumns && !fits)
+        AnalyseClassic(*this, loadedWith);   // the load left the columns to a choice that does not fit
+    if (fits) {
         std::string error;
         const analysis::FrequencyEnds ends = *analysis::EndsAt(choice, m_dSampleRate, RefusalLanguage(*this), &error);
         const int hop = HopFor(*this, choice);

@@ -17,6 +17,7 @@
 #include "platform/speed/LargeMemory.h"
 #include "platform/window/View.h"
 #include "records/AudioRecord.h"
+#include "records/SignalLoad.h"
 #include "state/AnalysisSettings.h"
 #include "state/PictureShape.h"
 #include "state/SampleBuffer.h"
@@ -102,9 +103,12 @@ public:
     void RecomputeSpectrogram(int t, double ref, analysis::WindowFunction window = analysis::WindowFunction::Rect);
 
     // --- the analyst's choice of analysis (view/ChosenAnalysis.cpp) --------
-    // After a load has made the classic columns of a record or an audio
-    // stretch: its columns made again as chosen when the choice is not the
-    // classic one, and the profile strip's curves of all columns.
+    // Which columns a load of a record or an audio stretch makes: none when
+    // the choice makes its own (AnalyseAsChosen right after).
+    LoadColumns ColumnsToLoad() const;
+    // After a load (with ColumnsToLoad): its columns made as chosen when the
+    // choice is not the classic one, the classic ones when the choice does
+    // not fit what was loaded, and the profile strip's curves of all columns.
     void AnalyseAsChosen();
     // At a run's start, and again when its device gives another rate: the
     // rows, level, weighting and calibration of the choice for its columns,

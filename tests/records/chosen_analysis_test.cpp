@@ -136,6 +136,21 @@ TEST_F(ChosenAudio, TheChoiceHoldsForTheNextLoad)
     EXPECT_NEAR(Level(250, kToneRow), kToneDbfs, 0.05);
 }
 
+// A load leaves the columns to the choice; where the choice does not fit
+// the file loaded (an fmax above its half rate) they are the classic ones.
+TEST_F(ChosenAudio, AChoiceThatDoesNotFitTheNextLoadLeavesItTheClassicPicture)
+{
+    const std::vector<double> classic = MatrixOf(*view);
+    WriteAudioFile("wide.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 48000, Tone(1000.0, kToneDbfs, 48000));
+    ASSERT_EQ(LoadAudioRecord(*view, "wide.wav"), "");
+    ASSERT_EQ(view->SetAnalysisChoice("--fmax 20000").problem, "");
+    ASSERT_TRUE(view->m_chosen.rowsChosen);
+
+    ASSERT_EQ(LoadAudioRecord(*view, "tone.wav"), "");   // 32 kHz: no line above 16000 Hz
+    EXPECT_FALSE(view->m_chosen.rowsChosen);
+    EXPECT_EQ(MatrixOf(*view), classic);
+}
+
 TEST_F(ChosenAudio, ACalibrationFileOfSixDbLowersTheLevelsBySix)
 {
     std::ofstream("flat.txt") << "\"Freq(Hz)\" \"dB\"\n20 6.0\n20000 6.0\n";

@@ -8,7 +8,8 @@ std::string LoadAudioRecord(CPELView& view, const std::string& path, const Audio
                             AudioStretch* taken)
 {
     const std::string error =
-        LoadAudioSignal(path, choice, view.m_signal, OnFailure::Kept, taken, {view.m_dBlock, view.m_dImag});
+        LoadAudioSignal(path, choice, view.m_signal, OnFailure::Kept, taken, {view.m_dBlock, view.m_dImag},
+                        view.ColumnsToLoad());
     if (!error.empty())
         return error;
 

@@ -28,7 +28,7 @@ void CPELView::OnLoadRecord()
         return;
     }
 
-    TakeRecordSignal(record, m_driver, m_signal, {m_dBlock, m_dImag});
+    TakeRecordSignal(record, m_driver, m_signal, {m_dBlock, m_dImag}, ColumnsToLoad());
     m_shown = {platform::ShownData::Kind::Record, id.BaseName(), id.ParameterPath()};
     m_nTraceRangeMv = m_nInputRangeMv;
 
