@@ -135,20 +135,24 @@ SpanPiece PieceOf(int piece, int pieces, int hop, std::size_t reach)
 }
 
 // The piece's columns into the signal's spectrogram: each column's frame is
-// its samples in the signal, then those of the tail, which go on past the
-// piece's own.
+// its samples in the signal, then, where it goes on past the piece's own,
+// those of the tail.
 void AnalysePiece(const SpanPiece& piece, std::span<const double> samples, std::span<const double> tail, int hop,
                   analysis::WindowFunction window, analysis::FrameBatch& batch, Signal& signal)
 {
     constexpr int kBatch = analysis::FrameBatch::kFrames;
-    double frame[kFrame];
+    double joined[kFrame];
     for (int first = piece.begin; first < piece.end; first += kBatch) {
         const int count = std::min(kBatch, piece.end - first);
         for (int b = 0; b < count; ++b) {
             const std::size_t start = static_cast<std::size_t>(first + b) * static_cast<std::size_t>(hop);
+            if (start + kFrame <= piece.to) {
+                batch.Load(b, samples.data() + start, 1.0);
+                continue;
+            }
             for (std::size_t t = 0; t < kFrame; ++t)
-                frame[t] = start + t < piece.to ? samples[start + t] : tail[start + t - piece.to];
-            batch.Load(b, frame, 1.0);
+                joined[t] = start + t < piece.to ? samples[start + t] : tail[start + t - piece.to];
+            batch.Load(b, joined, 1.0);
         }
         batch.Compute(count, kAudioReferenceMv, window, true);
         for (int b = 0; b < count; ++b) {
