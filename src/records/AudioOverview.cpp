@@ -12,7 +12,7 @@
 
 namespace {
 
-// A short span's reading in pieces side by side (ReadSideBySide): no
+// A short span's reading in pieces side by side (ReadSpanFrames): no
 // piece shorter than this, and no more pieces than that.
 constexpr std::size_t kLeastSamplesPerPiece = 32768;
 constexpr int kMostPiecesPerSpan = 8;
