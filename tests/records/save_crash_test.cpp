@@ -30,9 +30,8 @@ bool ComesNowAndThen(const std::string& call)
 }
 
 // The calls of a trace from the save's first on (creating the data folder,
-// as the save spells it), of the thread that saves; none before. strace
-// counts each thread's calls apart, and a sanitizer's own thread may call
-// at any time.
+// as the save spells it), of the thread that saves, as strace counts each
+// thread's calls apart; none before.
 std::vector<Call> SaveCallsOf(const std::string& trace, const std::string& spelled)
 {
     std::vector<Call> calls;
