@@ -3,6 +3,7 @@
 // column's spectrum on the clipboard as text, and "存位图" also offers PNG.
 
 #include "DesktopFixture.h"
+#include "TypedFileName.h"
 
 #include "desktop/HostTexts.h"
 #include "host/CommandIds.h"
@@ -82,7 +83,7 @@ TEST_F(AudioFiles, TheOpenButtonLoadsTheChosenFileIntoTheActiveWindow)
     ModalProbe probe([&](QWidget& modal) {
         auto& dialog = dynamic_cast<QFileDialog&>(modal);
         filters = dialog.nameFilters();
-        dialog.selectFile(QString::fromStdString(path));
+        TypeFileName(dialog, QString::fromStdString(path));
         static_cast<QDialog&>(dialog).accept();
     });
     main->OpenAudioAction().trigger();
@@ -136,7 +137,7 @@ TEST_F(Desktop, SaveBitmapAlsoOffersPngAndWritesItWithQtsImageWriter)
         auto& dialog = dynamic_cast<QFileDialog&>(modal);
         filters = dialog.nameFilters();
         dialog.selectNameFilter("PNG Files (*.png)");
-        dialog.selectFile(target);
+        TypeFileName(dialog, target);
         static_cast<QDialog&>(dialog).accept();
     });
     main->DispatchCommand(cmd::kSaveBitmap);
@@ -158,7 +159,7 @@ TEST_F(Desktop, SaveBitmapAsBmpStaysTheModulesBitmapFile)
     const QString target = QString::fromStdString((dir.Path() / "pic.bmp").string());
     ModalProbe probe([&](QWidget& modal) {
         auto& dialog = dynamic_cast<QFileDialog&>(modal);
-        dialog.selectFile(target);
+        TypeFileName(dialog, target);
         static_cast<QDialog&>(dialog).accept();
     });
     main->DispatchCommand(cmd::kSaveBitmap);
@@ -187,7 +188,7 @@ DialogSeen Answer(const std::function<void()>& command, const QString& choose = 
             dialog.reject();
             return;
         }
-        dialog.selectFile(choose);
+        TypeFileName(dialog, choose);
         static_cast<QDialog&>(dialog).accept();
     });
     command();
@@ -246,7 +247,7 @@ TEST_F(Desktop, SaveAsPngDoesNotWriteThroughAnotherUsersLinkInASharedFolder)
     ModalProbe probe([&](QWidget& modal) {
         auto& dialog = dynamic_cast<QFileDialog&>(modal);
         dialog.selectNameFilter("PNG Files (*.png)");
-        dialog.selectFile(target);
+        TypeFileName(dialog, target);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);   // as if the user said yes to replacing it
         messageProbe.emplace(
             [&](QWidget& box) {

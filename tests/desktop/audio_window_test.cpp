@@ -4,6 +4,7 @@
 // never weighted; and an audio file's display range is fitted as F9 fits it.
 
 #include "DesktopFixture.h"
+#include "TypedFileName.h"
 
 #include "desktop/HostTexts.h"
 #include "host/CommandIds.h"
@@ -159,7 +160,7 @@ TEST_F(AudioWindow, EveryAudioLoadUsesTheChosenWindow)
          [&] {
              ModalProbe probe([&](QWidget& modal) {
                  auto& dialog = dynamic_cast<QFileDialog&>(modal);
-                 dialog.selectFile(QString::fromStdString(chosen));
+                 TypeFileName(dialog, QString::fromStdString(chosen));
                  static_cast<QDialog&>(dialog).accept();
              });
              main->OpenAudioAction().trigger();

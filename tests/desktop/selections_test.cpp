@@ -3,6 +3,7 @@
 // the "选区" panel copies, saves and loads both formats; a table kept
 // beside the file is offered when the file opens again; a run has none.
 #include "DesktopFixture.h"
+#include "TypedFileName.h"
 
 #include "desktop/BoxGeometry.h"
 #include "desktop/HostTexts.h"
@@ -15,7 +16,6 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTableWidget>
@@ -80,10 +80,7 @@ protected:
     {
         return ModalProbe([path](QWidget& modal) {
             auto& dialog = dynamic_cast<QFileDialog&>(modal);
-            // Typed: the dialog selects its proposed name again once it has read the folder.
-            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
-            ASSERT_NE(name, nullptr);
-            name->setText(QString::fromStdString(path));
+            TypeFileName(dialog, QString::fromStdString(path));
             static_cast<QDialog&>(dialog).accept();
         });
     }
@@ -261,7 +258,7 @@ TEST_F(Selections, ATableKeptBesideTheFileIsOfferedWhenItOpensAgain)
         ModalProbe probe([&](QWidget& modal) {
             auto& dialog = dynamic_cast<QFileDialog&>(modal);
             proposed = dialog.selectedFiles().value(0);
-            dialog.selectFile(QString::fromStdString(kept));
+            TypeFileName(dialog, QString::fromStdString(kept));
             static_cast<QDialog&>(dialog).accept();
         });
         main->Selections().SaveButton().click();

@@ -2,6 +2,7 @@
 // status bar and the message pump.
 
 #include "DesktopFixture.h"
+#include "TypedFileName.h"
 
 #include <QFileDialog>
 #include "desktop/HostTexts.h"
@@ -89,7 +90,7 @@ TEST_F(Desktop, TheFileDialogOffersTheRequestedNameFilterAndOverwritePrompt)
         suffix = dialog.defaultSuffix();
         directory = dialog.directory().absolutePath();
         confirms = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
-        dialog.selectFile("Fan");   // the suffix is added
+        TypeFileName(dialog, "Fan");   // the suffix is added
         static_cast<QDialog&>(dialog).accept();
     });
     const std::optional<std::string> chosen = main->Ui().FileDialog(request);

@@ -3,6 +3,7 @@
 // Records saved and loaded by pel-cli processes in a temporary folder, for
 // the tests of what a save leaves when it is stopped or raced.
 
+#include "support/ScopedEnv.h"
 #include "support/Shell.h"
 #include "support/TempDir.h"
 
@@ -25,6 +26,21 @@ inline constexpr const char* kStrace =
 
 class RecordProcesses : public ::testing::Test {
 protected:
+    // The tests stop or slow a process at its Nth call of a kind, counted
+    // from its start, so every process must make the same calls. A process
+    // that finds its remembered font faces stale reads fontconfig instead:
+    // some 1200 calls more, a rename among them when there was no cache yet.
+    // A cache shared with other tests goes stale whenever one of them runs
+    // under other conditions (each desktop test has its own
+    // XDG_CONFIG_HOME); this one is the test's own, filled before its first
+    // process.
+    RecordProcesses()
+    {
+        const std::filesystem::path place = dir.Path() / "faces";
+        std::filesystem::create_directories(place);
+        EXPECT_EQ(RunCommand(CliIn(place, "") + " >/dev/null 2>&1").status, 0);
+    }
+
     std::filesystem::path Data() const { return dir.Path() / "data"; }
     std::filesystem::path ParameterFile() const { return Data() / "ABC1#1.tsp"; }
     std::filesystem::path SampleFile() const { return Data() / "ABC1#1.sts"; }
@@ -60,4 +76,5 @@ protected:
     std::vector<std::string> ThePair() const { return {"ABC1#1.sts", "ABC1#1.tsp"}; }
 
     TempCurrentDir dir;
+    ScopedEnv faceCache{"XDG_CACHE_HOME", (dir.Path() / "cache").c_str()};
 };

@@ -1,7 +1,8 @@
 // Twenty processes save the same record at once, again and again: the pair
-// that stays comes whole from one of them. The first rename of each is
-// slowed down by a different time, as a busy disk would, so that the saves
-// overlap where they replace the files.
+// that stays comes whole from one of them. The first rename of each in the
+// data folder (renameat, through the folder's descriptor: the sample file)
+// is slowed down by a different time, as a busy disk would, so that the
+// saves overlap where they replace the files.
 
 #include "records/RecordProcesses.h"
 
@@ -66,7 +67,7 @@ TEST_F(ConcurrentSaves, ThePairThatStaysComesFromOneSaver)
             const std::filesystem::path place =
                 Workplace("saver" + std::to_string(i), dir.Path() / ("own" + std::to_string(i)), CalibrationOf(i));
             std::ofstream(place / "script.txt") << "command 57601\nparams path=" + Data().string() + "\n" + kSaveScript;
-            all += "(cd '" + place.string() + "' && " + kStrace + "-o /dev/null -e inject=rename:when=1:delay_exit="
+            all += "(cd '" + place.string() + "' && " + kStrace + "-o /dev/null -e inject=renameat:when=1:delay_exit="
                 + std::to_string(1000 * (7 * i % kSavers)) + " "
                 + PEL_CLI_PATH + " script.txt >/dev/null 2>&1 || echo failed " + std::to_string(i) + ") & ";
         }

@@ -10,47 +10,74 @@
 
 namespace {
 
-// One system call of a save to stop the process at: its name and how many
-// calls of that name the process has made by then (strace counts so).
-struct KillPoint {
-    std::string call;
+// One system call of a save: its name, how many calls of that name the
+// process has made by then (strace counts so, for the kill), and how far
+// into the save it comes (the calls before it since the save's first,
+// those that come only now and then left out).
+struct Call {
+    std::string name;
     int count = 0;
+    std::size_t step = 0;
     std::string line;   // as the trace shows it
 };
 
-// The calls from the save's first (creating the data folder) to the last
-// that names a file of the data folder. Of the long run of sample writes
-// only its ends and middle are taken: the calls between do the same thing.
-// The folder as the save spells it, and its absolute path as strace -y
-// shows its descriptor.
-std::vector<KillPoint> KillPointsOf(const std::string& trace, const std::string& spelled,
-                                    const std::string& dataFolder)
+// The C library takes the random bits of a temporary's name from the
+// clock, and asks getrandom only when they would make some names more
+// likely than others (a few names in a hundred).
+bool ComesNowAndThen(const std::string& call)
 {
-    std::vector<KillPoint> all;
-    std::size_t last = 0;
-    std::map<std::string, int> counts;
+    return call == "getrandom";
+}
+
+// The calls of a trace from the save's first on (creating the data folder,
+// as the save spells it), of the thread that saves, as strace counts each
+// thread's calls apart; none before.
+std::vector<Call> SaveCallsOf(const std::string& trace, const std::string& spelled)
+{
+    std::vector<Call> calls;
+    std::map<std::pair<std::string, std::string>, int> counts;
+    std::string saver;
+    std::size_t step = 0;
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
         // "PID  call(arguments) = result", the pid padded to five places.
-        const std::size_t start = line.find_first_not_of(' ', line.find(' '));
+        const std::size_t space = line.find(' ');
+        const std::size_t start = line.find_first_not_of(' ', space);
         const std::size_t paren = line.find('(', start);
         if (start == std::string::npos || paren == std::string::npos)
             continue;
-        const std::string call = line.substr(start, paren - start);
-        if (call.empty() || call.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+        const std::string pid = line.substr(0, space);
+        const std::string name = line.substr(start, paren - start);
+        if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
             continue;
-        const int count = ++counts[call];
-        if (all.empty() && line.find("mkdir(\"" + spelled + "\"") == std::string::npos)
+        const int count = ++counts[{pid, name}];
+        if (saver.empty() && line.find("mkdir(\"" + spelled + "\"") != std::string::npos)
+            saver = pid;
+        if (pid != saver)
             continue;
-        all.push_back({call, count, line});
-        if (line.find(dataFolder) != std::string::npos)
-            last = all.size();
+        calls.push_back({name, count, step, line});
+        step += ComesNowAndThen(name) ? 0 : 1;
     }
+    return calls;
+}
+
+// The calls to stop the process at: from the save's first to the last that
+// names a file of the data folder. Of the long run of sample writes only
+// its ends and middle are taken: the calls between do the same thing. The
+// folder as the save spells it, and its absolute path as strace -y shows
+// its descriptor.
+std::vector<Call> KillPointsOf(const std::string& trace, const std::string& spelled, const std::string& dataFolder)
+{
+    std::vector<Call> all = SaveCallsOf(trace, spelled);
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].line.find(dataFolder) != std::string::npos)
+            last = i + 1;
     all.resize(last);
-    std::vector<KillPoint> points;
+    std::vector<Call> points;
     for (std::size_t i = 0; i < all.size();) {
         std::size_t end = i;
-        while (end < all.size() && all[end].call == "write")
+        while (end < all.size() && all[end].name == "write")
             ++end;
         if (end - i > 8) {
             for (const std::size_t k : {i, i + 1, (i + end) / 2, end - 2, end - 1})
@@ -95,22 +122,30 @@ TEST_F(SaveCrash, AKillAtAnySystemCallLeavesAWholePairFromOneSave)
     // -y: the calls in the folder name it through its descriptor.
     ASSERT_EQ(RunCommand(underStrace + "-y -o '" + (dir.Path() / "trace.txt").string() + "' " + PEL_CLI_PATH
                          + " script.txt >/dev/null 2>&1").status, 0);
-    const std::vector<KillPoint> points = KillPointsOf(ReadText(dir.Path() / "trace.txt"), "../data", Data().string());
+    const std::vector<Call> points = KillPointsOf(ReadText(dir.Path() / "trace.txt"), "../data", Data().string());
     ASSERT_GT(points.size(), 20u) << ReadText(dir.Path() / "trace.txt").substr(0, 3000);
 
     const std::filesystem::path loader = Workplace("load", Data());
     const std::string load = CliIn(loader, "command 57601\nstate\n");
     std::size_t stopped = 0;
-    for (const KillPoint& point : points) {
-        SCOPED_TRACE(point.call + " #" + std::to_string(point.count) + ": " + point.line);
+    const std::filesystem::path killedTrace = dir.Path() / "killed.txt";
+    for (const Call& point : points) {
+        SCOPED_TRACE(point.name + " #" + std::to_string(point.count) + ": " + point.line);
         WriteOldRecord();
-        const CommandRun killed = RunCommand(underStrace + "-o /dev/null -e inject=" + point.call
-                                             + ":signal=SIGKILL:when=" + std::to_string(point.count) + " "
-                                             + PEL_CLI_PATH + " script.txt >/dev/null 2>&1; echo $?");
-        // A call that the C library makes only now and then (getrandom for a
-        // temporary's name) may not come: the save then runs to its end.
+        const CommandRun killed = RunCommand(underStrace + "-o '" + killedTrace.string() + "' -e inject="
+                                             + point.name + ":signal=SIGKILL:when=" + std::to_string(point.count)
+                                             + " " + PEL_CLI_PATH + " script.txt >/dev/null 2>&1; echo $?");
+        // A call that comes only now and then may not come: the save then
+        // runs to its end.
         EXPECT_TRUE(killed.out == "137\n" || killed.out == "0\n") << killed.out;
         stopped += killed.out == "137\n" ? 1 : 0;
+        // The kill came where it was meant to: at that step of the save, not
+        // at another call of that name that came before or in its place.
+        if (killed.out == "137\n" && !ComesNowAndThen(point.name)) {
+            const std::vector<Call> reached = SaveCallsOf(ReadText(killedTrace), "../data");
+            ASSERT_FALSE(reached.empty()) << "killed before the save began";
+            EXPECT_EQ(reached.back().step, point.step) << "killed at " << reached.back().line;
+        }
 
         const CommandRun loaded = RunCommand(load + " 2>&1");
         const std::string parameters = ReadText(ParameterFile());
