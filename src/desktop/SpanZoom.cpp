@@ -1,6 +1,7 @@
 #include "desktop/SpanZoom.h"
 
 #include "desktop/AnalysisWindow.h"
+#include "desktop/BoxGeometry.h"
 #include "desktop/OverviewStrip.h"
 #include "desktop/SurfaceWidget.h"
 
@@ -83,11 +84,17 @@ bool SpanZoom::Wheel(QEvent* event)
 {
     const auto* wheel = static_cast<QWheelEvent*>(event);
     const Qt::KeyboardModifiers held = wheel->modifiers();
-    if (held & Qt::ShiftModifier)
-        return false;
     const QPoint delta = wheel->angleDelta();
     const double notches = (delta.y() != 0 ? delta.y() : delta.x()) / kNotch;
     const ViewSpan span = *m_window.ShownSpan();
+    if (held & Qt::ShiftModifier) {
+        if (const std::optional<double> at = BandPlaceOf(wheel->position())) {
+            const double u = std::clamp(*at, 0.0, 1.0);
+            const double factor = std::pow(kWheelZoom, notches);
+            ShowBand(m_window.ShownBand(), u - u * factor, u + (1.0 - u) * factor);
+        }
+        return true;
+    }
     if (held & Qt::ControlModifier)
         Show(span.Zoomed(std::clamp(PlaceOf(wheel->position()), 0.0, 1.0), std::pow(kWheelZoom, notches)));
     else
@@ -115,6 +122,8 @@ bool SpanZoom::Press(QEvent* event)
     if (mouse->button() == Qt::MiddleButton) {
         m_dragFrom = mouse->position();
         m_dragSpan = m_window.ShownSpan();
+        if (mouse->modifiers() & Qt::ShiftModifier)
+            m_dragBand = m_window.ShownBand();
         return true;
     }
     if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::ControlModifier) {
@@ -133,6 +142,14 @@ bool SpanZoom::Move(QEvent* event)
         m_box->setGeometry(QRect(*m_boxFrom, mouse->position().toPoint()).normalized());
         return true;
     }
+    if (m_dragFrom && m_dragBand) {
+        // Dragging up shows the lower frequencies, as the picture follows the mouse.
+        const std::optional<double> from = BandPlaceOf(*m_dragFrom);
+        const std::optional<double> to = BandPlaceOf(mouse->position());
+        if (from && to)
+            ShowBand(*m_dragBand, *from - *to, 1.0 + *from - *to);
+        return true;
+    }
     if (m_dragFrom) {
         // The picture follows the mouse: dragging right shows what came before.
         Show(m_dragSpan->Panned(PlaceOf(*m_dragFrom) - PlaceOf(mouse->position())));
@@ -146,15 +163,26 @@ bool SpanZoom::Release(QEvent* event)
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (m_boxFrom && mouse->button() == Qt::LeftButton) {
         const QPointF from = *m_boxFrom;
+        const QPointF to = mouse->position();
         m_boxFrom.reset();
         m_box->hide();
-        if (std::abs(mouse->position().x() - from.x()) >= kLeastBox)
-            Show(m_window.ShownSpan()->Boxed(PlaceOf(from), PlaceOf(mouse->position())));
+        // The box zooms each way it spans; one that spans neither was a click.
+        const ViewSpan span = *m_window.ShownSpan();
+        const ViewSpan boxed = std::abs(to.x() - from.x()) >= kLeastBox ? span.Boxed(PlaceOf(from), PlaceOf(to)) : span;
+        platform::FrequencyBand band = m_window.ShownBand();
+        const std::optional<double> low = BandPlaceOf(from);
+        const std::optional<double> high = BandPlaceOf(to);
+        if (std::abs(to.y() - from.y()) >= kLeastBox && low && high)
+            band = m_window.View().BandBetween(band, std::clamp(*low, 0.0, 1.0), std::clamp(*high, 0.0, 1.0))
+                       .value_or(band);
+        if (boxed != span || band != m_window.ShownBand())
+            m_window.RequestAudioSpan(boxed, band);
         return true;
     }
     if (m_dragFrom && mouse->button() == Qt::MiddleButton) {
         m_dragFrom.reset();
         m_dragSpan.reset();
+        m_dragBand.reset();
         return true;
     }
     return false;
@@ -166,6 +194,21 @@ double SpanZoom::PlaceOf(QPointF position) const
     if (plot.Width() <= 0)
         return 0.5;
     return (m_surface.SurfacePoint(position).x - plot.left) / static_cast<double>(plot.Width());
+}
+
+std::optional<double> SpanZoom::BandPlaceOf(QPointF position) const
+{
+    const std::optional<platform::PictureAxes> axes = m_window.View().BoxAxes();
+    if (!axes || axes->plot.Height() <= 0 || axes->rowHz.size() < 2)
+        return std::nullopt;
+    return BandShareAt(m_surface.SurfacePoint(position).y, *axes);
+}
+
+void SpanZoom::ShowBand(const platform::FrequencyBand& from, double low, double high)
+{
+    const std::optional<platform::FrequencyBand> band = m_window.View().BandBetween(from, low, high);
+    if (band && *band != m_window.ShownBand())
+        m_window.RequestAudioSpan(*m_window.ShownSpan(), *band);
 }
 
 void SpanZoom::Show(const ViewSpan& span)
