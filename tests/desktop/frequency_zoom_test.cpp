@@ -9,9 +9,11 @@
 #include "desktop/BoxGeometry.h"
 #include "support/AudioFiles.h"
 
+#include <QProcess>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -233,6 +235,78 @@ TEST_F(FrequencyZoom, WholeFileAndPageSizeBringBackTheChosenBand)
     Settle();
     EXPECT_TRUE(window->ShownBand().IsChosen()) << "原始大小";
     EXPECT_EQ(window->Client().grab().toImage(), page) << "the page as the drop loaded it";
+}
+
+// The same work as render's: a zoomed band's columns are those of
+// --span with --fmin and --fmax, to the CSV's two decimals.
+TEST_F(FrequencyZoom, ABandIsRendersSpanOverThoseFrequencies)
+{
+    ShowBand({900.0, 1100.0});
+    const std::string csv = (dir.Path() / "band.csv").string();
+    QProcess render;
+    render.start(PEL_CLI_PATH, {"render", QString::fromStdString(path), "--span", "0,64", "--fmin", "900", "--fmax",
+                                "1100", "--csv", QString::fromStdString(csv), "-o",
+                                QString::fromStdString((dir.Path() / "band.bmp").string())});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    std::ifstream table(csv);
+    std::string line;
+    const int column = std::stoi(StateOf(*window)["m_nCursorCol"]);
+    for (int i = 0; i <= column + 1 && std::getline(table, line); ++i) {
+    }
+    const QStringList cells = QString::fromStdString(line).trimmed().split(',');
+    ASSERT_EQ(cells.size(), 408);
+    const QStringList rows = QString::fromStdString(window->View().SelectionText()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 408);
+    for (int r = 0; r < 407; ++r)
+        EXPECT_EQ(rows[r + 1].section('\t', 1, 1), cells[r + 1]) << "row " << r;
+}
+
+// On a log axis a notch keeps 0.8 of the band's decades, and steps in
+// time keep the chosen scale's rows.
+TEST_F(FrequencyZoom, ALogAxisZoomsByRatios)
+{
+    ASSERT_EQ(window->SetAnalysisChoice("--scale log").problem, "");
+    EXPECT_EQ(Rows().front().first, 20.0);
+    EXPECT_EQ(Rows().back().first, kTopLine);
+    const QPoint at = PlotAt(0.5, 1000.0);
+    const double share = desktop::BandShareAt(at.y(), Axes());
+    const double under = 20.0 * std::pow(kTopLine / 20.0, share);
+    Wheel(at, 1, Qt::ShiftModifier);
+    const FrequencyBand band = window->ShownBand();
+    EXPECT_NEAR(std::log(band.highHz / band.lowHz), 0.8 * std::log(kTopLine / 20.0), 1e-9);
+    EXPECT_NEAR(band.lowHz * std::pow(band.highHz / band.lowHz, share), under, 1e-6 * under)
+        << "the frequency under the mouse stays under it";
+    EXPECT_NEAR(Rows()[static_cast<std::size_t>(PeakRow())].first / kToneHz, 1.0,
+                std::pow(band.highHz / band.lowHz, 1.0 / 406.0) - 1.0);
+
+    Wheel(at, 1, Qt::ControlModifier);
+    EXPECT_EQ(Shown().Count(), 409600);
+    EXPECT_EQ(window->ShownBand(), band);
+    const auto rows = Rows();
+    EXPECT_NEAR(rows[1].first / rows[0].first, rows[406].first / rows[405].first, 1e-9) << "rows in a geometric series";
+    EXPECT_NEAR(rows[static_cast<std::size_t>(PeakRow())].first / kToneHz, 1.0,
+                std::pow(band.highHz / band.lowHz, 1.0 / 406.0) - 1.0)
+        << "the span's columns made in those rows";
+}
+
+// A span zoomed to in time is analysed with the analyst's choice, as the
+// page was, and a new choice makes the span shown again with it.
+TEST_F(FrequencyZoom, AZoomInTimeKeepsTheAnalysisChoice)
+{
+    ASSERT_EQ(window->SetAnalysisChoice("--scale log --fmin 500 --fmax 2000").problem, "");
+    Wheel(PlotAt(0.5, 1000.0), 1, Qt::ControlModifier);
+    ASSERT_EQ(Shown().Count(), 409600);
+    EXPECT_TRUE(window->ShownBand().IsChosen());
+    const double rowRatio = std::pow(4.0, 1.0 / 406.0);
+    EXPECT_EQ(Rows().front().first, 500.0);
+    EXPECT_EQ(Rows().back().first, 2000.0);
+    EXPECT_NEAR(Rows()[static_cast<std::size_t>(PeakRow())].first / kToneHz, 1.0, rowRatio - 1.0);
+
+    ASSERT_EQ(window->SetAnalysisChoice("--fmin 800 --fmax 1200").problem, "");
+    EXPECT_EQ(Shown().Count(), 409600) << "the span stays";
+    EXPECT_EQ(Rows().front().first, 800.0);
+    EXPECT_EQ(PeakRow(), 203) << "1000 Hz in the middle row of 800 to 1200 Hz";
 }
 
 } // namespace
