@@ -30,4 +30,12 @@ FrequencyEnds BandBetween(FrequencyScale scale, FrequencyEnds band, double from,
     return {middle - half, middle + half};
 }
 
+BandRoom RoomAbout(FrequencyScale scale, FrequencyEnds band, BandLimits limits)
+{
+    const double low = ScaleOf(scale, band.fmin);
+    const double height = ScaleOf(scale, band.fmax) - low;
+    return {std::max(0.0, (low - ScaleOf(scale, limits.floor)) / height),
+            std::max(0.0, (ScaleOf(scale, limits.ceiling) - ScaleOf(scale, band.fmax)) / height)};
+}
+
 } // namespace analysis

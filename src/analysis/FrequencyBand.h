@@ -26,4 +26,12 @@ BandLimits BandLimitsOf(const AnalysisChoice& choice, double sampleRate, Frequen
 // narrower than the least is that least about its middle.
 FrequencyEnds BandBetween(FrequencyScale scale, FrequencyEnds band, double from, double to, BandLimits limits);
 
+// How far the limits reach below and above the band, in shares of its
+// height on the scale: where a scroll bar puts it.
+struct BandRoom {
+    double below;
+    double above;
+};
+BandRoom RoomAbout(FrequencyScale scale, FrequencyEnds band, BandLimits limits);
+
 } // namespace analysis

@@ -10,6 +10,7 @@
 #include <QRubberBand>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -27,6 +28,8 @@ constexpr double kWheelPan = 0.1;
 constexpr double kNotch = 120.0;
 // "+" and "-" halve and double the width.
 constexpr double kKeyZoom = 0.5;
+// The band bar's steps to a band's height.
+constexpr int kBandBarSteps = 1000;
 // A box narrower than this many pixels is a click, not a zoom.
 constexpr int kLeastBox = 3;
 
@@ -34,23 +37,31 @@ constexpr int kLeastBox = 3;
 
 SpanZoom::SpanZoom(AnalysisWindow& window, SurfaceWidget& surface)
     : m_window(window), m_surface(surface), m_strip(new OverviewStrip(window, surface, this)), m_bar(new QScrollBar(Qt::Horizontal, this)),
-      m_box(new QRubberBand(QRubberBand::Rectangle, &surface))
+      m_bandBar(new QScrollBar(Qt::Vertical, this)), m_box(new QRubberBand(QRubberBand::Rectangle, &surface))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_strip);
-    layout->addWidget(&surface, 1);
+    auto* beside = new QHBoxLayout;
+    beside->setSpacing(0);
+    beside->addWidget(&surface, 1);
+    beside->addWidget(m_bandBar);
+    layout->addLayout(beside, 1);
     layout->addWidget(m_bar);
     m_bar->hide();
     m_bar->setObjectName("spanBar");
+    m_bandBar->hide();
+    m_bandBar->setObjectName("bandBar");
     connect(m_bar, &QScrollBar::valueChanged, this, [this](int value) { Scrolled(value); });
+    connect(m_bandBar, &QScrollBar::valueChanged, this, [this](int value) { BandScrolled(value); });
     surface.installEventFilter(this);
 }
 
 void SpanZoom::Follow()
 {
     m_strip->Follow();
+    FollowBand();
     const std::optional<ViewSpan> span = m_window.ShownSpan();
     const QSignalBlocker quiet(m_bar);
     if (!span || span->IsWhole()) {
@@ -64,6 +75,27 @@ void SpanZoom::Follow()
     m_bar->setSingleStep(std::max(1, m_bar->pageStep() / 10));
     m_bar->setValue(static_cast<int>(span->First() / m_barUnit));
     m_bar->show();
+}
+
+void SpanZoom::FollowBand()
+{
+    const QSignalBlocker quiet(m_bandBar);
+    const platform::FrequencyBand band = m_window.ShownBand();
+    const std::optional<platform::BandRoom> room =
+        m_window.ShownSpan() && !band.IsChosen() ? m_window.View().RoomAbout(band) : std::nullopt;
+    if (!room) {
+        m_bandBar->hide();
+        return;
+    }
+    // The top of the bar is the highest frequency, as on the picture.
+    m_barBand = band;
+    m_bandAbove = room->above;
+    const double steps = std::min((room->below + room->above) * kBandBarSteps, double{INT_MAX});
+    m_bandBar->setRange(0, static_cast<int>(std::lround(steps)));
+    m_bandBar->setPageStep(kBandBarSteps);
+    m_bandBar->setSingleStep(kBandBarSteps / 10);
+    m_bandBar->setValue(static_cast<int>(std::lround(std::min(room->above * kBandBarSteps, steps))));
+    m_bandBar->show();
 }
 
 bool SpanZoom::eventFilter(QObject* watched, QEvent* event)
@@ -215,6 +247,13 @@ void SpanZoom::Show(const ViewSpan& span)
 {
     if (span != *m_window.ShownSpan())
         m_window.RequestAudioSpan(span);
+}
+
+void SpanZoom::BandScrolled(int value)
+{
+    const double up = m_bandAbove - static_cast<double>(value) / kBandBarSteps;
+    if (m_window.ShownSpan())
+        ShowBand(m_barBand, up, 1.0 + up);
 }
 
 void SpanZoom::Scrolled(int value)

@@ -23,9 +23,10 @@ class SurfaceWidget;
 // "+" and "-" about the middle, a box drawn with Ctrl+drag zooms to its
 // times and its frequencies; the wheel, the scroll bar and dragging with
 // the middle button pan. With Shift the wheel zooms the frequencies about
-// the mouse and the middle drag pans them. Each step has the view show its
-// span afresh. The bar, and the overview strip above the surface, show
-// while a part of the file is shown.
+// the mouse and the middle drag pans them, and so does a bar beside the
+// surface while they are zoomed. Each step has the view show its span
+// afresh. The bar under the surface, and the overview strip above it,
+// show while a part of the file is shown.
 class SpanZoom : public QWidget {
 public:
     SpanZoom(AnalysisWindow& window, SurfaceWidget& surface);
@@ -52,11 +53,16 @@ private:
     // The span shown over the band between two places of the band from.
     void ShowBand(const platform::FrequencyBand& from, double low, double high);
     void Scrolled(int value);
+    void BandScrolled(int value);
+    void FollowBand();
 
     AnalysisWindow& m_window;
     SurfaceWidget& m_surface;
     OverviewStrip* m_strip;
     QScrollBar* m_bar;
+    QScrollBar* m_bandBar;
+    platform::FrequencyBand m_barBand;    // the band the band bar was set by
+    double m_bandAbove = 0.0;             // ... and the room above it, in its heights
     QRubberBand* m_box;
     std::optional<QPoint> m_boxFrom;      // a box being drawn, from there
     std::optional<QPointF> m_dragFrom;    // a middle drag, from there

@@ -80,4 +80,14 @@ TEST(BandLimits, AreZeroToHalfTheRateAndALineWide)
     EXPECT_EQ(analysis::BandLimitsOf(log, 48000, {5, 19031.25}).floor, 5.0) << "the choice's own lower fmin";
 }
 
+TEST(BandRoom, IsWhatTheLimitsLeaveInSharesOfTheBand)
+{
+    const analysis::BandRoom linear = analysis::RoomAbout(FrequencyScale::Linear, {900, 1100}, kAt8k);
+    EXPECT_DOUBLE_EQ(linear.below, 4.5);
+    EXPECT_DOUBLE_EQ(linear.above, 14.5);
+    const analysis::BandRoom log = analysis::RoomAbout(FrequencyScale::Log, {200, 2000}, kLogAt48k);
+    EXPECT_DOUBLE_EQ(log.below, 1.0) << "a decade below, down to 20 Hz";
+    EXPECT_DOUBLE_EQ(log.above, std::log10(12.0)) << "24 kHz is 1.079 decades above 2 kHz";
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/AudioFiles.h"
 
 #include <QProcess>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -307,6 +308,31 @@ TEST_F(FrequencyZoom, AZoomInTimeKeepsTheAnalysisChoice)
     EXPECT_EQ(Shown().Count(), 409600) << "the span stays";
     EXPECT_EQ(Rows().front().first, 800.0);
     EXPECT_EQ(PeakRow(), 203) << "1000 Hz in the middle row of 800 to 1200 Hz";
+}
+
+// The bar beside the picture while the frequencies are zoomed: the whole
+// range 0 Hz to half the rate, a band's height a page, the top at the top.
+TEST_F(FrequencyZoom, TheBandBarPansTheFrequencies)
+{
+    QScrollBar& bar = *window->findChild<QScrollBar*>("bandBar");
+    EXPECT_FALSE(bar.isVisibleTo(window)) << "not before a frequency zoom";
+    ShowBand({900.0, 1100.0});
+    ASSERT_TRUE(bar.isVisibleTo(window));
+    // 4.5 heights below 900 Hz, 14.5 above 1100 Hz up to 4000 Hz.
+    EXPECT_EQ(bar.maximum(), 19000);
+    EXPECT_EQ(bar.pageStep(), 1000);
+    EXPECT_EQ(bar.value(), 14500);
+    bar.setValue(14000);
+    Idle();
+    EXPECT_NEAR(window->ShownBand().lowHz, 1000.0, 1e-9) << "up by half a height";
+    EXPECT_NEAR(window->ShownBand().highHz, 1200.0, 1e-9);
+    EXPECT_EQ(bar.value(), 14000);
+    bar.setValue(0);
+    Idle();
+    EXPECT_EQ(window->ShownBand(), (FrequencyBand{3800.0, 4000.0})) << "at the top, half the rate";
+    QTest::keyClick(&window->Client(), Qt::Key_F, Qt::ControlModifier);
+    Settle();
+    EXPECT_FALSE(bar.isVisibleTo(window));
 }
 
 } // namespace

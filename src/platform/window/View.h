@@ -50,6 +50,13 @@ struct FrequencyBand {
     bool operator==(const FrequencyBand&) const = default;
 };
 
+// How far a band could move below and above where it is, in shares of
+// its height on the picture's frequency scale.
+struct BandRoom {
+    double below = 0.0;
+    double above = 0.0;
+};
+
 // A span of an audio file to show in the picture's 500 columns: one
 // channel from one time to another, in seconds, its frames weighted with
 // the window of that name (as AudioStretch's), its rows over the band.
@@ -196,6 +203,13 @@ public:
         (void)band;
         (void)from;
         (void)to;
+        return std::nullopt;
+    }
+    // How far those limits reach below and above the band; nothing without
+    // an audio file shown.
+    virtual std::optional<BandRoom> RoomAbout(const FrequencyBand& band) const
+    {
+        (void)band;
         return std::nullopt;
     }
     // The plot's rectangle in the client area, for a host that maps the

@@ -161,18 +161,44 @@ platform::Rect CPELView::PlotRect() const
     return display::ComputeLayout(PictureRect(), false, m_settings.m_bShowTimeDomain != 0).plot;
 }
 
-std::optional<platform::FrequencyBand> CPELView::BandBetween(const platform::FrequencyBand& band, double from,
-                                                             double to) const
+namespace {
+
+// A band a host asks for as the analysis sees it, and how far it may reach.
+struct BandInView {
+    analysis::FrequencyEnds shown;
+    analysis::BandLimits limits;
+};
+
+std::optional<BandInView> InView(const CPELView& v, const platform::FrequencyBand& band)
 {
-    if (m_shown.kind != platform::ShownData::Kind::AudioFile || m_dSampleRate <= 0.0)
+    if (v.m_shown.kind != platform::ShownData::Kind::AudioFile || v.m_dSampleRate <= 0.0)
         return std::nullopt;
     std::string error;
     const std::optional<analysis::FrequencyEnds> chosen =
-        analysis::EndsAt(m_choice, m_dSampleRate, RefusalLanguage(*this), &error);
+        analysis::EndsAt(v.m_choice, v.m_dSampleRate, RefusalLanguage(v), &error);
     if (!chosen)
         return std::nullopt;
-    const analysis::FrequencyEnds shown = band.IsChosen() ? *chosen : analysis::FrequencyEnds{band.lowHz, band.highHz};
-    const analysis::FrequencyEnds moved = analysis::BandBetween(
-        m_choice.scale, shown, from, to, analysis::BandLimitsOf(m_choice, m_dSampleRate, *chosen));
+    return BandInView{band.IsChosen() ? *chosen : analysis::FrequencyEnds{band.lowHz, band.highHz},
+                      analysis::BandLimitsOf(v.m_choice, v.m_dSampleRate, *chosen)};
+}
+
+} // namespace
+
+std::optional<platform::FrequencyBand> CPELView::BandBetween(const platform::FrequencyBand& band, double from,
+                                                             double to) const
+{
+    const std::optional<BandInView> in = InView(*this, band);
+    if (!in)
+        return std::nullopt;
+    const analysis::FrequencyEnds moved = analysis::BandBetween(m_choice.scale, in->shown, from, to, in->limits);
     return platform::FrequencyBand{moved.fmin, moved.fmax};
+}
+
+std::optional<platform::BandRoom> CPELView::RoomAbout(const platform::FrequencyBand& band) const
+{
+    const std::optional<BandInView> in = InView(*this, band);
+    if (!in)
+        return std::nullopt;
+    const analysis::BandRoom room = analysis::RoomAbout(m_choice.scale, in->shown, in->limits);
+    return platform::BandRoom{room.below, room.above};
 }
