@@ -308,6 +308,14 @@ TEST_F(FrequencyZoom, AZoomInTimeKeepsTheAnalysisChoice)
     EXPECT_EQ(Shown().Count(), 409600) << "the span stays";
     EXPECT_EQ(Rows().front().first, 800.0);
     EXPECT_EQ(PeakRow(), 203) << "1000 Hz in the middle row of 800 to 1200 Hz";
+
+    // The whole file's columns sum up many frames each, and take a choice too.
+    QTest::keyClick(&window->Client(), Qt::Key_F, Qt::ControlModifier);
+    Settle();
+    ASSERT_EQ(window->SetAnalysisChoice("--fmin 900 --fmax 1100").problem, "");
+    EXPECT_EQ(Shown(), ViewSpan(0, kFrames, kFrames));
+    EXPECT_EQ(Rows().front().first, 900.0);
+    EXPECT_EQ(PeakRow(), 203);
 }
 
 // The bar beside the picture while the frequencies are zoomed: the whole
