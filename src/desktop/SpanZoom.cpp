@@ -5,12 +5,12 @@
 #include "desktop/OverviewStrip.h"
 #include "desktop/SurfaceWidget.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
