@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,21 @@ TEST(BandRoom, IsWhatTheLimitsLeaveInSharesOfTheBand)
     const analysis::BandRoom log = analysis::RoomAbout(FrequencyScale::Log, {200, 2000}, kLogAt48k);
     EXPECT_DOUBLE_EQ(log.below, 1.0) << "a decade below, down to 20 Hz";
     EXPECT_DOUBLE_EQ(log.above, std::log10(12.0)) << "24 kHz is 1.079 decades above 2 kHz";
+}
+
+// The labels of a band zoomed to: on a log axis narrower than a few of
+// its 1-2-5 steps, round steps of Hz; a wide one keeps 1-2-5 a decade.
+TEST(BandLabels, AreRoundStepsOfHzInANarrowLogBand)
+{
+    const std::vector<double> narrow = analysis::RoundFrequencies(FrequencyScale::Log, 900, 1100, 10);
+    ASSERT_EQ(narrow.size(), 11u);
+    for (std::size_t i = 0; i < narrow.size(); ++i)
+        EXPECT_NEAR(narrow[i], 900.0 + 20.0 * static_cast<double>(i), 1e-9) << i;
+    EXPECT_EQ(narrow, analysis::RoundFrequencies(FrequencyScale::Linear, 900, 1100, 10));
+    EXPECT_EQ(analysis::RoundFrequencies(FrequencyScale::Log, 20, 20000, 10),
+              (std::vector<double>{20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000}));
+    EXPECT_EQ(analysis::RoundFrequencies(FrequencyScale::Log, 150, 1100, 10), (std::vector<double>{200, 500, 1000}))
+        << "three of 1-2-5 are enough";
 }
 
 } // namespace
