@@ -197,6 +197,15 @@ TEST_F(FrequencyZoom, ACtrlBoxZoomsToItsTimesAndFrequencies)
     Idle();
     EXPECT_EQ(window->ShownBand(), band);
     EXPECT_NEAR(static_cast<double>(Shown().Count()), 128000.0, 2000.0);
+
+    // And one of no width the frequencies alone.
+    const ViewSpan span = Shown();
+    QTest::mousePress(&client, Qt::LeftButton, Qt::ControlModifier, PlotAt(0.5, 1050.0));
+    QTest::mouseRelease(&client, Qt::LeftButton, Qt::ControlModifier, PlotAt(0.5, 950.0));
+    Idle();
+    EXPECT_EQ(Shown(), span);
+    EXPECT_NEAR(window->ShownBand().lowHz, 950.0, 2.0 * PixelHz());
+    EXPECT_NEAR(window->ShownBand().highHz, 1050.0, 2.0 * PixelHz());
 }
 
 TEST_F(FrequencyZoom, AShiftMiddleDragPansTheFrequenciesAndTimeStepsKeepThem)
