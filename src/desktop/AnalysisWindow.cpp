@@ -225,6 +225,8 @@ void AnalysisWindow::TakeSpanPlace(const platform::AudioPlace& shown, const plat
     m_pages.emplace(shownBefore.Path(), shownBefore.Channel(), place);
     m_spanShown = true;
     TellPagesMoved();
+    // The boxes are measured on the picture shown.
+    MeasureBoxesAgain();
 }
 
 std::optional<ViewSpan> AnalysisWindow::ShownSpan() const

@@ -352,4 +352,25 @@ TEST_F(FrequencyZoom, TheBandBarPansTheFrequencies)
     EXPECT_FALSE(bar.isVisibleTo(window));
 }
 
+// Boxes are measured on the picture shown: within a band zoomed to they
+// are, reaching out of it they are listed with the reason, and wholly
+// outside it they are not drawn either.
+TEST_F(FrequencyZoom, BoxesAreMeasuredOnTheBandShown)
+{
+    window->SetBoxes({{10.0, 20.0, 800.0, 1200.0, {}}}, false);
+    Settle();
+    ASSERT_EQ(window->MeasuredBoxes().problems.size(), 1u);
+    EXPECT_EQ(window->MeasuredBoxes().problems[0], "");
+    ShowBand({900.0, 1100.0});
+    EXPECT_NE(window->MeasuredBoxes().problems[0], "") << "it reaches beyond the band shown";
+    ShowBand({700.0, 1300.0});
+    EXPECT_EQ(window->MeasuredBoxes().problems[0], "");
+    ShowBand({2000.0, 3000.0});
+    EXPECT_NE(window->MeasuredBoxes().problems[0], "");
+    const QImage withBox = window->Client().grab().toImage();
+    window->DeleteBoxes({0});
+    Settle();
+    EXPECT_EQ(window->Client().grab().toImage(), withBox) << "a box below the band is not drawn at its edge";
+}
+
 } // namespace
