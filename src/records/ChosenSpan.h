@@ -7,14 +7,15 @@
 
 #include <string>
 
-// "render --span" with the analyst's choices: the span's 500 columns made
-// from the audio file as chosen (SampleSpan), each the chosen frame at the
-// column's start where the columns are no longer than that frame, else the
-// frames that start in the column (OverviewFrames) summed up row by row,
-// by their mean power or their maximum. Only the span's part of the file is
-// read, by the threads the caller may use. frame and fft are the
-// analysis's frame and transform lengths. Returns why the file cannot be
-// read; empty when the columns are made.
+// A span with the analyst's choices, as render and the desktop's zoom make
+// it: the span's 500 columns made from the audio file as chosen
+// (SampleSpan), each the chosen frame at the column's start where the
+// columns are no longer than that frame, else the frames that start in the
+// column (OverviewFrames) summed up row by row, by their mean power or
+// their maximum. Only the span's part of the file is read, by the threads
+// the caller may use. frame and fft are the analysis's frame and transform
+// lengths. Returns why the file cannot be read; empty when the columns are
+// made.
 std::string ChosenSpanColumns(const std::string& path, int channel, const analysis::SampleSpan& span,
                               const analysis::ChosenAnalysis& analysis, int frame, int fft,
                               analysis::Summary summary, SpectrogramMatrix& out);
