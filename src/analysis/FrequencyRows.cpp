@@ -38,6 +38,7 @@ double HzOf(FrequencyScale scale, double value)
 namespace {
 
 constexpr int kSteps = kLines - 1;
+constexpr std::size_t kFewestLogLabels = 3;
 
 // Row r's place on the scale, and half a row's height there.
 double RowValue(FrequencyScale scale, double fmin, double fmax, double r)
@@ -91,7 +92,11 @@ std::vector<double> RoundFrequencies(FrequencyScale scale, double fmin, double f
             for (double m : {1.0, 2.0, 5.0})
                 if (const double f = m * decade; f >= fmin && f <= fmax && (!crowded || m == 1.0))
                     found.push_back(f);
-        return found;
+        // A band zoomed to within a few of them is labelled in round steps of Hz.
+        if (found.size() >= kFewestLogLabels)
+            return found;
+        found.clear();
+        scale = FrequencyScale::Linear;
     }
     // A round step of the scale's own (1, 2 or 5 times a power of ten), labelled at its frequency.
     const double low = ScaleOf(scale, fmin);

@@ -36,8 +36,9 @@ struct RowSource {
 std::vector<RowSource> RowSources(FrequencyScale scale, double fmin, double fmax, double binHz, int lastBin);
 
 // Round frequencies for the scale's labels between fmin and fmax: 1-2-5
-// steps per decade for log, round steps of the scale's own for mel and
-// ERB, and of Hz for linear, about `count` of them.
+// steps per decade for log (round steps of Hz where that gives fewer than
+// three, as in a band zoomed to), round steps of the scale's own for mel
+// and ERB, and of Hz for linear, about `count` of them.
 std::vector<double> RoundFrequencies(FrequencyScale scale, double fmin, double fmax, int count);
 
 } // namespace analysis

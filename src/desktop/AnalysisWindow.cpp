@@ -140,6 +140,7 @@ bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double 
         return false;
     m_pages.emplace(path, channel, *place);
     m_spanShown = false;
+    m_band = {};
     m_pageCapacity = place->capacity;
     TellPagesMoved();
     if (m_fileListener)
@@ -148,6 +149,11 @@ bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double 
 }
 
 bool AnalysisWindow::ShowAudioSpan(const ViewSpan& span)
+{
+    return ShowAudioSpan(span, ShownBand());
+}
+
+bool AnalysisWindow::ShowAudioSpan(const ViewSpan& span, const platform::FrequencyBand& band)
 {
     CancelSpan();
     if (!ShowsAudio())
@@ -158,35 +164,41 @@ bool AnalysisWindow::ShowAudioSpan(const ViewSpan& span)
     RunHandler([&] {
         place = View().OnShowAudioSpan(shown.Path(), {shown.Channel(), static_cast<double>(span.First()) / rate,
                                                       static_cast<double>(span.First() + span.Count()) / rate,
-                                                      m_audioWindow});
+                                                      m_audioWindow, band});
     });
     if (!place)
         return false;
-    TakeSpanPlace(*place);
+    TakeSpanPlace(*place, band);
     return true;
 }
 
 void AnalysisWindow::RequestAudioSpan(const ViewSpan& span)
+{
+    RequestAudioSpan(span, ShownBand());
+}
+
+void AnalysisWindow::RequestAudioSpan(const ViewSpan& span, const platform::FrequencyBand& band)
 {
     if (!ShowsAudio())
         return;
     const AudioPages shown = *m_pages;
     const double rate = shown.Place().sampleRate;
     const platform::AudioSpan asked{shown.Channel(), static_cast<double>(span.First()) / rate,
-                                    static_cast<double>(span.First() + span.Count()) / rate, m_audioWindow};
+                                    static_cast<double>(span.First() + span.Count()) / rate, m_audioWindow, band};
     SpanMaker::Make make = View().AudioSpanMaker(shown.Path(), asked);
     if (!make) {
-        ShowAudioSpan(span);
+        ShowAudioSpan(span, band);
         return;
     }
     m_requested = span;
-    m_maker->Request(std::move(make), [this, path = shown.Path()](const platform::MadeSpan& made) {
+    m_requestedBand = band;
+    m_maker->Request(std::move(make), [this, band, path = shown.Path()](const platform::MadeSpan& made) {
         m_requested.reset();
         std::optional<platform::AudioPlace> place;
         if (ShowsAudio() && m_pages->Path() == path)
             RunHandler([&] { place = View().TakeAudioSpan(path, made); });
         if (place)
-            TakeSpanPlace(*place);
+            TakeSpanPlace(*place, band);
         else
             m_zoom->Follow();
     });
@@ -203,8 +215,9 @@ int AnalysisWindow::SpansMade() const
     return m_maker->Made();
 }
 
-void AnalysisWindow::TakeSpanPlace(const platform::AudioPlace& shown)
+void AnalysisWindow::TakeSpanPlace(const platform::AudioPlace& shown, const platform::FrequencyBand& band)
 {
+    m_band = band;
     platform::AudioPlace place = shown;
     // The pages step by the span's width from now on.
     place.capacity = place.frames;
@@ -212,6 +225,8 @@ void AnalysisWindow::TakeSpanPlace(const platform::AudioPlace& shown)
     m_pages.emplace(shownBefore.Path(), shownBefore.Channel(), place);
     m_spanShown = true;
     TellPagesMoved();
+    // The boxes are measured on the picture shown.
+    MeasureBoxesAgain();
 }
 
 std::optional<ViewSpan> AnalysisWindow::ShownSpan() const
@@ -285,6 +300,9 @@ platform::ChoiceOutcome AnalysisWindow::SetAnalysisChoice(const std::string& opt
 {
     platform::ChoiceOutcome outcome;
     RunHandler([&] { outcome = View().SetAnalysisChoice(options); });
+    // A span is made again from its file with the choice, over the choice's own band.
+    if (outcome.problem.empty() && m_spanShown && ShowsAudio())
+        ShowAudioSpan(*ShownSpan(), {});
     return outcome;
 }
 

@@ -57,14 +57,17 @@ public:
     // false, and the pages stay, when the view did not take it.
     bool OpenAudioFile(const std::string& path, int channel = 0, double startSeconds = 0.0);
     // Shows a span of the file the window pages through, zoomed or panned
-    // to: the pages are then spans of its width (Ctrl+PageUp/PageDown step
-    // by it). false, and all stays, when no file is shown or the view did
-    // not take it.
+    // to, its rows over a band (the band shown unless given): the pages
+    // are then spans of its width (Ctrl+PageUp/PageDown step by it).
+    // false, and all stays, when no file is shown or the view did not take
+    // it.
     bool ShowAudioSpan(const ViewSpan& span);
+    bool ShowAudioSpan(const ViewSpan& span, const platform::FrequencyBand& band);
     // The same made on a thread (SpanMaker) and shown when it is made, as
     // zooming and panning ask for it; a newer request, or any other stretch
     // loaded meanwhile, cancels it.
     void RequestAudioSpan(const ViewSpan& span);
+    void RequestAudioSpan(const ViewSpan& span, const platform::FrequencyBand& band);
     bool SpanPending() const { return m_requested.has_value(); }
     // Spans the thread has made so far (those shown and those a newer
     // request dropped).
@@ -73,6 +76,10 @@ public:
     // the span asked for while it is being made; nothing while it shows no
     // file.
     std::optional<ViewSpan> ShownSpan() const;
+    // The band of frequencies the rows show, or the one asked for while it
+    // is being made: the analysis choice's until a frequency zoom, and
+    // again after a page or file is loaded or another choice taken.
+    platform::FrequencyBand ShownBand() const { return m_requested ? m_requestedBand : m_band; }
     // The stretch shown from another time on: a page, or a span of the
     // width shown.
     bool MoveAudioTo(double startSeconds);
@@ -172,7 +179,7 @@ private:
     void ShowTitle();
     // After another stretch was loaded: the zoom's controls, the listeners.
     void TellPagesMoved();
-    void TakeSpanPlace(const platform::AudioPlace& shown);
+    void TakeSpanPlace(const platform::AudioPlace& shown, const platform::FrequencyBand& band);
     void CancelSpan();
 
     // A view handler: kept from closing the window, exceptions reported,
@@ -221,6 +228,8 @@ private:
     bool m_spanShown = false;   // a zoomed span, not a page
     std::int64_t m_pageCapacity = 0;
     std::optional<ViewSpan> m_requested;   // being made
+    platform::FrequencyBand m_requestedBand;   // ... over this band
+    platform::FrequencyBand m_band;            // the band shown
     SpanZoom* m_zoom;           // the surface's frame, owned by the sub-window
     SpanMaker* m_maker;         // owned by the sub-window
     platform::ShownData m_shown;   // as the last handler left it

@@ -83,6 +83,12 @@ platform::Rect PixelsOf(const platform::PictureBox& box, const platform::Picture
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
+double BandShareAt(int y, const platform::PictureAxes& a)
+{
+    const double rows = static_cast<double>(a.rowHz.size());
+    return static_cast<double>(a.plot.bottom - y) * rows / a.plot.Height() / (rows - 1.0);
+}
+
 BoxHit HitBox(const std::vector<platform::PictureBox>& boxes, const platform::PictureAxes& axes, platform::Point at)
 {
     for (int i = static_cast<int>(boxes.size()) - 1; i >= 0; --i) {

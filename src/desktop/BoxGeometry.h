@@ -26,6 +26,11 @@ platform::Point PointOf(double seconds, double hz, const platform::PictureAxes& 
 
 platform::Rect PixelsOf(const platform::PictureBox& box, const platform::PictureAxes& axes);
 
+// Where a point's height lies in the band shown, on the picture's scale:
+// 0 at the bottom row's centre, 1 at the top row's (the rows stand evenly
+// on the scale), below 0 and above 1 beyond them.
+double BandShareAt(int y, const platform::PictureAxes& axes);
+
 struct BoxHit {
     int index = -1;       // -1: no box there
     unsigned edges = 0;   // kWholeBox inside, else the edges gripped

@@ -56,9 +56,9 @@ HostTexts ChineseTexts()
     t.nextPage = "下一页";
     t.nextPageTip = "显示音频文件的下一页：当前一段之后的一个窗口长的样本";
     t.wholeFile = "整个文件";
-    t.wholeFileTip = "在图中显示整个音频文件（Ctrl+F）";
+    t.wholeFileTip = "在图中显示整个音频文件，频率回到分析设置的范围（Ctrl+F）";
     t.pageSize = "原始大小";
-    t.pageSizeTip = "回到一个窗口长的一页，从所显示的一段的开始（Ctrl+2）";
+    t.pageSizeTip = "回到一个窗口长的一页，从所显示的一段的开始，频率回到分析设置的范围（Ctrl+2）";
     t.pageStart = "起始";
     t.pageStartUnit = " 秒";
     t.pageStartTip = "音频文件从第几秒起显示：输入后按回车";
@@ -171,9 +171,9 @@ HostTexts EnglishTexts()
     t.nextPage = "Next page";
     t.nextPageTip = "Show the audio file's next page: a window's worth of samples after this one";
     t.wholeFile = "Whole file";
-    t.wholeFileTip = "Show the whole audio file in the picture (Ctrl+F)";
+    t.wholeFileTip = "Show the whole audio file in the picture, over the analysis choice's frequencies (Ctrl+F)";
     t.pageSize = "Original size";
-    t.pageSizeTip = "Back to a page of a window's worth, from the start of the span shown (Ctrl+2)";
+    t.pageSizeTip = "Back to a page of a window's worth, from the start of the span shown, over the analysis choice's frequencies (Ctrl+2)";
     t.pageStart = "From";
     t.pageStartUnit = " s";
     t.pageStartTip = "The time the audio file is shown from, in seconds: type it and press Enter";

@@ -1,7 +1,8 @@
 // Back from any zoom in one key each: "整个文件" (Ctrl+F) shows the whole
 // audio file in the picture, "原始大小" (Ctrl+2) the page of a window's
-// capacity from where the span shown starts, as paging loads it. Both sit
-// on the host's bar after the paging.
+// capacity from where the span shown starts, as paging loads it; both over
+// the analysis choice's own band of frequencies. Both sit on the host's bar
+// after the paging.
 
 #include "desktop/AnalysisWindow.h"
 #include "desktop/HostTexts.h"
@@ -33,7 +34,7 @@ void MainWindow::BuildZoomItems()
     connect(m_wholeFile, &QAction::triggered, this, [this] {
         AnalysisWindow* window = ActiveAnalysisWindow();
         if (const std::optional<ViewSpan> span = window ? window->ShownSpan() : std::nullopt)
-            window->ShowAudioSpan(span->Whole());
+            window->ShowAudioSpan(span->Whole(), {});
     });
     connect(m_pageSize, &QAction::triggered, this, [this] {
         if (AnalysisWindow* window = ActiveAnalysisWindow())

@@ -57,8 +57,9 @@ void DrawSelectionBoxes(platform::DrawContext& dc, const PictureInput& in, const
     const double endSeconds = in.params.startSeconds + kColumns * columnSeconds;
     for (std::size_t i = 0; i < in.params.boxes.size(); ++i) {
         const analysis::SelectionBox& box = in.params.boxes[i];
-        // A box of another stretch of the file is not shown as a sliver at the edge.
-        if (box.end <= in.params.startSeconds || box.begin >= endSeconds)
+        // A box of another stretch of the file, or of another band, is not shown as a sliver at the edge.
+        if (box.end <= in.params.startSeconds || box.begin >= endSeconds || box.high <= RowHz(in, 0)
+            || box.low > RowHz(in, kLines - 1))
             continue;
         const int left = x(box.begin), right = x(box.end);
         const int top = y(box.high), bottom = y(box.low);

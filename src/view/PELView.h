@@ -73,6 +73,9 @@ public:
                                                                         const platform::AudioSpan& span) const override;
     std::optional<platform::AudioPlace> TakeAudioSpan(const std::string& path,
                                                       const platform::MadeSpan& made) override;
+    std::optional<platform::FrequencyBand> BandBetween(const platform::FrequencyBand& band, double from,
+                                                       double to) const override;
+    std::optional<platform::BandRoom> RoomAbout(const platform::FrequencyBand& band) const override;
     platform::Rect PlotRect() const override;
     std::function<platform::Bitmap()> AudioOverviewMaker(const std::string& path, int channel,
                                                          int rows) const override;

@@ -1,7 +1,7 @@
 // The columns of a chosen span of one frame each from the samples the
 // span's load already holds: the file is not read again.
 
-#include "cli/render/ChosenSpan.h"
+#include "records/ChosenSpan.h"
 
 #include "analysis/AnalysisChoice.h"
 #include "platform/text/LanguageText.h"

@@ -3,7 +3,7 @@
 
 #include "analysis/ChosenColumns.h"
 #include "analysis/LongTermProfile.h"
-#include "cli/render/ChosenSpan.h"
+#include "records/ChosenSpan.h"
 #include "platform/media/AudioFile.h"
 #include "platform/text/Text.h"
 #include "records/AudioRecord.h"

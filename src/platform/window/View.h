@@ -40,14 +40,32 @@ struct AudioStretch {
     std::string window = "rect";
 };
 
+// The band of frequencies a host zooms the picture's rows to, in Hz;
+// highHz 0: the band of the view's analysis choice.
+struct FrequencyBand {
+    double lowHz = 0.0;
+    double highHz = 0.0;
+
+    bool IsChosen() const { return highHz == 0.0; }
+    bool operator==(const FrequencyBand&) const = default;
+};
+
+// How far a band could move below and above where it is, in shares of
+// its height on the picture's frequency scale.
+struct BandRoom {
+    double below = 0.0;
+    double above = 0.0;
+};
+
 // A span of an audio file to show in the picture's 500 columns: one
 // channel from one time to another, in seconds, its frames weighted with
-// the window of that name (as AudioStretch's).
+// the window of that name (as AudioStretch's), its rows over the band.
 struct AudioSpan {
     int channel = 0;
     double fromSeconds = 0.0;
     double toSeconds = 0.0;
     std::string window = "rect";
+    FrequencyBand band;
 };
 
 // A span a view has made apart from itself, for it to show (TakeAudioSpan).
@@ -174,6 +192,25 @@ public:
         (void)channel;
         (void)rows;
         return {};
+    }
+    // The band from `from` to `to` shares of `band`'s height on the
+    // picture's frequency scale (0 its bottom row, 1 its top row; beyond
+    // them to widen it), in either order, as the view's analysis can show
+    // it: from 0 Hz (the first line on a log scale) to half the rate, and
+    // at least a line's spacing wide. Nothing without an audio file shown.
+    virtual std::optional<FrequencyBand> BandBetween(const FrequencyBand& band, double from, double to) const
+    {
+        (void)band;
+        (void)from;
+        (void)to;
+        return std::nullopt;
+    }
+    // How far those limits reach below and above the band; nothing without
+    // an audio file shown.
+    virtual std::optional<BandRoom> RoomAbout(const FrequencyBand& band) const
+    {
+        (void)band;
+        return std::nullopt;
     }
     // The plot's rectangle in the client area, for a host that maps the
     // mouse to times and lines; empty where the view draws none.

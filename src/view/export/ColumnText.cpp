@@ -13,7 +13,9 @@ std::string CPELView::SelectionText() const
     text += '\n';
     const SpectrogramMatrix::ConstColumnSpan levels = m_dSpectrogram.Column(m_nCursorCol);
     for (int j = 0; j < kLines; ++j) {
-        exporttext::AppendNumber(text, exporttext::LineFrequency(j, m_dSampleRate));
+        // The row's centre, as the readout gives it, where the rows are chosen or zoomed.
+        exporttext::AppendNumber(text, m_chosen.rowsChosen ? m_chosen.rows[static_cast<std::size_t>(j)]
+                                                           : exporttext::LineFrequency(j, m_dSampleRate));
         text += '\t';
         exporttext::AppendLevel(text, levels[j]);
         text += '\n';

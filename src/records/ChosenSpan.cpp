@@ -1,4 +1,4 @@
-#include "cli/render/ChosenSpan.h"
+#include "records/ChosenSpan.h"
 
 #include "platform/media/AudioFile.h"
 #include "platform/speed/FirstFailure.h"
