@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -133,6 +134,42 @@ TEST(PngImage, PicturesInTurnOnOneThreadEachGetTheirOwnFile)
         const std::optional<Bitmap> decoded = DecodeWithLibpng(*png);
         ASSERT_TRUE(decoded) << "picture " << i;
         EXPECT_TRUE(*decoded == pictures[i]) << "picture " << i;
+    }
+}
+
+// Pictures of many strips of image data, indexed and RGB, make the same
+// file whether their strips are compressed on the calling thread or on
+// threads side by side, and libpng reads it to the very picture.
+TEST(PngImage, StripsSideBySideMakeTheFileOfOneThread)
+{
+    const auto picture = [](int width, int height, int colours) {
+        Bitmap bitmap(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                bitmap.Set(x, y, static_cast<Pixel>(0x400000 + 0x0103 * ((x * x + 7 * y * y + x * y) % colours)));
+        return bitmap;
+    };
+    const struct {
+        const char* name;
+        Bitmap bitmap;
+    } cases[] = {{"export picture, indexed", picture(1280, 900, 240)}, {"RGB, rows not in whole strips", picture(701, 333, 1000)}};
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<std::vector<unsigned char>> alone = EncodePng(c.bitmap, &error);
+        ASSERT_TRUE(alone) << c.name << ": " << error;
+        const std::optional<Bitmap> decoded = DecodeWithLibpng(*alone);
+        ASSERT_TRUE(decoded) << c.name;
+        EXPECT_TRUE(*decoded == c.bitmap) << c.name;
+        for (const int threads : {2, 8}) {
+            const PartRunner onThreads = [threads](int count, const std::function<void(int, int)>& work) {
+                std::vector<std::thread> running;
+                for (int t = 0; t < threads; ++t)
+                    running.emplace_back(work, count * t / threads, count * (t + 1) / threads);
+                for (std::thread& thread : running)
+                    thread.join();
+            };
+            EXPECT_EQ(EncodePng(c.bitmap, &error, onThreads), alone) << c.name << ", " << threads << " threads";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gfx/PngImage.h"
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/DeflateStrips.h"
 #include "platform/speed/Sanitizers.h"
 
 #include <libdeflate.h>
@@ -12,19 +13,19 @@
 #include <optional>
 
 // The file is written here chunk by chunk (signature, IHDR, sRGB, PLTE for
-// an indexed image, one IDAT, IEND), its image data compressed in one call
-// of libdeflate at its fastest level. Through libpng's simplified writer,
-// zlib at level 3 (its fast setting), the export picture of a recording of
-// tones over noise (1280 x 900, 248 colours) took 12-13 ms to compress into
-// 298 KB; here 5.4 ms into 305 KB. The header, the colour table and the
-// pixels are those libpng wrote.
+// an indexed image, one IDAT, IEND), its image data compressed by libdeflate
+// at its fastest level, in strips that may go side by side
+// (DeflateStrips.h). Through libpng's simplified writer, zlib at level 3
+// (its fast setting), the export picture of a recording of tones over noise
+// (1280 x 900, 248 colours) took 12-13 ms to compress into 298 KB; in one
+// call of libdeflate 5.4 ms into 305 KB. The header, the colour table and
+// the pixels are those libpng wrote.
 
 namespace platform {
 
 namespace {
 
 constexpr std::size_t kPaletteSize = 256;
-constexpr int kCompressionLevel = 1;
 
 // Header fields: colour types and the filter of each row (none); the
 // compression, filter and interlace methods are 0, the only ones there are.
@@ -166,11 +167,6 @@ void RgbRows(const Bitmap& bitmap, ImageRows& rows)
     }
 }
 
-struct CompressorFree {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
-
 // Bytes put one after the other into storage that is left uninitialised,
 // so that only the pages the file fills are touched.
 class ByteWriter {
@@ -236,16 +232,16 @@ void PutChunk(ByteWriter& out, const char (&type)[5], const unsigned char* data,
     out.EndChunk(typeAt);
 }
 
-// What encoding a picture needs besides the picture: the rows, the
-// compressor and the file as it is put together.
+// What encoding a picture needs besides the picture: the rows and the
+// file as it is put together.
 struct Scratch {
     ImageRows rows;
-    Compressor compressor;
     ByteWriter file;
 };
 
-// A thread keeps its scratch from one picture to the next. Made afresh for
-// each, the compressor and some 2.5 MB of buffers cost a batch of export
+// A thread keeps its scratch from one picture to the next (and its
+// compressor, DeflateStrips.cpp). Made afresh for each, the compressor and
+// some 2.5 MB of buffers cost a batch of export
 // pictures 460 page faults and about 1 ms a picture. Under the
 // sanitizers every picture has a scratch of its own, so that they see each
 // buffer's bounds and lifetime.
@@ -259,18 +255,13 @@ Scratch& ScratchOfThisPicture(std::optional<Scratch>& own)
     }
 }
 
-// The whole file, the image data compressed straight into its IDAT chunk.
-std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch& scratch, std::string* error)
+// The whole file, the image data compressed straight into its IDAT chunk,
+// its strips run by runParts.
+std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch& scratch, const PartRunner& runParts,
+                                                  std::string* error)
 {
     const ImageRows& rows = scratch.rows;
-    if (!scratch.compressor)
-        scratch.compressor.reset(libdeflate_alloc_compressor(kCompressionLevel));
-    libdeflate_compressor* const compressor = scratch.compressor.get();
-    if (!compressor) {
-        *error = "压缩程序没有内存";
-        return std::nullopt;
-    }
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, rows.bytes.size());
+    const std::size_t bound = DeflateStripsBound(rows.bytes.size());
     ByteWriter& out = scratch.file;
     out.Restart(sizeof kSignature + 5 * kChunkFrame + kHeaderSize + 1 + 3 * rows.palette.size() + bound);
     out.Put(kSignature, sizeof kSignature);
@@ -299,10 +290,9 @@ std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch&
     out.Skip(4);
     const std::size_t typeAt = out.Size();
     out.Put(reinterpret_cast<const unsigned char*>("IDAT"), 4);
-    const std::size_t streamSize = libdeflate_zlib_compress(compressor, rows.bytes.data(), rows.bytes.size(),
-                                                            out.End(), out.Room() - 2 * kChunkFrame);
+    const std::size_t streamSize = DeflateInStrips(rows.bytes.data(), rows.bytes.size(), out.End(), runParts);
     if (streamSize == 0) {
-        *error = "图像数据超出了压缩程序给的上限";
+        *error = "压缩程序没有内存";
         return std::nullopt;
     }
     out.Skip(streamSize);
@@ -315,7 +305,8 @@ std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch&
 
 } // namespace
 
-std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::string* error)
+std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::string* error,
+                                                    const PartRunner& runParts)
 {
     if (bitmap.IsNull()) {
         *error = "图像是空的";
@@ -325,7 +316,7 @@ std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::s
     Scratch& scratch = ScratchOfThisPicture(own);
     if (!IndexedRows(bitmap, scratch.rows))
         RgbRows(bitmap, scratch.rows);
-    return PngFile(bitmap, scratch, error);
+    return PngFile(bitmap, scratch, runParts, error);
 }
 
 } // namespace platform
