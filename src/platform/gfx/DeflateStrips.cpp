@@ -236,7 +236,8 @@ std::size_t StoredPiece(const unsigned char* data, std::size_t size, bool last, 
     out[2] = static_cast<unsigned char>(size >> 8);
     out[3] = static_cast<unsigned char>(~size);
     out[4] = static_cast<unsigned char>(~size >> 8);
-    std::memcpy(out + kStoredFrame, data, size);
+    if (size > 0)   // no data may come as a null pointer
+        std::memcpy(out + kStoredFrame, data, size);
     return kStoredFrame + size;
 }
 
