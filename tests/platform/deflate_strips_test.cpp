@@ -16,13 +16,13 @@ namespace {
 // of its own.
 PartRunner OnThreads(int threads)
 {
-    return [threads](int count, const std::function<void(int, int)>& work) {
-        std::vector<std::thread> running;
-        for (int t = 0; t < threads; ++t)
-            running.emplace_back(work, count * t / threads, count * (t + 1) / threads);
-        for (std::thread& thread : running)
-            thread.join();
-    };
+    return {threads, [threads](int count, const std::function<void(int, int)>& work) {
+                std::vector<std::thread> running;
+                for (int t = 0; t < threads; ++t)
+                    running.emplace_back(work, count * t / threads, count * (t + 1) / threads);
+                for (std::thread& thread : running)
+                    thread.join();
+            }};
 }
 
 std::vector<unsigned char> Compressed(const std::vector<unsigned char>& data, const PartRunner& runParts)

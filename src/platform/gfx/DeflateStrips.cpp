@@ -321,10 +321,7 @@ std::size_t DeflateInStrips(const unsigned char* data, std::size_t size, unsigne
             offset += lengths[i];
         }
     };
-    if (runParts)
-        runParts(strips, work);
-    else
-        work(0, strips);
+    runParts(strips, work);
     if (failed)
         return 0;
 

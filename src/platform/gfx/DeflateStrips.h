@@ -1,14 +1,10 @@
 #pragma once
 
+#include "platform/speed/PartRunner.h"
+
 #include <cstddef>
-#include <functional>
 
 namespace platform {
-
-// Runs work(begin, end) over [0, count), each index once, on as many
-// threads as the caller likes, and returns when all is done. Empty: the
-// calling thread does it all.
-using PartRunner = std::function<void(int count, const std::function<void(int, int)>& work)>;
 
 // Data compressed as one zlib stream in strips of kDeflateStripBytes, each
 // compressed on its own (so that strips can be compressed side by side)

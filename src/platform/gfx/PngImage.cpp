@@ -6,7 +6,9 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -108,25 +110,22 @@ void PackIndices(ImageRows& rows, int width, int height, int bits)
     rows.bitDepth = static_cast<unsigned char>(bits);
 }
 
-// A picture of at most 256 colours as indices into its colour table; as an
-// indexed image it is a third of the data to compress. False past 256
-// colours. Equal neighbours are the rule, so the last colour is tried first.
-bool IndexedRows(const Bitmap& bitmap, ImageRows& rows)
+// Rows [first, end) of the bitmap as indices into a colour table of their
+// own, from out on; false past 256 colours. Equal neighbours are the rule,
+// so the last colour is tried first.
+bool IndexedBand(const Bitmap& bitmap, int first, int end, unsigned char* out, ColourTable& table)
 {
-    rows.bytes.resize(static_cast<std::size_t>(bitmap.Width() + 1) * bitmap.Height());
-    unsigned char* out = rows.bytes.data();
-    ColourTable table;
-    Pixel last = bitmap.At(0, 0);
-    unsigned char lastIndex = *table.IndexOf(last);
     const int width = bitmap.Width();
-    for (int y = 0; y < bitmap.Height(); ++y) {
+    Pixel last = bitmap.At(0, first);
+    unsigned char lastIndex = *table.IndexOf(last);
+    for (int y = first; y < end; ++y) {
         const Pixel* row = bitmap.Row(y);
         *out++ = kFilterNone;
         // A row like the one above takes its indices, and `last` is its last
         // pixel still. A spectral line is two pixel rows high or so and the
         // margins are blank, so half the rows of the export picture are
         // such, and its encoding takes 0.2 ms less.
-        if (y > 0 && std::memcmp(row, bitmap.Row(y - 1), width * sizeof(Pixel)) == 0) {
+        if (y > first && std::memcmp(row, bitmap.Row(y - 1), width * sizeof(Pixel)) == 0) {
             std::memcpy(out, out - (width + 1), width);
             out += width;
             continue;
@@ -142,10 +141,77 @@ bool IndexedRows(const Bitmap& bitmap, ImageRows& rows)
             *out++ = lastIndex;
         }
     }
-    rows.palette = table.Colours();
+    return true;
+}
+
+// Band `band` of `bands` about equal bands of the picture's rows: rows
+// [first, end).
+struct Band {
+    int first, end;
+};
+Band BandOf(int band, int bands, int height)
+{
+    return {height * band / bands, height * (band + 1) / bands};
+}
+
+// Bands of rows indexed side by side need this many threads: the second
+// pass that gives a band the picture's indices costs about what the bands
+// save on fewer. The export picture took 0.55 ms in one band, 0.61 in 2,
+// 0.50 in 3, 0.41 in 4 and 0.29 in 8.
+constexpr int kLeastBandThreads = 4;
+
+// A picture of at most 256 colours as indices into its colour table; as an
+// indexed image it is a third of the data to compress. False past 256
+// colours. With threads enough the rows are indexed in a band for each
+// thread, each band with a table of its own; the bands' tables then make
+// the picture's, in the order the colours first appear, and a band whose
+// colours came in another order takes the picture's indices.
+bool IndexedRows(const Bitmap& bitmap, const PartRunner& runParts, ImageRows& rows)
+{
+    const int width = bitmap.Width();
+    const int height = bitmap.Height();
+    const std::size_t rowBytes = static_cast<std::size_t>(width) + 1;
+    rows.bytes.resize(rowBytes * height);
+    const int bands = runParts.threads >= kLeastBandThreads ? std::min(runParts.threads, height) : 1;
+    std::vector<ColourTable> tables(static_cast<std::size_t>(bands));
+    std::atomic<bool> tooMany{false};
+    runParts(bands, [&](int begin, int end) {
+        for (int b = begin; b < end; ++b) {
+            const Band band = BandOf(b, bands, height);
+            if (!IndexedBand(bitmap, band.first, band.end, rows.bytes.data() + band.first * rowBytes, tables[b]))
+                tooMany = true;
+        }
+    });
+    if (tooMany)
+        return false;
+
+    ColourTable& picture = tables[0];
+    std::vector<std::array<unsigned char, kPaletteSize>> indexOf(static_cast<std::size_t>(bands));
+    std::vector<char> reindexed(static_cast<std::size_t>(bands), false);
+    for (int b = 1; b < bands; ++b) {
+        const std::vector<Pixel>& colours = tables[b].Colours();
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const std::optional<unsigned char> index = picture.IndexOf(colours[i]);
+            if (!index)
+                return false;
+            indexOf[b][i] = *index;
+            reindexed[b] = reindexed[b] || *index != i;
+        }
+    }
+    runParts(bands, [&](int begin, int end) {
+        for (int b = begin; b < end; ++b) {
+            const Band band = BandOf(b, bands, height);
+            for (int y = band.first; reindexed[b] && y < band.end; ++y) {
+                unsigned char* row = rows.bytes.data() + y * rowBytes + 1;
+                for (int x = 0; x < width; ++x)
+                    row[x] = indexOf[b][row[x]];
+            }
+        }
+    });
+    rows.palette = picture.Colours();
     rows.bitDepth = 8;
     if (const int bits = IndexBits(rows.palette.size()); bits < 8)
-        PackIndices(rows, bitmap.Width(), bitmap.Height(), bits);
+        PackIndices(rows, width, height, bits);
     return true;
 }
 
@@ -314,7 +380,7 @@ std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::s
     }
     std::optional<Scratch> own;
     Scratch& scratch = ScratchOfThisPicture(own);
-    if (!IndexedRows(bitmap, scratch.rows))
+    if (!IndexedRows(bitmap, runParts, scratch.rows))
         RgbRows(bitmap, scratch.rows);
     return PngFile(bitmap, scratch, runParts, error);
 }
