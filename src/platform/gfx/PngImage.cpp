@@ -73,10 +73,35 @@ private:
     std::vector<Pixel> m_colours;
 };
 
+// Bytes that are written whole once made, so left uninitialised: the rows
+// of a picture, which its bands write side by side, each touching its own
+// fresh pages, rather than one thread clearing them all first (0.3-0.6 ms
+// for the export picture's 1.15 MB in a fresh process). Storage with room
+// already is kept; what it held is kept only when it shrinks.
+class WrittenBytes {
+public:
+    void resize(std::size_t size)
+    {
+        if (size > m_capacity) {
+            m_bytes.reset(new unsigned char[size]);
+            m_capacity = size;
+        }
+        m_size = size;
+    }
+    unsigned char* data() { return m_bytes.get(); }
+    const unsigned char* data() const { return m_bytes.get(); }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::unique_ptr<unsigned char[]> m_bytes;
+    std::size_t m_capacity = 0;
+    std::size_t m_size = 0;
+};
+
 // The image data as it goes to the compressor: each row a filter byte and
 // its pixels.
 struct ImageRows {
-    std::vector<unsigned char> bytes;
+    WrittenBytes bytes;
     std::vector<Pixel> palette;   // empty for RGB rows
     unsigned char bitDepth = 8;   // bits per index or per colour channel
 };
@@ -156,9 +181,13 @@ Band BandOf(int band, int bands, int height)
 
 // Bands of rows indexed side by side need this many threads: the second
 // pass that gives a band the picture's indices costs about what the bands
-// save on fewer. The export picture took 0.55 ms in one band, 0.61 in 2,
-// 0.50 in 3, 0.41 in 4 and 0.29 in 8.
+// save on fewer. The export picture took 0.55 ms in one band, 0.61 on 2
+// threads, 0.50 on 3, 0.41 on 4 and 0.29-0.30 on 8 (a band or four a
+// thread).
 constexpr int kLeastBandThreads = 4;
+// A few bands a thread, so that one whose thread the system puts aside
+// for a while holds the others up less.
+constexpr int kBandsPerThread = 4;
 
 // A picture of at most 256 colours as indices into its colour table; as an
 // indexed image it is a third of the data to compress. False past 256
@@ -172,7 +201,7 @@ bool IndexedRows(const Bitmap& bitmap, const PartRunner& runParts, ImageRows& ro
     const int height = bitmap.Height();
     const std::size_t rowBytes = static_cast<std::size_t>(width) + 1;
     rows.bytes.resize(rowBytes * height);
-    const int bands = runParts.threads >= kLeastBandThreads ? std::min(runParts.threads, height) : 1;
+    const int bands = runParts.threads >= kLeastBandThreads ? std::min(kBandsPerThread * runParts.threads, height) : 1;
     std::vector<ColourTable> tables(static_cast<std::size_t>(bands));
     std::atomic<bool> tooMany{false};
     runParts(bands, [&](int begin, int end) {
