@@ -83,6 +83,24 @@ TEST(LibrariesLoaded, APictureWithItsFacesRememberedLoadsNoFontconfig)
     EXPECT_EQ(remembered.out.find("libexpat"), std::string::npos) << remembered.out;
 }
 
+// The analyses beyond the classic picture transform with FFTW, which the
+// default picture never loads.
+TEST(LibrariesLoaded, OnlyAChosenAnalysisLoadsFftw)
+{
+    TempCurrentDir dir;
+    ASSERT_EQ(RunCommand("sox -n -r 8000 tone.flac synth 0.5 sine 1000 2>&1").status, 0);
+    const auto render = [](const std::string& options) {
+        return RunCommand("LD_DEBUG=libs '" + (kBuildTree / "pel-cli").string() + "' render tone.flac " + options
+                          + " 2>&1 >/dev/null");
+    };
+    const CommandRun classic = render("-o classic.bmp");
+    ASSERT_EQ(classic.status, 0) << classic.out;
+    EXPECT_EQ(classic.out.find("libfftw3"), std::string::npos) << classic.out;
+    const CommandRun chosen = render("--fft 2048 -o chosen.bmp");
+    ASSERT_EQ(chosen.status, 0) << chosen.out;
+    EXPECT_NE(chosen.out.find("find library=libfftw3.so.3"), std::string::npos) << chosen.out;
+}
+
 struct LoadCase {
     const char* name;
     const char* program;   // in bin/ of the install, or at the top of the build tree
@@ -94,16 +112,18 @@ void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 // The libraries the framework opens with dlopen by their sonames
 // (platform/media/SoundFileLibrary.cpp, platform/audio/PulseLibrary.cpp,
-// platform/gfx/FontconfigLibrary.cpp).
-const char* const kOpenedLibraries[] = {"libsndfile.so.1", "libpulse.so.0", "libfontconfig.so.1"};
+// platform/gfx/FontconfigLibrary.cpp, analysis/RealTransform.cpp).
+const char* const kOpenedLibraries[] = {"libsndfile.so.1", "libpulse.so.0", "libfontconfig.so.1", "libfftw3.so.3"};
 
 // The cases: a script, a render of an audio file (its picture's face found
-// through fontconfig, for no run remembers faces here), a live run of the
+// through fontconfig, for no run remembers faces here) and one with a
+// chosen transform length (through FFTW), a live run of the
 // generator and of the sound card (with no server to reach), the desktop
 // offscreen, brought up and closed.
 const LoadCase kCases[] = {
     {"cli_script", "pel-cli", "<<'END'\nparams name=Dec testno=1 path=.\nrun 5\nstate\nEND", ""},
     {"cli_render", "pel-cli", "render tone.flac -o picture.bmp", "libsndfile.so.1 libfontconfig.so.1"},
+    {"cli_render_chosen", "pel-cli", "render tone.flac --fft 2048 -o picture.bmp", "libfftw3.so.3"},
     {"live_generator", "pel-live", "--seconds 0", ""},
     {"live_sound_card", "pel-live", "--device 800 --seconds 0", "libpulse.so.0"},
     {"desktop", "pel",
