@@ -21,8 +21,9 @@
 // the stream to a byte boundary, and the flag of the strip's block is
 // cleared; the next strip begins there. A strip whose end cannot be told
 // for sure (a stream of several blocks, a fixed code, an end-of-block code
-// that fits the padding at two places) is stored as it is. One zlib header
-// goes before the strips and the Adler-32 of all the data after them.
+// that fits the padding at two places) is halved, down to pieces of 2 KB
+// that are stored as they are. One zlib header goes before the strips and
+// the Adler-32 of all the data after them.
 //
 // The strip size is libdeflate's block at its fastest level, so one thread
 // compressing the strips in turn does the work the whole stream takes: the
