@@ -9,7 +9,12 @@
 # Depends beyond what the links show: libpulse0 and libsndfile1, which the
 # framework opens with dlopen when a run first records or plays, or an audio
 # file is read (PulseLibrary.cpp, SoundFileLibrary.cpp); libsndfile reads
-# MP3 files, one of the audio files taken, from 1.1.0 on; fonts-arphic-uming,
+# MP3 files, one of the audio files taken, from 1.1.0 on; libfontconfig1,
+# opened when the faces remembered from an earlier run no longer hold
+# (FontconfigLibrary.cpp), from the version that has every function called
+# (its symbols file says 2.12.6); libfftw3-double3, opened when an analysis
+# beyond the classic picture first transforms (RealTransform.cpp), from the
+# version dpkg-shlibdeps gave while it was linked; fonts-arphic-uming,
 # the serif face with CJK glyphs that the picture's texts are drawn in
 # (fontconfig finds it by name). The desktop recommends Qt's Chinese
 # translations for Qt's own dialogs and Qt's Wayland platform, without which

@@ -1,6 +1,7 @@
 #include "records/SignalLoad.h"
 
 #include "analysis/Columns.h"
+#include "analysis/RealTransform.h"
 #include "platform/media/AudioFile.h"
 #include "platform/speed/FirstFailure.h"
 #include "platform/speed/ParallelParts.h"
@@ -83,6 +84,9 @@ private:
 std::string SummariseColumns(const std::string& path, const AudioChoice& choice, analysis::Summary summary,
                              const analysis::OverviewFrames& frames, std::int64_t first, Signal& signal)
 {
+    // The columns' transforms go to threads: FFTW is loaded here, where a failure can be told.
+    if (std::string error; !analysis::LoadRealTransform(&error))
+        return error;
     platform::FirstFailure failure;
     const auto fail = [&](std::string error) { failure.Set(std::move(error)); };
     // A piece opens the file again for itself: a handle of the library reads

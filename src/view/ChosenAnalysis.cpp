@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisTexts.h"
 #include "analysis/ChosenColumns.h"
+#include "analysis/RealTransform.h"
 #include "platform/media/AudioFile.h"
 #include "platform/window/Window.h"
 #include "records/SignalLoad.h"
@@ -46,6 +47,9 @@ int HopFor(const CPELView& v, const AnalysisChoice& choice)
 std::string ProblemWith(const CPELView& v, const AnalysisChoice& choice)
 {
     std::string error;
+    // The chosen transforms go to threads: FFTW is loaded here, where a failure can be told.
+    if (!choice.KeepsClassicPicture() && !analysis::LoadRealTransform(&error))
+        return error;
     if (!analysis::EndsAt(choice, v.m_dSampleRate, RefusalLanguage(v), &error))
         return error;
     if (choice.level == analysis::LevelKind::Dbfs && v.m_shown.kind != ShownData::Kind::AudioFile)

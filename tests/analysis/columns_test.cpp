@@ -274,4 +274,19 @@ TEST(ForEachPart, CoversEveryIndexOnce)
     }
 }
 
+// One thread is given the whole range at once: work that writes its
+// pieces one after the other (strips of a stream) writes them where they
+// stay, and work that opens a file for each piece opens it once.
+TEST(ForEachPart, OneThreadTakesTheWholeRangeAtOnce)
+{
+    for (const int count : {1, 7, 499}) {
+        std::vector<std::pair<int, int>> pieces;
+        platform::ForEachPart(count, 1, [&](int begin, int end) { pieces.emplace_back(begin, end); });
+        EXPECT_EQ(pieces, (std::vector<std::pair<int, int>>{{0, count}})) << count;
+    }
+    int calls = 0;
+    platform::ForEachPart(0, 1, [&](int, int) { ++calls; });
+    EXPECT_EQ(calls, 0);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -65,25 +66,64 @@ TEST(LibrarySearch, NoRunpathEntryIsEmptyOrRelative)
     }
 }
 
+// A picture whose faces an earlier run remembered loads neither fontconfig
+// nor the XML reader it brings: the one run that finds them opens it.
+TEST(LibrariesLoaded, APictureWithItsFacesRememberedLoadsNoFontconfig)
+{
+    TempCurrentDir dir;
+    ASSERT_EQ(RunCommand("sox -n -r 8000 tone.flac synth 0.5 sine 1000 2>&1").status, 0);
+    const std::string render = "XDG_CACHE_HOME=$PWD/cache LD_DEBUG=libs '" + (kBuildTree / "pel-cli").string()
+        + "' render tone.flac -o picture.png 2>&1 >/dev/null";
+    const CommandRun finding = RunCommand(render);
+    ASSERT_EQ(finding.status, 0) << finding.out;
+    EXPECT_NE(finding.out.find("find library=libfontconfig.so.1"), std::string::npos) << finding.out;
+    const CommandRun remembered = RunCommand(render);
+    ASSERT_EQ(remembered.status, 0) << remembered.out;
+    EXPECT_EQ(remembered.out.find("libfontconfig"), std::string::npos) << remembered.out;
+    EXPECT_EQ(remembered.out.find("libexpat"), std::string::npos) << remembered.out;
+}
+
+// The analyses beyond the classic picture transform with FFTW, which the
+// default picture never loads.
+TEST(LibrariesLoaded, OnlyAChosenAnalysisLoadsFftw)
+{
+    TempCurrentDir dir;
+    ASSERT_EQ(RunCommand("sox -n -r 8000 tone.flac synth 0.5 sine 1000 2>&1").status, 0);
+    const auto render = [](const std::string& options) {
+        return RunCommand("LD_DEBUG=libs '" + (kBuildTree / "pel-cli").string() + "' render tone.flac " + options
+                          + " 2>&1 >/dev/null");
+    };
+    const CommandRun classic = render("-o classic.bmp");
+    ASSERT_EQ(classic.status, 0) << classic.out;
+    EXPECT_EQ(classic.out.find("libfftw3"), std::string::npos) << classic.out;
+    const CommandRun chosen = render("--fft 2048 -o chosen.bmp");
+    ASSERT_EQ(chosen.status, 0) << chosen.out;
+    EXPECT_NE(chosen.out.find("find library=libfftw3.so.3"), std::string::npos) << chosen.out;
+}
+
 struct LoadCase {
     const char* name;
     const char* program;   // in bin/ of the install, or at the top of the build tree
     const char* command;   // the rest of the command line, run in the decoys' folder
-    const char* opens;     // the library it opens with dlopen, or ""
+    const char* opens;     // the libraries it opens with dlopen, separated by spaces, or ""
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 // The libraries the framework opens with dlopen by their sonames
-// (platform/media/SoundFileLibrary.cpp, platform/audio/PulseLibrary.cpp).
-const char* const kOpenedLibraries[] = {"libsndfile.so.1", "libpulse.so.0"};
+// (platform/media/SoundFileLibrary.cpp, platform/audio/PulseLibrary.cpp,
+// platform/gfx/FontconfigLibrary.cpp, analysis/RealTransform.cpp).
+const char* const kOpenedLibraries[] = {"libsndfile.so.1", "libpulse.so.0", "libfontconfig.so.1", "libfftw3.so.3"};
 
-// The cases: a script, a render of an audio file, a live run of the
+// The cases: a script, a render of an audio file (its picture's face found
+// through fontconfig, for no run remembers faces here) and one with a
+// chosen transform length (through FFTW), a live run of the
 // generator and of the sound card (with no server to reach), the desktop
 // offscreen, brought up and closed.
 const LoadCase kCases[] = {
     {"cli_script", "pel-cli", "<<'END'\nparams name=Dec testno=1 path=.\nrun 5\nstate\nEND", ""},
-    {"cli_render", "pel-cli", "render tone.flac -o picture.bmp", "libsndfile.so.1"},
+    {"cli_render", "pel-cli", "render tone.flac -o picture.bmp", "libsndfile.so.1 libfontconfig.so.1"},
+    {"cli_render_chosen", "pel-cli", "render tone.flac --fft 2048 -o picture.bmp", "libfftw3.so.3"},
     {"live_generator", "pel-live", "--seconds 0", ""},
     {"live_sound_card", "pel-live", "--device 800 --seconds 0", "libpulse.so.0"},
     {"desktop", "pel",
@@ -103,7 +143,10 @@ protected:
     // The case's command, with what a test run needs around it.
     std::string Command(const std::string& environment) const
     {
-        return "export XDG_CONFIG_HOME=$PWD/config QT_QPA_PLATFORM=offscreen PULSE_SERVER=unix:$PWD/no-server\n"
+        // No faces remembered: the fonts are found through fontconfig, opened then.
+        return "rm -rf cache\n"
+               "export XDG_CONFIG_HOME=$PWD/config XDG_CACHE_HOME=$PWD/cache QT_QPA_PLATFORM=offscreen "
+               "PULSE_SERVER=unix:$PWD/no-server\n"
                "exec 2>>err.txt </dev/null\n"
                + environment + " timeout -s KILL 60 '" + Program().string() + "' " + std::get<0>(GetParam()).command
                + "\necho \"status=$?\"";
@@ -137,10 +180,9 @@ TEST_P(LibrarySearchFrom, TheCurrentFolderOfDecoysLoadsNone)
             fs::remove(entry.path());
         }
     const std::set<std::string> names = LibrariesSearched(log);
-    const std::string opens = std::get<0>(GetParam()).opens;
-    if (!opens.empty()) {
-        EXPECT_NE(log.find("find library=" + opens), std::string::npos) << "the run never opened " << opens;
-    }
+    std::istringstream opens(std::get<0>(GetParam()).opens);
+    for (std::string opened; opens >> opened;)
+        EXPECT_NE(log.find("find library=" + opened), std::string::npos) << "the run never opened " << opened;
     EXPECT_GE(names.size(), 6u);
 
     for (const std::string& name : names)

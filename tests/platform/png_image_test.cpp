@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -133,6 +134,64 @@ TEST(PngImage, PicturesInTurnOnOneThreadEachGetTheirOwnFile)
         const std::optional<Bitmap> decoded = DecodeWithLibpng(*png);
         ASSERT_TRUE(decoded) << "picture " << i;
         EXPECT_TRUE(*decoded == pictures[i]) << "picture " << i;
+    }
+}
+
+// Runs the parts split into `threads` runs of whole parts, each on a
+// thread of its own.
+PartRunner OnThreads(int threads)
+{
+    return {threads, [threads](int count, const std::function<void(int, int)>& work) {
+                std::vector<std::thread> running;
+                for (int t = 0; t < threads; ++t)
+                    running.emplace_back(work, count * t / threads, count * (t + 1) / threads);
+                for (std::thread& thread : running)
+                    thread.join();
+            }};
+}
+
+// Colour i of a table of up to 256 (never grey).
+Pixel Colour(int i) { return static_cast<Pixel>(0x800000 + 0x0101 * i); }
+
+// Pictures indexed in bands and compressed in strips side by side make
+// the file of one thread, and libpng reads it to the very picture: an
+// export picture's size, RGB rows that end inside a strip, colours that
+// each band brings in an order of its own up to 256, and 257 colours of
+// which no band has more than 200 (RGB however the rows are banded).
+TEST(PngImage, BandsAndStripsSideBySideMakeTheFileOfOneThread)
+{
+    const auto picture = [](int width, int height, auto colourAt) {
+        Bitmap bitmap(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                bitmap.Set(x, y, colourAt(x, y));
+        return bitmap;
+    };
+    const struct {
+        const char* name;
+        Bitmap bitmap;
+        int colourType;
+    } cases[] = {
+        {"export picture", picture(1280, 900, [](int x, int y) { return Colour((x * x + 7 * y * y + x * y) % 240); }),
+         3},
+        {"RGB, rows not in whole strips",
+         picture(701, 333, [](int x, int y) { return static_cast<Pixel>(0x400000 + 0x0103 * ((x * x + 7 * y * y + x * y) % 1000)); }),
+         2},
+        {"new colours in every band, in orders of their own",
+         picture(256, 64, [](int x, int y) { return Colour((x * 7 + y * 13) % std::min(256, 4 * (y + 1))); }), 3},
+        {"257 colours, at most 200 a band",
+         picture(300, 64, [](int x, int y) { return Colour((y < 32 ? 0 : 57) + x % 200); }), 2},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<std::vector<unsigned char>> alone = EncodePng(c.bitmap, &error);
+        ASSERT_TRUE(alone) << c.name << ": " << error;
+        EXPECT_EQ((*alone)[25], c.colourType) << c.name;
+        const std::optional<Bitmap> decoded = DecodeWithLibpng(*alone);
+        ASSERT_TRUE(decoded) << c.name;
+        EXPECT_TRUE(*decoded == c.bitmap) << c.name;
+        for (const int threads : {2, 5, 8})
+            EXPECT_EQ(EncodePng(c.bitmap, &error, OnThreads(threads)), alone) << c.name << ", " << threads << " threads";
     }
 }
 

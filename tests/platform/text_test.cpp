@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace platform {
@@ -84,6 +86,37 @@ TEST(Text, NextCodePointDecodesAndSkipsMalformedSequences)
         EXPECT_EQ(NextCodePoint(c.text, pos), c.codepoint) << testing::PrintToString(c.text);
         EXPECT_EQ(pos, c.length) << testing::PrintToString(c.text);
     }
+}
+
+// Whether this process has loaded the system's GBK converter module.
+bool GbkModuleLoaded()
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("gconv/GBK.so") != std::string::npos)
+            return true;
+    return false;
+}
+
+// Text of ASCII alone reads the same in GBK and UTF-8, and converting it,
+// or asking whether GBK has it, loads no converter: in a process of its
+// own, as a picture whose unit is "mV" does. Text beyond ASCII does load it.
+TEST(TextDeathTest, AsciiTextNeedsNoConverter)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool same = GbkToUtf8("mV 20 Pa") == "mV 20 Pa" && Utf8ToGbk("dB(A) 0-9") == "dB(A) 0-9"
+                && IsGbkText("Hz") && GbkToUtf8("") == "";
+            std::exit(same && !GbkModuleLoaded() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            const bool converted = Utf8ToGbk("语图") == "\xD3\xEF\xCD\xBC";
+            std::exit(converted && GbkModuleLoaded() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "analysis/ChosenColumns.h"
 #include "analysis/LongTermProfile.h"
+#include "analysis/RealTransform.h"
 #include "records/ChosenSpan.h"
 #include "platform/media/AudioFile.h"
 #include "platform/text/Text.h"
@@ -64,6 +65,9 @@ ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options
     const AnalysisChoice& choice = options.analysis;
     if (!choice.KeepsClassicPicture()) {
         std::string error;
+        // The transforms go to threads: FFTW is loaded here, where a failure can be told.
+        if (!analysis::LoadRealTransform(&error))
+            return {error};
         const std::optional<analysis::FrequencyEnds> ends = analysis::EndsAt(choice, signal.sampleRate, options.language, &error);
         if (!ends)
             return {error, true};

@@ -39,6 +39,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -159,7 +160,13 @@ std::string WritePicture(const std::string& path, const platform::Bitmap& pictur
 {
     if (IsPngName(path)) {
         std::string error;
-        const std::optional<std::vector<unsigned char>> png = platform::EncodePng(picture, &error);
+        // The strips of its rows go to the threads the picture has: all it
+        // may use alone, one in a batch that fills the cores.
+        const std::optional<std::vector<unsigned char>> png = platform::EncodePng(
+            picture, &error,
+            {platform::WorkThreads(), [](int count, const std::function<void(int, int)>& work) {
+                 platform::ForEachPart(count, platform::WorkThreads(), work);
+             }});
         if (!png)
             return Said(RenderText::PngFailed, language, {error});
         return WriteWhole(path, {reinterpret_cast<const char*>(png->data()), png->size()}, flush, language);

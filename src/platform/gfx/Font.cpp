@@ -1,10 +1,10 @@
 #include "platform/gfx/Font.h"
 
 #include "platform/gfx/FaceCache.h"
+#include "platform/gfx/FontconfigLibrary.h"
 #include "platform/text/PathParts.h"
 #include "platform/text/Text.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -30,91 +30,92 @@ constexpr int kMaxPixelSize = 2048;
 
 const FcChar8* FcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
 
-std::optional<FaceFile> FaceFileOf(FcPattern* font)
+std::optional<FaceFile> FaceFileOf(const FontconfigFunctions& fc, FcPattern* font)
 {
     FcChar8* path = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch)
+    if (fc.FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch)
         return std::nullopt;
     int index = 0;
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    fc.FcPatternGetInteger(font, FC_INDEX, 0, &index);
     return FaceFile{reinterpret_cast<const char*>(path), index};
 }
 
 // A face lists all its family names (Latin and localised) in the match.
-bool HasFamily(FcPattern* font, const char* family)
+bool HasFamily(const FontconfigFunctions& fc, FcPattern* font, const char* family)
 {
     FcChar8* name = nullptr;
-    for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n)
-        if (FcStrCmpIgnoreCase(name, FcText(family)) == 0)
+    for (int n = 0; fc.FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n)
+        if (fc.FcStrCmpIgnoreCase(name, FcText(family)) == 0)
             return true;
     return false;
 }
 
 // fontconfig's best match for a family. It always substitutes something for
 // a family it lacks; with onlyThatFamily such a stand-in does not count.
-std::optional<FaceFile> MatchFamily(FcConfig* config, const char* family, bool onlyThatFamily)
+std::optional<FaceFile> MatchFamily(const FontconfigFunctions& fc, FcConfig* config, const char* family,
+                                    bool onlyThatFamily)
 {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, FcText(family));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPattern* pattern = fc.FcPatternCreate();
+    fc.FcPatternAddString(pattern, FC_FAMILY, FcText(family));
+    fc.FcConfigSubstitute(config, pattern, FcMatchPattern);
+    fc.FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc.FcFontMatch(config, pattern, &result);
+    fc.FcPatternDestroy(pattern);
     if (!match)
         return std::nullopt;
     std::optional<FaceFile> file;
-    if (!onlyThatFamily || HasFamily(match, family))
-        file = FaceFileOf(match);
-    FcPatternDestroy(match);
+    if (!onlyThatFamily || HasFamily(fc, match, family))
+        file = FaceFileOf(fc, match);
+    fc.FcPatternDestroy(match);
     return file;
 }
 
 // Of all faces fitting the pattern, the first by file name, so that the
 // choice does not depend on the order fontconfig lists them in.
-std::optional<FaceFile> FirstListed(FcConfig* config, const char* patternText)
+std::optional<FaceFile> FirstListed(const FontconfigFunctions& fc, FcConfig* config, const char* patternText)
 {
-    FcPattern* pattern = FcNameParse(FcText(patternText));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-    FcFontSet* fonts = FcFontList(config, pattern, objects);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
+    FcPattern* pattern = fc.FcNameParse(FcText(patternText));
+    FcObjectSet* objects = fc.FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* fonts = fc.FcFontList(config, pattern, objects);
+    fc.FcObjectSetDestroy(objects);
+    fc.FcPatternDestroy(pattern);
     std::optional<FaceFile> first;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        std::optional<FaceFile> file = FaceFileOf(fonts->fonts[i]);
+        std::optional<FaceFile> file = FaceFileOf(fc, fonts->fonts[i]);
         if (file && (!first || *file < *first))
             first = std::move(file);
     }
     if (fonts)
-        FcFontSetDestroy(fonts);
+        fc.FcFontSetDestroy(fonts);
     return first;
 }
 
 // The named face, else the CJK serif face by name (a generic "serif with
 // Chinese" query may answer a sans face), else any face with Chinese
 // glyphs, else whatever serif face there is.
-std::optional<FaceFile> LocateFace(FcConfig* config, const std::string& family)
+std::optional<FaceFile> LocateFace(const FontconfigFunctions& fc, FcConfig* config, const std::string& family)
 {
-    if (auto file = MatchFamily(config, family.c_str(), true)) return file;
-    if (auto file = MatchFamily(config, kFallbackFamily, true)) return file;
-    if (auto file = FirstListed(config, kChineseFaces)) return file;
-    return MatchFamily(config, kAnySerif, false);
+    if (auto file = MatchFamily(fc, config, family.c_str(), true)) return file;
+    if (auto file = MatchFamily(fc, config, kFallbackFamily, true)) return file;
+    if (auto file = FirstListed(fc, config, kChineseFaces)) return file;
+    return MatchFamily(fc, config, kAnySerif, false);
 }
 
 // What fontconfig's answers rest on: the configuration files it read and
 // their folders (a new file beside one may be read next time), the places
 // of a user's own configuration whether they exist or not, and the font
 // folders.
-std::vector<std::string> WatchedFiles(FcConfig* config)
+std::vector<std::string> WatchedFiles(const FontconfigFunctions& fc, FcConfig* config)
 {
     std::vector<std::string> watched;
     const auto addAll = [&](FcStrList* list) {
-        for (FcChar8* path; list && (path = FcStrListNext(list));)
+        for (FcChar8* path; list && (path = fc.FcStrListNext(list));)
             watched.emplace_back(reinterpret_cast<const char*>(path));
         if (list)
-            FcStrListDone(list);
+            fc.FcStrListDone(list);
     };
-    addAll(FcConfigGetConfigFiles(config));
+    addAll(fc.FcConfigGetConfigFiles(config));
     for (std::size_t i = 0, files = watched.size(); i < files; ++i) {
         const std::string_view folder = FolderPart(watched[i]);
         if (!folder.empty())
@@ -130,7 +131,7 @@ std::vector<std::string> WatchedFiles(FcConfig* config)
         watched.push_back(std::string(home) + "/.fonts.conf");
         watched.push_back(std::string(home) + "/.fonts.conf.d");
     }
-    addAll(FcConfigGetFontDirs(config));
+    addAll(fc.FcConfigGetFontDirs(config));
     return watched;
 }
 
@@ -350,7 +351,7 @@ private:
     ~FontLibrary()
     {
         if (m_fontconfig)
-            FcConfigDestroy(m_fontconfig);
+            m_fc->FcConfigDestroy(m_fontconfig);
     }
 
     const std::optional<FaceFile>& Located(const std::string& family)
@@ -369,20 +370,27 @@ private:
             if (std::optional<FaceFile> face = m_faces.Find(family))
                 return face;
         }
-        FcConfig* config = Fontconfig();
-        std::optional<FaceFile> face = LocateFace(config, family);
+        const FontconfigFunctions* fc = Fontconfig();
+        if (!fc)
+            return std::nullopt;
+        std::optional<FaceFile> face = LocateFace(*fc, m_fontconfig, family);
         if (face)
-            m_faces.Remember(family, *face, WatchedFiles(config));
+            m_faces.Remember(family, *face, WatchedFiles(*fc, m_fontconfig));
         return face;
     }
 
-    FcConfig* Fontconfig()
+    // fontconfig with its configuration, read once; null without the
+    // library, when no face can be found (as on a system without fonts).
+    const FontconfigFunctions* Fontconfig()
     {
         if (!m_fontconfigRead) {
-            m_fontconfig = FcInitLoadConfigAndFonts();
+            std::string ignored;
+            m_fc = LoadFontconfig(&ignored);
+            if (m_fc)
+                m_fontconfig = m_fc->FcInitLoadConfigAndFonts();
             m_fontconfigRead = true;
         }
-        return m_fontconfig;
+        return m_fc;
     }
 
     FT_Face OpenFace(const FaceFile& file)
@@ -441,6 +449,7 @@ private:
     std::mutex m_mutex;
     FaceCache m_faces;
     bool m_fontconfigRead = false;
+    const FontconfigFunctions* m_fc = nullptr;
     FcConfig* m_fontconfig = nullptr;   // null once read: fontconfig's default configuration
     std::shared_ptr<FreeType> m_freeType;
     std::map<std::string, std::optional<FaceFile>> m_located;

@@ -1,30 +1,33 @@
 #include "platform/gfx/PngImage.h"
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/DeflateStrips.h"
 #include "platform/speed/Sanitizers.h"
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
 
 // The file is written here chunk by chunk (signature, IHDR, sRGB, PLTE for
-// an indexed image, one IDAT, IEND), its image data compressed in one call
-// of libdeflate at its fastest level. Through libpng's simplified writer,
-// zlib at level 3 (its fast setting), the export picture of a recording of
-// tones over noise (1280 x 900, 248 colours) took 12-13 ms to compress into
-// 298 KB; here 5.4 ms into 305 KB. The header, the colour table and the
-// pixels are those libpng wrote.
+// an indexed image, one IDAT, IEND), its image data compressed by libdeflate
+// at its fastest level, in strips that may go side by side
+// (DeflateStrips.h). Through libpng's simplified writer, zlib at level 3
+// (its fast setting), the export picture of a recording of tones over noise
+// (1280 x 900, 248 colours) took 12-13 ms to compress into 298 KB; in one
+// call of libdeflate 5.4 ms into 305 KB. The header, the colour table and
+// the pixels are those libpng wrote.
 
 namespace platform {
 
 namespace {
 
 constexpr std::size_t kPaletteSize = 256;
-constexpr int kCompressionLevel = 1;
 
 // Header fields: colour types and the filter of each row (none); the
 // compression, filter and interlace methods are 0, the only ones there are.
@@ -70,10 +73,35 @@ private:
     std::vector<Pixel> m_colours;
 };
 
+// Bytes that are written whole once made, so left uninitialised: the rows
+// of a picture, which its bands write side by side, each touching its own
+// fresh pages, rather than one thread clearing them all first (0.3-0.6 ms
+// for the export picture's 1.15 MB in a fresh process). Storage with room
+// already is kept; what it held is kept only when it shrinks.
+class WrittenBytes {
+public:
+    void resize(std::size_t size)
+    {
+        if (size > m_capacity) {
+            m_bytes.reset(new unsigned char[size]);
+            m_capacity = size;
+        }
+        m_size = size;
+    }
+    unsigned char* data() { return m_bytes.get(); }
+    const unsigned char* data() const { return m_bytes.get(); }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::unique_ptr<unsigned char[]> m_bytes;
+    std::size_t m_capacity = 0;
+    std::size_t m_size = 0;
+};
+
 // The image data as it goes to the compressor: each row a filter byte and
 // its pixels.
 struct ImageRows {
-    std::vector<unsigned char> bytes;
+    WrittenBytes bytes;
     std::vector<Pixel> palette;   // empty for RGB rows
     unsigned char bitDepth = 8;   // bits per index or per colour channel
 };
@@ -107,25 +135,22 @@ void PackIndices(ImageRows& rows, int width, int height, int bits)
     rows.bitDepth = static_cast<unsigned char>(bits);
 }
 
-// A picture of at most 256 colours as indices into its colour table; as an
-// indexed image it is a third of the data to compress. False past 256
-// colours. Equal neighbours are the rule, so the last colour is tried first.
-bool IndexedRows(const Bitmap& bitmap, ImageRows& rows)
+// Rows [first, end) of the bitmap as indices into a colour table of their
+// own, from out on; false past 256 colours. Equal neighbours are the rule,
+// so the last colour is tried first.
+bool IndexedBand(const Bitmap& bitmap, int first, int end, unsigned char* out, ColourTable& table)
 {
-    rows.bytes.resize(static_cast<std::size_t>(bitmap.Width() + 1) * bitmap.Height());
-    unsigned char* out = rows.bytes.data();
-    ColourTable table;
-    Pixel last = bitmap.At(0, 0);
-    unsigned char lastIndex = *table.IndexOf(last);
     const int width = bitmap.Width();
-    for (int y = 0; y < bitmap.Height(); ++y) {
+    Pixel last = bitmap.At(0, first);
+    unsigned char lastIndex = *table.IndexOf(last);
+    for (int y = first; y < end; ++y) {
         const Pixel* row = bitmap.Row(y);
         *out++ = kFilterNone;
         // A row like the one above takes its indices, and `last` is its last
         // pixel still. A spectral line is two pixel rows high or so and the
         // margins are blank, so half the rows of the export picture are
         // such, and its encoding takes 0.2 ms less.
-        if (y > 0 && std::memcmp(row, bitmap.Row(y - 1), width * sizeof(Pixel)) == 0) {
+        if (y > first && std::memcmp(row, bitmap.Row(y - 1), width * sizeof(Pixel)) == 0) {
             std::memcpy(out, out - (width + 1), width);
             out += width;
             continue;
@@ -141,10 +166,81 @@ bool IndexedRows(const Bitmap& bitmap, ImageRows& rows)
             *out++ = lastIndex;
         }
     }
-    rows.palette = table.Colours();
+    return true;
+}
+
+// Band `band` of `bands` about equal bands of the picture's rows: rows
+// [first, end).
+struct Band {
+    int first, end;
+};
+Band BandOf(int band, int bands, int height)
+{
+    return {height * band / bands, height * (band + 1) / bands};
+}
+
+// Bands of rows indexed side by side need this many threads: the second
+// pass that gives a band the picture's indices costs about what the bands
+// save on fewer. The export picture took 0.55 ms in one band, 0.61 on 2
+// threads, 0.50 on 3, 0.41 on 4 and 0.29-0.30 on 8 (a band or four a
+// thread).
+constexpr int kLeastBandThreads = 4;
+// A few bands a thread, so that one whose thread the system puts aside
+// for a while holds the others up less.
+constexpr int kBandsPerThread = 4;
+
+// A picture of at most 256 colours as indices into its colour table; as an
+// indexed image it is a third of the data to compress. False past 256
+// colours. With threads enough the rows are indexed in a band for each
+// thread, each band with a table of its own; the bands' tables then make
+// the picture's, in the order the colours first appear, and a band whose
+// colours came in another order takes the picture's indices.
+bool IndexedRows(const Bitmap& bitmap, const PartRunner& runParts, ImageRows& rows)
+{
+    const int width = bitmap.Width();
+    const int height = bitmap.Height();
+    const std::size_t rowBytes = static_cast<std::size_t>(width) + 1;
+    rows.bytes.resize(rowBytes * height);
+    const int bands = runParts.threads >= kLeastBandThreads ? std::min(kBandsPerThread * runParts.threads, height) : 1;
+    std::vector<ColourTable> tables(static_cast<std::size_t>(bands));
+    std::atomic<bool> tooMany{false};
+    runParts(bands, [&](int begin, int end) {
+        for (int b = begin; b < end; ++b) {
+            const Band band = BandOf(b, bands, height);
+            if (!IndexedBand(bitmap, band.first, band.end, rows.bytes.data() + band.first * rowBytes, tables[b]))
+                tooMany = true;
+        }
+    });
+    if (tooMany)
+        return false;
+
+    ColourTable& picture = tables[0];
+    std::vector<std::array<unsigned char, kPaletteSize>> indexOf(static_cast<std::size_t>(bands));
+    std::vector<char> reindexed(static_cast<std::size_t>(bands), false);
+    for (int b = 1; b < bands; ++b) {
+        const std::vector<Pixel>& colours = tables[b].Colours();
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const std::optional<unsigned char> index = picture.IndexOf(colours[i]);
+            if (!index)
+                return false;
+            indexOf[b][i] = *index;
+            reindexed[b] = reindexed[b] || *index != i;
+        }
+    }
+    runParts(bands, [&](int begin, int end) {
+        for (int b = begin; b < end; ++b) {
+            const Band band = BandOf(b, bands, height);
+            for (int y = band.first; reindexed[b] && y < band.end; ++y) {
+                unsigned char* row = rows.bytes.data() + y * rowBytes + 1;
+                for (int x = 0; x < width; ++x)
+                    row[x] = indexOf[b][row[x]];
+            }
+        }
+    });
+    rows.palette = picture.Colours();
     rows.bitDepth = 8;
     if (const int bits = IndexBits(rows.palette.size()); bits < 8)
-        PackIndices(rows, bitmap.Width(), bitmap.Height(), bits);
+        PackIndices(rows, width, height, bits);
     return true;
 }
 
@@ -165,11 +261,6 @@ void RgbRows(const Bitmap& bitmap, ImageRows& rows)
         }
     }
 }
-
-struct CompressorFree {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 
 // Bytes put one after the other into storage that is left uninitialised,
 // so that only the pages the file fills are touched.
@@ -236,16 +327,16 @@ void PutChunk(ByteWriter& out, const char (&type)[5], const unsigned char* data,
     out.EndChunk(typeAt);
 }
 
-// What encoding a picture needs besides the picture: the rows, the
-// compressor and the file as it is put together.
+// What encoding a picture needs besides the picture: the rows and the
+// file as it is put together.
 struct Scratch {
     ImageRows rows;
-    Compressor compressor;
     ByteWriter file;
 };
 
-// A thread keeps its scratch from one picture to the next. Made afresh for
-// each, the compressor and some 2.5 MB of buffers cost a batch of export
+// A thread keeps its scratch from one picture to the next (and its
+// compressor, DeflateStrips.cpp). Made afresh for each, the compressor and
+// some 2.5 MB of buffers cost a batch of export
 // pictures 460 page faults and about 1 ms a picture. Under the
 // sanitizers every picture has a scratch of its own, so that they see each
 // buffer's bounds and lifetime.
@@ -259,18 +350,13 @@ Scratch& ScratchOfThisPicture(std::optional<Scratch>& own)
     }
 }
 
-// The whole file, the image data compressed straight into its IDAT chunk.
-std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch& scratch, std::string* error)
+// The whole file, the image data compressed straight into its IDAT chunk,
+// its strips run by runParts.
+std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch& scratch, const PartRunner& runParts,
+                                                  std::string* error)
 {
     const ImageRows& rows = scratch.rows;
-    if (!scratch.compressor)
-        scratch.compressor.reset(libdeflate_alloc_compressor(kCompressionLevel));
-    libdeflate_compressor* const compressor = scratch.compressor.get();
-    if (!compressor) {
-        *error = "压缩程序没有内存";
-        return std::nullopt;
-    }
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, rows.bytes.size());
+    const std::size_t bound = DeflateStripsBound(rows.bytes.size());
     ByteWriter& out = scratch.file;
     out.Restart(sizeof kSignature + 5 * kChunkFrame + kHeaderSize + 1 + 3 * rows.palette.size() + bound);
     out.Put(kSignature, sizeof kSignature);
@@ -299,10 +385,9 @@ std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch&
     out.Skip(4);
     const std::size_t typeAt = out.Size();
     out.Put(reinterpret_cast<const unsigned char*>("IDAT"), 4);
-    const std::size_t streamSize = libdeflate_zlib_compress(compressor, rows.bytes.data(), rows.bytes.size(),
-                                                            out.End(), out.Room() - 2 * kChunkFrame);
+    const std::size_t streamSize = DeflateInStrips(rows.bytes.data(), rows.bytes.size(), out.End(), runParts);
     if (streamSize == 0) {
-        *error = "图像数据超出了压缩程序给的上限";
+        *error = "压缩程序没有内存";
         return std::nullopt;
     }
     out.Skip(streamSize);
@@ -315,7 +400,8 @@ std::optional<std::vector<unsigned char>> PngFile(const Bitmap& bitmap, Scratch&
 
 } // namespace
 
-std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::string* error)
+std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::string* error,
+                                                    const PartRunner& runParts)
 {
     if (bitmap.IsNull()) {
         *error = "图像是空的";
@@ -323,9 +409,9 @@ std::optional<std::vector<unsigned char>> EncodePng(const Bitmap& bitmap, std::s
     }
     std::optional<Scratch> own;
     Scratch& scratch = ScratchOfThisPicture(own);
-    if (!IndexedRows(bitmap, scratch.rows))
+    if (!IndexedRows(bitmap, runParts, scratch.rows))
         RgbRows(bitmap, scratch.rows);
-    return PngFile(bitmap, scratch, error);
+    return PngFile(bitmap, scratch, runParts, error);
 }
 
 } // namespace platform

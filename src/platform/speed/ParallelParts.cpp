@@ -49,6 +49,13 @@ int WorkThreads()
 void ForEachPart(int count, int threads, const std::function<void(int, int)>& work)
 {
     const int parts = std::clamp(threads, 1, std::max(count, 1));
+    // One thread takes it all in one piece, as work that writes its pieces
+    // one after the other wants.
+    if (parts == 1) {
+        if (count > 0)
+            work(0, count);
+        return;
+    }
     // The pieces are handed out as the threads ask for them, so that one on
     // a busy core takes fewer: a few per thread even that out, and taking
     // one costs next to nothing.
@@ -59,10 +66,6 @@ void ForEachPart(int count, int threads, const std::function<void(int, int)>& wo
             work(begin, std::min(begin + piece, count));
     };
 
-    if (parts == 1) {
-        takePieces();
-        return;
-    }
     if (KeptThreads::Instance().Run(parts - 1, takePieces))
         return;
 

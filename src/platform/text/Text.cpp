@@ -1,5 +1,6 @@
 #include "platform/text/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -53,11 +54,21 @@ std::size_t Utf8InvalidLength(std::string_view rest)
     return pos;
 }
 
+// Text of ASCII alone reads the same in GBK and in UTF-8, and needs no
+// converter, whose first opening loads the system's GBK module: some 80 us
+// on the way of every picture, whose unit ("mV") is such text.
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // Converts with iconv; where the converter stops on input it cannot take,
 // writes '?' and skips what invalidLength says, then goes on.
 std::string Convert(const char* to, const char* from, std::string_view input,
                     std::size_t (*invalidLength)(std::string_view))
 {
+    if (IsAscii(input))
+        return std::string(input);
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return std::string(input);
@@ -98,6 +109,8 @@ std::string Utf8ToGbk(std::string_view utf8)
 
 bool IsGbkText(std::string_view utf8)
 {
+    if (IsAscii(utf8))
+        return true;
     iconv_t cd = iconv_open("GBK", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
         return false;

@@ -6,6 +6,7 @@
 
 #include "analysis/FrequencyBand.h"
 #include "analysis/LongTermProfile.h"
+#include "analysis/RealTransform.h"
 #include "analysis/WindowFunction.h"
 #include "display/Layout.h"
 #include "records/ChosenSpan.h"
@@ -61,6 +62,9 @@ std::string Choose(const std::string& path, int channel, const analysis::Analysi
     Signal& signal = *made.signal;
     if (!choice.KeepsClassicPicture()) {
         std::string error;
+        // The transforms go to threads: FFTW is loaded here, where a failure can be told.
+        if (!analysis::LoadRealTransform(&error))
+            return error;
         const std::optional<analysis::FrequencyEnds> ends =
             analysis::EndsAt(choice, signal.sampleRate, language, &error);
         if (!ends)
