@@ -18,8 +18,9 @@ void ColumnLevels(double* re, double* imag, double ref, WindowFunction window,
 
 // Up to kFrames frames on their way to their levels side by side, each
 // bit for bit as ColumnLevels takes it alone: their transforms share the
-// twiddle factors and run in vector lanes (FFTFrames), some three times as
-// quick per frame. About 400 KB: made once and used for many batches.
+// twiddle factors and run in vector lanes (FFTFrames), some seven times as
+// quick per frame where the processor has AVX-512. About 400 KB: made once
+// and used for many batches.
 class FrameBatch {
 public:
     static constexpr int kFrames = kFftLanes;
@@ -39,8 +40,10 @@ public:
     std::span<const double, kLines> Power(int b) const { return std::span<const double, kLines>{m_power[b], kLines}; }
 
 private:
-    double m_re[kFrame * kFrames] = {};   // sample t of frame b at t * kFrames + b
-    double m_imag[kFrame * kFrames] = {};
+    // Sample t of frame b at t * kFrames + b, laid out as FFTFrames runs quickest.
+    alignas(64) double m_re[kFrame * kFrames] = {};
+    double m_skew[kFftImagSkew / sizeof(double)] = {};
+    alignas(64) double m_imag[kFrame * kFrames] = {};
     double m_levels[kFrames][kLines] = {};
     double m_power[kFrames][kLines] = {};
 };
