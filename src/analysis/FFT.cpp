@@ -223,18 +223,25 @@ void Transform(double* re, double* im, int n, int direction)
 // The lanes in each width of vector. Everything they call is inlined
 // (flatten), so that all of it is built for the wider target, whose
 // instructions thus appear only behind the processor's say-so
-// (ChosenLaneVectors).
+// (ChosenLaneVectors). Elsewhere than on x86-64 the wider vectors are the
+// compiler's own pieces of the plain width, never chosen.
+#if defined(__x86_64__)
+#define PEL_LANES_TARGET(isa) __attribute__((target(isa), flatten))
+#else
+#define PEL_LANES_TARGET(isa) __attribute__((flatten))
+#endif
+
 __attribute__((flatten)) void FramesInTwos(double* re, double* im, int n, int direction)
 {
     Transform<kFftLanes, 2>(re, im, n, direction);
 }
 
-__attribute__((target("avx2"), flatten)) void FramesInFours(double* re, double* im, int n, int direction)
+PEL_LANES_TARGET("avx2") void FramesInFours(double* re, double* im, int n, int direction)
 {
     Transform<kFftLanes, 4>(re, im, n, direction);
 }
 
-__attribute__((target("avx512f"), flatten)) void FramesInEights(double* re, double* im, int n, int direction)
+PEL_LANES_TARGET("avx512f") void FramesInEights(double* re, double* im, int n, int direction)
 {
     Transform<kFftLanes, 8>(re, im, n, direction);
 }
