@@ -190,14 +190,17 @@ void BitReverse(double* x, double* y, int n)
 }
 
 // 2/n makes a real sinusoid read its peak amplitude; the DC term then needs
-// the extra half to read the mean.
+// the extra half to read the mean. Dividing by h = n/2, a power of two, is
+// multiplying by its reciprocal, which is exact: each product is the very
+// quotient, rounded once, at a fraction of a division's time.
 template <int Lanes>
 void Scale(double* x, double* y, int n)
 {
     const double h = n / 2;
+    const double reciprocal = 1.0 / h;
     for (int t = 0; t < n * Lanes; ++t) {
-        x[t] /= h;
-        y[t] /= h;
+        x[t] *= reciprocal;
+        y[t] *= reciprocal;
     }
     for (int b = 0; b < Lanes; ++b)
         x[b] *= 0.5;
