@@ -42,7 +42,7 @@ public:
 private:
     // Sample t of frame b at t * kFrames + b, laid out as FFTFrames runs quickest.
     alignas(64) double m_re[kFrame * kFrames] = {};
-    double m_skew[kFftImagSkew / sizeof(double)] = {};
+    [[maybe_unused]] double m_skew[kFftImagSkew / sizeof(double)] = {};   // no values: the distance
     alignas(64) double m_imag[kFrame * kFrames] = {};
     double m_levels[kFrames][kLines] = {};
     double m_power[kFrames][kLines] = {};
