@@ -25,8 +25,8 @@ void LoadFrame(const SampleBuffer& samples, int available, int start, double* re
 // frame b where levels[b] and power[b] point (power may be null for none
 // at all). A line's magnitudes and their ratios to ref are taken a row of
 // frames at a time, which the compiler does in vectors (a square root and
-// a quotient are exact in either); its logarithms stay the library's, one
-// frame at a time.
+// a quotient round alike in either); its logarithms stay the library's,
+// one frame at a time.
 template <int Lanes>
 void FramesToLevels(double* re, double* imag, double ref, WindowFunction window, double* const* levels,
                     double* const* power)
