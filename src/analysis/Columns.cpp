@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace analysis {
@@ -68,10 +69,17 @@ void ColumnLevels(double* re, double* imag, double ref, WindowFunction window,
     FramesToLevels<1>(re, imag, ref, window, &out, nullptr);
 }
 
+double* FrameBatch::Re()
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(m_parts) / sizeof(double);
+    return m_parts + (kLineDoubles - at % kLineDoubles) % kLineDoubles;
+}
+
 void FrameBatch::Load(int b, const double* samples, double scale)
 {
+    double* const re = Re();
     for (int t = 0; t < kFrame; ++t)
-        m_re[t * kFrames + b] = samples[t] * scale;
+        re[t * kFrames + b] = samples[t] * scale;
 }
 
 void FrameBatch::Compute(int count, double ref, WindowFunction window, bool withLevels)
@@ -84,8 +92,8 @@ void FrameBatch::Compute(int count, double ref, WindowFunction window, bool with
     }
     // Cleared here in one sweep, not a frame at a time by Load, where every
     // value is a cache line of its own.
-    std::fill(std::begin(m_imag), std::end(m_imag), 0.0);
-    FramesToLevels<kFrames>(m_re, m_imag, ref, window, levels, power);
+    std::fill_n(Imag(), kPart, 0.0);
+    FramesToLevels<kFrames>(Re(), Imag(), ref, window, levels, power);
 }
 
 int SpreadHop(int available)
