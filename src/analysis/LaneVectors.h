@@ -13,7 +13,7 @@ enum class LaneVectors { Two = 2, Four = 4, Eight = 8 };
 std::span<const LaneVectors> SupportedLaneVectors();
 
 // The widest of them, asked of the processor once: 16 frames of 1024
-// points take 59 us in twos, 40 in fours, 32 in eights (an AMD EPYC with
+// points take 47 us in twos, 34 in fours, 29.5 in eights (an AMD EPYC with
 // AVX-512, bench/analysis_bench.cpp BM_FftFrames). Under the sanitizers
 // always Two, the one every machine runs, so that a sanitized build checks
 // the same code wherever it runs (the tests take every width in turn).
