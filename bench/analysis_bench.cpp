@@ -4,6 +4,7 @@
 #include "ScratchView.h"
 #include "Summary.h"
 
+#include "analysis/Columns.h"
 #include "analysis/FFT.h"
 #include "view/PELView.h"
 
@@ -147,6 +148,58 @@ void BM_Fft1024_FftwR2c(benchmark::State& state)
     fftw_free(frame);
 }
 BENCHMARK(BM_Fft1024_FftwR2c)->Unit(benchmark::kMicrosecond);
+
+// --- frames side by side, on one thread -------------------------------------
+
+// One batch of kFftLanes frames transformed side by side in vectors of a
+// width (FFTFramesIn); the time per frame is the time shown divided by
+// kFftLanes.
+void BM_FftFrames(benchmark::State& state)
+{
+    const auto vectors = static_cast<analysis::LaneVectors>(state.range(0));
+    const std::span<const analysis::LaneVectors> supported = analysis::SupportedLaneVectors();
+    if (std::find(supported.begin(), supported.end(), vectors) == supported.end()) {
+        state.SkipWithError("this processor has no vectors of that width");
+        return;
+    }
+    const std::vector<double> signal = Signal(kFrame * kFftLanes);
+    const std::vector<double> sourceIm(signal.rbegin(), signal.rend());
+    struct alignas(64) Lanes {
+        double re[kFrame * kFftLanes];
+        double skew[kFftImagSkew / sizeof(double)];
+        alignas(64) double im[kFrame * kFftLanes];
+    };
+    const auto lanes = std::make_unique<Lanes>();
+    for (auto _ : state) {
+        std::copy(signal.begin(), signal.end(), lanes->re);
+        std::copy(sourceIm.begin(), sourceIm.end(), lanes->im);
+        FFTFramesIn(vectors, lanes->re, lanes->im, kFrame, -1);
+        benchmark::DoNotOptimize(lanes->re);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FftFrames)->ArgName("doubles")->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// A picture's columns a batch at a time, as each worker thread does them:
+// the frames loaded into their lanes, weighted, transformed, their levels.
+void BM_FrameBatch(benchmark::State& state)
+{
+    const std::vector<double> signal = Signal(kFrame * kFftLanes);
+    const auto batch = std::make_unique<analysis::FrameBatch>();
+    const auto window = static_cast<analysis::WindowFunction>(state.range(0));
+    for (auto _ : state) {
+        for (int b = 0; b < kFftLanes; ++b)
+            batch->Load(b, signal.data() + b * kFrame, 1.0);
+        batch->Compute(kFftLanes, kRef, window, true);
+        benchmark::DoNotOptimize(batch->Levels(0).data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameBatch)
+    ->ArgName("window")
+    ->Arg(static_cast<int>(analysis::WindowFunction::Rect))
+    ->Arg(static_cast<int>(analysis::WindowFunction::Hann))
+    ->Unit(benchmark::kMicrosecond);
 
 // --- one live column -----------------------------------------------------
 

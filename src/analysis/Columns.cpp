@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace analysis {
@@ -23,7 +24,10 @@ void LoadFrame(const SampleBuffer& samples, int available, int start, double* re
 // of frame b at [t * Lanes + b]; one frame is the plain layout), weighted
 // by the window, their magnitudes left in re, the levels and the power of
 // frame b where levels[b] and power[b] point (power may be null for none
-// at all).
+// at all). A line's magnitudes and their ratios to ref are taken a row of
+// frames at a time, which the compiler does in vectors (a square root and
+// a quotient round alike in either); its logarithms stay the library's,
+// one frame at a time.
 template <int Lanes>
 void FramesToLevels(double* re, double* imag, double ref, WindowFunction window, double* const* levels,
                     double* const* power)
@@ -37,17 +41,21 @@ void FramesToLevels(double* re, double* imag, double ref, WindowFunction window,
         FFT(re, imag, kFrame, -1);
     else
         FFTFrames(re, imag, kFrame, -1);
-    for (int b = 0; b < Lanes; ++b) {
-        double* const level = levels[b];
-        double* const linePower = power ? power[b] : nullptr;
-        for (int j = 0; j < kLines; ++j) {
-            const int at = j * Lanes + b;
-            const double magnitude = std::sqrt(re[at] * re[at] + imag[at] * imag[at]);
-            re[at] = magnitude;
-            if (level)
-                level[j] = magnitude == 0.0 ? kNoSignalDb : 20.0 * std::log10(magnitude / ref);
-            if (linePower)
-                linePower[j] = (magnitude / ref) * (magnitude / ref);
+    for (int j = 0; j < kLines; ++j) {
+        double* const rowRe = re + j * Lanes;
+        const double* const rowImag = imag + j * Lanes;
+        double magnitude[Lanes];
+        double relative[Lanes];
+        for (int b = 0; b < Lanes; ++b) {
+            magnitude[b] = std::sqrt(rowRe[b] * rowRe[b] + rowImag[b] * rowImag[b]);
+            relative[b] = magnitude[b] / ref;
+        }
+        std::copy_n(magnitude, Lanes, rowRe);
+        for (int b = 0; b < Lanes; ++b) {
+            if (levels[b])
+                levels[b][j] = magnitude[b] == 0.0 ? kNoSignalDb : 20.0 * std::log10(relative[b]);
+            if (power && power[b])
+                power[b][j] = relative[b] * relative[b];
         }
     }
 }
@@ -61,12 +69,17 @@ void ColumnLevels(double* re, double* imag, double ref, WindowFunction window,
     FramesToLevels<1>(re, imag, ref, window, &out, nullptr);
 }
 
+double* FrameBatch::Re()
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(m_parts) / sizeof(double);
+    return m_parts + (kLineDoubles - at % kLineDoubles) % kLineDoubles;
+}
+
 void FrameBatch::Load(int b, const double* samples, double scale)
 {
-    for (int t = 0; t < kFrame; ++t) {
-        m_re[t * kFrames + b] = samples[t] * scale;
-        m_imag[t * kFrames + b] = 0.0;
-    }
+    double* const re = Re();
+    for (int t = 0; t < kFrame; ++t)
+        re[t * kFrames + b] = samples[t] * scale;
 }
 
 void FrameBatch::Compute(int count, double ref, WindowFunction window, bool withLevels)
@@ -77,7 +90,10 @@ void FrameBatch::Compute(int count, double ref, WindowFunction window, bool with
         levels[b] = withLevels ? m_levels[b] : nullptr;
         power[b] = m_power[b];
     }
-    FramesToLevels<kFrames>(m_re, m_imag, ref, window, levels, power);
+    // Cleared here in one sweep, not a frame at a time by Load, where every
+    // value is a cache line of its own.
+    std::fill_n(Imag(), kPart, 0.0);
+    FramesToLevels<kFrames>(Re(), Imag(), ref, window, levels, power);
 }
 
 int SpreadHop(int available)
@@ -97,11 +113,10 @@ void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, Wind
     platform::ForEachPart(kBatches, platform::WorkThreads(), [&](int begin, int end) {
         const auto batch = std::make_unique<FrameBatch>();
         double frame[kFrame];
-        double imag[kFrame];
         for (int first = begin * kBatch; first < std::min(end * kBatch, kColumns - 1); first += kBatch) {
             const int count = std::min(kBatch, kColumns - 1 - first);
             for (int b = 0; b < count; ++b) {
-                LoadFrame(samples, available, (first + b) * hop, frame, imag);
+                samples.CopyLoadedFrame((first + b) * hop, available, SampleBuffer::FrameSpan{frame, kFrame});
                 batch->Load(b, frame, 1.0);
             }
             batch->Compute(count, ref, window, true);

@@ -18,8 +18,9 @@ void ColumnLevels(double* re, double* imag, double ref, WindowFunction window,
 
 // Up to kFrames frames on their way to their levels side by side, each
 // bit for bit as ColumnLevels takes it alone: their transforms share the
-// twiddle factors and run in vector lanes (FFTFrames), some three times as
-// quick per frame. About 400 KB: made once and used for many batches.
+// twiddle factors and run in vector lanes (FFTFrames), some seven times as
+// quick per frame where the processor has AVX-512. About 400 KB: made once
+// and used for many batches.
 class FrameBatch {
 public:
     static constexpr int kFrames = kFftLanes;
@@ -39,8 +40,19 @@ public:
     std::span<const double, kLines> Power(int b) const { return std::span<const double, kLines>{m_power[b], kLines}; }
 
 private:
-    double m_re[kFrame * kFrames] = {};   // sample t of frame b at t * kFrames + b
-    double m_imag[kFrame * kFrames] = {};
+    // The real and the imaginary parts, sample t of frame b at t * kFrames + b,
+    // laid out as FFTFrames runs quickest: both on a cache line's boundary,
+    // the imaginary ones kFftImagSkew bytes past the end of the real ones.
+    // The boundary is found in the buffer: a batch aligned beyond the heap's
+    // 16 bytes would come from an aligned allocation, which does not fit in
+    // the memory a freed batch leaves, and so every worker's batch of a
+    // picture would take fresh pages (1.4 thousand faults more, 6 MB).
+    static constexpr int kPart = kFrame * kFrames;
+    static constexpr int kImagAt = kPart + kFftImagSkew / static_cast<int>(sizeof(double));
+    static constexpr int kLineDoubles = 64 / static_cast<int>(sizeof(double));
+    double* Re();
+    double* Imag() { return Re() + kImagAt; }
+    double m_parts[kImagAt + kPart + kLineDoubles - 1] = {};
     double m_levels[kFrames][kLines] = {};
     double m_power[kFrames][kLines] = {};
 };

@@ -1,5 +1,7 @@
 #include "analysis/FFT.h"
 
+#include "analysis/LaneVectors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -26,13 +28,12 @@ int Log2OfLength(int n)
 }
 
 // The transforms run on `Lanes` frames side by side, element t of frame b
-// at [t * Lanes + b]: each step is done on a row of Lanes values, a few at a
-// time in a value of the compiler's vector extension (as wide as every
-// x86-64 processor's vector registers), whose operations are those of each
-// lane; and each group's twiddles serve all the lanes. A lane thus sees
-// exactly the operations, in the order, that a frame alone (Lanes = 1,
-// plain doubles in the plain layout) sees, and comes out bit for bit the
-// same.
+// at [t * Lanes + b]: each step is done on a row of Lanes values, Width at a
+// time in a value of the compiler's vector extension (as wide as the
+// processor's vector registers), whose operations are those of each lane;
+// and each group's twiddles serve all the lanes. A lane thus sees exactly
+// the operations, in the order, that a frame alone (Lanes = 1, plain
+// doubles in the plain layout) sees, and comes out bit for bit the same.
 template <int Width>
 struct PieceOf {
     // A typedef: GCC drops the attribute from an alias declaration.
@@ -44,16 +45,12 @@ struct PieceOf<1> {
     typedef double Type;
 };
 
-// The lanes of a row taken at once.
-template <int Lanes>
-inline constexpr int kPieceWidth = Lanes % 2 == 0 ? 2 : 1;
-
+// Loads and stores by reference: a vector passed by value would change the
+// calling convention between the plain code and a wider target's.
 template <typename Piece>
-inline Piece LoadPiece(const double* at)
+inline void LoadPiece(Piece& piece, const double* at)
 {
-    Piece piece;
     std::memcpy(&piece, at, sizeof piece);
-    return piece;
 }
 
 template <typename Piece>
@@ -64,13 +61,12 @@ inline void StorePiece(double* at, const Piece& piece)
 
 // One L-shaped butterfly at i0. The direction fixes the sign of the rotation
 // by -j or +j that the two odd quarters receive.
-template <int Direction, int Lanes>
+template <int Direction, int Lanes, int Width>
 inline void LButterfly(double* x, double* y, int i0, int quarter, double cc1, double ss1,
                        double cc3, double ss3)
 {
-    constexpr int kWidth = kPieceWidth<Lanes>;
-    using Piece = typename PieceOf<kWidth>::Type;
-    for (int c = 0; c < Lanes; c += kWidth) {
+    using Piece = typename PieceOf<Width>::Type;
+    for (int c = 0; c < Lanes; c += Width) {
         double* const x0 = x + i0 * Lanes + c;
         double* const x1 = x0 + quarter * Lanes;
         double* const x2 = x1 + quarter * Lanes;
@@ -79,10 +75,15 @@ inline void LButterfly(double* x, double* y, int i0, int quarter, double cc1, do
         double* const y1 = y0 + quarter * Lanes;
         double* const y2 = y1 + quarter * Lanes;
         double* const y3 = y2 + quarter * Lanes;
-        const Piece a0 = LoadPiece<Piece>(x0), a1 = LoadPiece<Piece>(x1);
-        const Piece a2 = LoadPiece<Piece>(x2), a3 = LoadPiece<Piece>(x3);
-        const Piece b0 = LoadPiece<Piece>(y0), b1 = LoadPiece<Piece>(y1);
-        const Piece b2 = LoadPiece<Piece>(y2), b3 = LoadPiece<Piece>(y3);
+        Piece a0, a1, a2, a3, b0, b1, b2, b3;
+        LoadPiece(a0, x0);
+        LoadPiece(a1, x1);
+        LoadPiece(a2, x2);
+        LoadPiece(a3, x3);
+        LoadPiece(b0, y0);
+        LoadPiece(b1, y1);
+        LoadPiece(b2, y2);
+        LoadPiece(b3, y3);
 
         const Piece r1 = a0 - a2;
         const Piece s1 = b0 - b2;
@@ -113,7 +114,7 @@ inline void LButterfly(double* x, double* y, int i0, int quarter, double cc1, do
 }
 
 // The m - 1 L-shaped stages; each halves the span of the sub-transforms.
-template <int Direction, int Lanes>
+template <int Direction, int Lanes, int Width>
 void LStages(double* x, double* y, int n, int m)
 {
     const double e = -Direction * 8.0 * std::atan(1.0);
@@ -133,7 +134,7 @@ void LStages(double* x, double* y, int n, int m)
             int id = 2 * span;
             do {
                 for (int i0 = is; i0 < n; i0 += id)
-                    LButterfly<Direction, Lanes>(x, y, i0, quarter, cc1, ss1, cc3, ss3);
+                    LButterfly<Direction, Lanes, Width>(x, y, i0, quarter, cc1, ss1, cc3, ss3);
                 is = 2 * id - span + g;
                 id *= 4;
             } while (is < n - 1);
@@ -142,20 +143,22 @@ void LStages(double* x, double* y, int n, int m)
 }
 
 // Length-2 butterflies on exactly the pairs the L-stages leave over.
-template <int Lanes>
+template <int Lanes, int Width>
 void LastStage(double* x, double* y, int n)
 {
     int is = 0;
     int id = 4;
     do {
         for (int i0 = is; i0 < n; i0 += id) {
-            constexpr int kWidth = kPieceWidth<Lanes>;
-            using Piece = typename PieceOf<kWidth>::Type;
-            for (int c = 0; c < Lanes; c += kWidth) {
+            using Piece = typename PieceOf<Width>::Type;
+            for (int c = 0; c < Lanes; c += Width) {
                 double* const xa = x + i0 * Lanes + c;
                 double* const ya = y + i0 * Lanes + c;
-                const Piece x0 = LoadPiece<Piece>(xa), x1 = LoadPiece<Piece>(xa + Lanes);
-                const Piece y0 = LoadPiece<Piece>(ya), y1 = LoadPiece<Piece>(ya + Lanes);
+                Piece x0, x1, y0, y1;
+                LoadPiece(x0, xa);
+                LoadPiece(x1, xa + Lanes);
+                LoadPiece(y0, ya);
+                LoadPiece(y1, ya + Lanes);
                 StorePiece(xa, x0 + x1);
                 StorePiece(xa + Lanes, x0 - x1);
                 StorePiece(ya, y0 + y1);
@@ -187,43 +190,85 @@ void BitReverse(double* x, double* y, int n)
 }
 
 // 2/n makes a real sinusoid read its peak amplitude; the DC term then needs
-// the extra half to read the mean.
+// the extra half to read the mean. Dividing by h = n/2, a power of two, is
+// multiplying by its reciprocal, which is exact: each product is the very
+// quotient, rounded once, at a fraction of a division's time.
 template <int Lanes>
 void Scale(double* x, double* y, int n)
 {
     const double h = n / 2;
+    const double reciprocal = 1.0 / h;
     for (int t = 0; t < n * Lanes; ++t) {
-        x[t] /= h;
-        y[t] /= h;
+        x[t] *= reciprocal;
+        y[t] *= reciprocal;
     }
     for (int b = 0; b < Lanes; ++b)
         x[b] *= 0.5;
 }
 
-template <int Lanes>
+template <int Lanes, int Width>
 void Transform(double* re, double* im, int n, int direction)
 {
+    static_assert(Lanes % Width == 0);
     const int m = Log2OfLength(n);
     if (m == 0)
         return;
 
     if (direction < 0)
-        LStages<-1, Lanes>(re, im, n, m);
+        LStages<-1, Lanes, Width>(re, im, n, m);
     else
-        LStages<+1, Lanes>(re, im, n, m);
-    LastStage<Lanes>(re, im, n);
+        LStages<+1, Lanes, Width>(re, im, n, m);
+    LastStage<Lanes, Width>(re, im, n);
     BitReverse<Lanes>(re, im, n);
     Scale<Lanes>(re, im, n);
+}
+
+// The lanes in each width of vector. Everything they call is inlined
+// (flatten), so that all of it is built for the wider target, whose
+// instructions thus appear only behind the processor's say-so
+// (ChosenLaneVectors). Elsewhere than on x86-64 the wider vectors are the
+// compiler's own pieces of the plain width, never chosen.
+#if defined(__x86_64__)
+#define PEL_LANES_TARGET(isa) __attribute__((target(isa), flatten))
+#else
+#define PEL_LANES_TARGET(isa) __attribute__((flatten))
+#endif
+
+__attribute__((flatten)) void FramesInTwos(double* re, double* im, int n, int direction)
+{
+    Transform<kFftLanes, 2>(re, im, n, direction);
+}
+
+PEL_LANES_TARGET("avx2") void FramesInFours(double* re, double* im, int n, int direction)
+{
+    Transform<kFftLanes, 4>(re, im, n, direction);
+}
+
+PEL_LANES_TARGET("avx512f") void FramesInEights(double* re, double* im, int n, int direction)
+{
+    Transform<kFftLanes, 8>(re, im, n, direction);
 }
 
 } // namespace
 
 void FFT(double* re, double* im, int n, int direction)
 {
-    Transform<1>(re, im, n, direction);
+    Transform<1, 1>(re, im, n, direction);
 }
 
 void FFTFrames(double* re, double* im, int n, int direction)
 {
-    Transform<kFftLanes>(re, im, n, direction);
+    FFTFramesIn(analysis::ChosenLaneVectors(), re, im, n, direction);
+}
+
+void FFTFramesIn(analysis::LaneVectors vectors, double* re, double* im, int n, int direction)
+{
+    switch (vectors) {
+    case analysis::LaneVectors::Two:
+        return FramesInTwos(re, im, n, direction);
+    case analysis::LaneVectors::Four:
+        return FramesInFours(re, im, n, direction);
+    case analysis::LaneVectors::Eight:
+        return FramesInEights(re, im, n, direction);
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/LaneVectors.h"
+
 // In-place complex DFT of length n = 2^m (1 <= m <= 16) in split form:
 // re and im hold the real and imaginary parts and are overwritten with
 //   Z[k] = (2/n) * sum_t z[t] * exp(direction * j * 2*pi * t * k / n),
@@ -19,3 +21,14 @@ inline constexpr int kFftLanes = 16;
 // a lone 1024-point transform, are evaluated once for all of them, and the
 // butterflies run on rows of frames in the processor's vector registers.
 void FFTFrames(double* re, double* im, int n, int direction);
+
+// FFTFrames is quickest with re and im each on a 64-byte boundary, which
+// the vectors' loads and stores then never straddle, and im this many bytes
+// further from a 4 KB boundary than re. At the same offset the rows of a
+// butterfly in re and in im fall into the same few cache sets and evict
+// each other: 16 frames of 1024 points take some 47 us in place of 29.
+inline constexpr int kFftImagSkew = 1024;
+
+// FFTFrames in vectors of the given width, which the processor must run
+// (SupportedLaneVectors); FFTFrames takes ChosenLaneVectors.
+void FFTFramesIn(analysis::LaneVectors vectors, double* re, double* im, int n, int direction);

@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -128,6 +129,23 @@ TEST(Fft, TwoPoints)
     EXPECT_DOUBLE_EQ(re[1], -1.0);
     EXPECT_EQ(im[0], 0.0);
     EXPECT_EQ(im[1], 0.0);
+}
+
+// The scaling rounds once: 3 times the smallest subnormal, halved by the
+// 2/n of four points, is 1.5 of it and rounds to the even 2; the extra half
+// of bin 0 then gives exactly 1 of it. A division and a multiplication by
+// the exact reciprocal of n/2 agree here as everywhere.
+TEST(Fft, SubnormalBinsRoundOnceToEven)
+{
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    double re[] = {3.0 * tiny, 0.0, 0.0, 0.0};
+    double im[] = {0.0, 0.0, 0.0, 0.0};
+    FFT(re, im, 4, -1);
+    EXPECT_EQ(re[0], tiny);
+    for (int k = 1; k < 4; ++k)
+        EXPECT_EQ(re[k], 2.0 * tiny) << "bin " << k;
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(im[k], 0.0) << "bin " << k;
 }
 
 // Eight-point cases whose result is known in closed form.
