@@ -161,8 +161,7 @@ void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& 
     // No two columns share a pixel, and filling a cell changes nothing in the
     // context but its pixels: the columns are painted side by side.
     platform::ForEachPart(kColumns, platform::WorkThreads(), [&](int begin, int end) {
-        for (int c = begin; c < end; ++c)
-            PaintRasterColumn(dc, l, in.sources.spectrogram, c, range);
+        PaintRasterColumns(dc, l, in.sources.spectrogram, begin, end, range);
     });
     DrawGaps(dc, in, 0, kColumns, pens);
     if (!in.params.boxes.empty())

@@ -3,9 +3,11 @@
 #include "display/ColorMap.h"
 #include "state/PictureShape.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace display {
 
@@ -74,6 +76,40 @@ void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,
         bottom = top;
     }
     dc.FillSolidRects(std::span(cells).first(count), std::span(colours).first(count));
+}
+
+void PaintRasterColumns(platform::DrawContext& dc, const Layout& layout, const SpectrogramMatrix& matrix,
+                        int begin, int end, const DisplayRange& range)
+{
+    // On a page a cell fills the device area it maps to, which a band of
+    // one-pixel stripes would split into a call per pixel column.
+    if (dc.GetMapMode() != platform::MapMode::Text) {
+        for (int c = begin; c < end; ++c)
+            PaintRasterColumn(dc, layout, matrix, c, range);
+        return;
+    }
+    // The columns' pixels lie side by side from the first column's left edge.
+    const int left = layout.ColumnX(begin);
+    const int right = layout.ColumnX(end);
+    if (right <= left)
+        return;
+    std::vector<int> edges;   // each column's left edge in the band, then the band's end
+    for (int c = begin; c <= end; ++c)
+        edges.push_back(layout.ColumnX(c) - left);
+    std::vector<platform::ColorRef> band(static_cast<std::size_t>(right - left));
+    int bottom = layout.LineY(0);
+    for (int r = 0; r < kLines; ++r) {
+        const int top = layout.LineY(r + 1);   // exclusive
+        if (bottom > top) {
+            for (int c = begin; c < end; ++c) {
+                const platform::ColorRef colour = CellColor(matrix.At(c, r), range);
+                for (int x = edges[c - begin]; x < edges[c - begin + 1]; ++x)
+                    band[static_cast<std::size_t>(x)] = colour;
+            }
+            dc.FillStripes(left, top + 1, bottom + 1, band);
+        }
+        bottom = top;
+    }
 }
 
 void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout,

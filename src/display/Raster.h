@@ -30,6 +30,13 @@ platform::ColorRef CellColor(double db, const DisplayRange& range);
 void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,
                        const SpectrogramMatrix& matrix, int c, const DisplayRange& range);
 
+// The pixels of columns begin .. end - 1, as PaintRasterColumn of each
+// gives them. In the text mode a line's cells across those columns are one
+// band of rows (FillStripes): 500 columns of 407 small cells took about
+// 1 ms of a picture's CPU cell by cell.
+void PaintRasterColumns(platform::DrawContext& dc, const Layout& layout, const SpectrogramMatrix& matrix,
+                        int begin, int end, const DisplayRange& range);
+
 // The pixel row at line r's bottom edge and the pixel column at column c's
 // left edge, each pixel in the colour of the cell that owns it (which, on a
 // plot smaller than the matrix, may be a neighbour of line r or column c):
