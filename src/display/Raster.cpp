@@ -93,17 +93,27 @@ void PaintRasterColumns(platform::DrawContext& dc, const Layout& layout, const S
     const int right = layout.ColumnX(end);
     if (right <= left)
         return;
+    const int count = end - begin;
     std::vector<int> edges;   // each column's left edge in the band, then the band's end
     for (int c = begin; c <= end; ++c)
         edges.push_back(layout.ColumnX(c) - left);
+    // The levels column by column first, where a column's values lie side
+    // by side for the vector lanes; then the bands line by line.
+    std::vector<unsigned char> levels(static_cast<std::size_t>(count) * kLines);
+    for (int c = begin; c < end; ++c) {
+        const SpectrogramMatrix::ConstColumnSpan values = matrix.Column(c);
+        unsigned char* const out = levels.data() + static_cast<std::size_t>(c - begin) * kLines;
+        for (int r = 0; r < kLines; ++r)
+            out[r] = static_cast<unsigned char>(LevelFromDb(values[r], range.low, range.high, kColourSpan));
+    }
     std::vector<platform::ColorRef> band(static_cast<std::size_t>(right - left));
     int bottom = layout.LineY(0);
     for (int r = 0; r < kLines; ++r) {
         const int top = layout.LineY(r + 1);   // exclusive
         if (bottom > top) {
-            for (int c = begin; c < end; ++c) {
-                const platform::ColorRef colour = CellColor(matrix.At(c, r), range);
-                for (int x = edges[c - begin]; x < edges[c - begin + 1]; ++x)
+            for (int i = 0; i < count; ++i) {
+                const platform::ColorRef colour = LevelColor(levels[static_cast<std::size_t>(i) * kLines + r], range);
+                for (int x = edges[i]; x < edges[i + 1]; ++x)
                     band[static_cast<std::size_t>(x)] = colour;
             }
             dc.FillStripes(left, top + 1, bottom + 1, band);

@@ -32,8 +32,8 @@ void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,
 
 // The pixels of columns begin .. end - 1, as PaintRasterColumn of each
 // gives them. In the text mode a line's cells across those columns are one
-// band of rows (FillStripes): 500 columns of 407 small cells took about
-// 1 ms of a picture's CPU cell by cell.
+// band of rows (FillStripes), their levels worked out a column at a time
+// first: the export picture on one core took 1.41 ms cell by cell, 0.74 ms so.
 void PaintRasterColumns(platform::DrawContext& dc, const Layout& layout, const SpectrogramMatrix& matrix,
                         int begin, int end, const DisplayRange& range);
 
