@@ -20,4 +20,12 @@ int WorkThreads();
 // when all are done. Without threads to be had the calling thread does it all.
 void ForEachPart(int count, int threads, const std::function<void(int, int)>& work);
 
+// The threads ForEachPart shares `count` indices out to at most.
+int PartThreads(int count, int threads);
+
+// As ForEachPart, with work(slot, begin, end) told the slot of the thread
+// that takes the piece: each thread has one, 0 .. PartThreads - 1, which no
+// other has meanwhile, for scratch memory made once for all of them.
+void ForEachPartInSlots(int count, int threads, const std::function<void(int, int, int)>& work);
+
 } // namespace platform
