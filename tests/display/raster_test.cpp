@@ -1,4 +1,4 @@
-// The raster painted in bands of columns gives the pixels of painting it
+// The raster painted in blocks of cells gives the pixels of painting it
 // column by column.
 
 #include "display/Raster.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -69,14 +70,21 @@ TEST(RasterBands, PaintWhatColumnByColumnPaints)
         for (int k = 0; k < kColumns; ++k)
             display::PaintRasterColumn(columnsDc, layout, *matrix, k, range);
 
-        // In pieces as the threads of a picture take them.
-        platform::Bitmap bands(1100, 690, kPaper);
-        platform::DrawContext bandsDc(&bands);
-        c.setUp(bandsDc);
-        for (const auto& [begin, end] : {std::pair{0, 137}, std::pair{137, 138}, std::pair{138, kColumns}})
-            display::PaintRasterColumns(bandsDc, layout, *matrix, begin, end, range);
-        EXPECT_TRUE(bands == columns) << c.name;
-        EXPECT_EQ(bands == platform::Bitmap(1100, 690, kPaper), !c.painted) << c.name;
+        // In blocks of lines and of columns, as the threads of a picture may take them.
+        for (const std::vector<display::RasterPart>& parts :
+             {std::vector<display::RasterPart>{{0, kColumns, 0, kLines}},
+              std::vector<display::RasterPart>{{0, kColumns, 0, 137}, {0, kColumns, 137, 138},
+                                               {0, kColumns, 138, kLines}},
+              std::vector<display::RasterPart>{{0, 137, 0, kLines}, {137, 138, 0, kLines},
+                                               {138, kColumns, 0, 200}, {138, kColumns, 200, kLines}}}) {
+            platform::Bitmap blocks(1100, 690, kPaper);
+            platform::DrawContext blocksDc(&blocks);
+            c.setUp(blocksDc);
+            for (const display::RasterPart& part : parts)
+                display::PaintRasterCells(blocksDc, layout, *matrix, part, range);
+            EXPECT_TRUE(blocks == columns) << c.name << ", " << parts.size() << " blocks";
+            EXPECT_EQ(blocks == platform::Bitmap(1100, 690, kPaper), !c.painted) << c.name;
+        }
     }
 }
 
