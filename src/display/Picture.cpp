@@ -161,7 +161,7 @@ void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& 
     // No two lines share a pixel, and filling a cell changes nothing in the
     // context but its pixels: bands of lines are painted side by side, each
     // thread writing whole rows of its own, and reading each column's levels
-    // of its lines in one stretch.
+    // of its lines in one stretch; 16 bands, two for each of 8 threads.
     constexpr int kLinesPerBand = 26;
     constexpr int kBands = (kLines + kLinesPerBand - 1) / kLinesPerBand;
     platform::ForEachPart(kBands, platform::WorkThreads(), [&](int begin, int end) {
