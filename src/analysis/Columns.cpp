@@ -1,12 +1,13 @@
 #include "analysis/Columns.h"
 
 #include "analysis/FFT.h"
+#include "platform/speed/LargeMemory.h"
 #include "platform/speed/ParallelParts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 namespace analysis {
 
@@ -110,18 +111,24 @@ void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, Wind
     // The columns go in batches side by side, a part of the work taking whole batches.
     constexpr int kBatch = FrameBatch::kFrames;
     constexpr int kBatches = (kColumns - 1 + kBatch - 1) / kBatch;
-    platform::ForEachPart(kBatches, platform::WorkThreads(), [&](int begin, int end) {
-        const auto batch = std::make_unique<FrameBatch>();
+    // A batch for each thread, all in one block: in huge pages where the
+    // system has them, for a process that clears its fresh pages itself
+    // (one WAV to PNG on 8 threads faulted in 2.9 MB of small pages for
+    // them), and kept for the next picture of the same threads.
+    const int threads = platform::PartThreads(kBatches, platform::WorkThreads());
+    std::vector<FrameBatch, platform::LargeAllocator<FrameBatch>> batches(static_cast<std::size_t>(threads));
+    platform::ForEachPartInSlots(kBatches, threads, [&](int slot, int begin, int end) {
+        FrameBatch& batch = batches[static_cast<std::size_t>(slot)];
         double frame[kFrame];
         for (int first = begin * kBatch; first < std::min(end * kBatch, kColumns - 1); first += kBatch) {
             const int count = std::min(kBatch, kColumns - 1 - first);
             for (int b = 0; b < count; ++b) {
                 samples.CopyLoadedFrame((first + b) * hop, available, SampleBuffer::FrameSpan{frame, kFrame});
-                batch->Load(b, frame, 1.0);
+                batch.Load(b, frame, 1.0);
             }
-            batch->Compute(count, ref, window, true);
+            batch.Compute(count, ref, window, true);
             for (int b = 0; b < count; ++b) {
-                const SpectrogramMatrix::ConstColumnSpan levels = batch->Levels(b);
+                const SpectrogramMatrix::ConstColumnSpan levels = batch.Levels(b);
                 std::copy(levels.begin(), levels.end(), out.Column(first + b).begin());
             }
         }

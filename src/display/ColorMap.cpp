@@ -28,18 +28,6 @@ int Ramp(double end, double level, double factor)
 
 } // namespace
 
-int LevelFromDb(double value, double lower, double upper, int span)
-{
-    const double q = ((value - lower) * span) / (upper - lower);
-    if (!std::isfinite(q))
-        return 0;
-    if (q > span)
-        return span;
-    if (q < 0.0)
-        return 0;
-    return static_cast<int>(q);
-}
-
 COLORREF LevelToColor(int level, int mode)
 {
     const double l = level;

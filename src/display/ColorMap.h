@@ -2,6 +2,8 @@
 
 #include "platform/gfx/Color.h"
 
+#include <cmath>
+
 using COLORREF = platform::ColorRef;
 
 // Colour modes of the spectrogram, the index of the dialog's combo box. Every
@@ -20,7 +22,18 @@ enum ColorMode {
 // Display level 0..span of a dB value within the display range [lower, upper]:
 // trunc((value - lower) * span / (upper - lower)), limited to 0..span; 0 when
 // that is not finite (equal limits, NaN). An inverted range inverts the levels.
-int LevelFromDb(double value, double lower, double upper, int span);
+// Inline: the raster asks it for each of its 200 000 cells.
+inline int LevelFromDb(double value, double lower, double upper, int span)
+{
+    const double q = ((value - lower) * span) / (upper - lower);
+    if (!std::isfinite(q))
+        return 0;
+    if (q > span)
+        return span;
+    if (q < 0.0)
+        return 0;
+    return static_cast<int>(q);
+}
 
 // Colour of a display level 0..255 in a mode; white for an unknown mode.
 COLORREF LevelToColor(int level, int mode);

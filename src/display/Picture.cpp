@@ -158,11 +158,15 @@ void DrawCompletePicture(DrawContext& dc, const PictureInput& in, const PenSet& 
         levelColours[static_cast<std::size_t>(level)] = LevelColor(level, in.params.range);
     DisplayRange range = in.params.range;
     range.colors = &levelColours;
-    // No two columns share a pixel, and filling a cell changes nothing in the
-    // context but its pixels: the columns are painted side by side.
-    platform::ForEachPart(kColumns, platform::WorkThreads(), [&](int begin, int end) {
-        for (int c = begin; c < end; ++c)
-            PaintRasterColumn(dc, l, in.sources.spectrogram, c, range);
+    // No two lines share a pixel, and filling a cell changes nothing in the
+    // context but its pixels: bands of lines are painted side by side, each
+    // thread writing whole rows of its own, and reading each column's levels
+    // of its lines in one stretch; 16 bands, two for each of 8 threads.
+    constexpr int kLinesPerBand = 26;
+    constexpr int kBands = (kLines + kLinesPerBand - 1) / kLinesPerBand;
+    platform::ForEachPart(kBands, platform::WorkThreads(), [&](int begin, int end) {
+        PaintRasterCells(dc, l, in.sources.spectrogram,
+                         {0, kColumns, begin * kLinesPerBand, std::min(end * kLinesPerBand, kLines)}, range);
     });
     DrawGaps(dc, in, 0, kColumns, pens);
     if (!in.params.boxes.empty())

@@ -3,9 +3,11 @@
 #include "display/ColorMap.h"
 #include "state/PictureShape.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace display {
 
@@ -49,8 +51,11 @@ platform::ColorRef CellColor(double db, const DisplayRange& range)
     return LevelColor(LevelFromDb(db, range.low, range.high, kColourSpan), range);
 }
 
-void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,
-                       const SpectrogramMatrix& matrix, int c, const DisplayRange& range)
+namespace {
+
+// Column c's cells of lines lineBegin .. lineEnd - 1, each one rectangle.
+void PaintColumnCells(platform::DrawContext& dc, const Layout& layout, const SpectrogramMatrix& matrix, int c,
+                      int lineBegin, int lineEnd, const DisplayRange& range)
 {
     // A cell is one rectangle: on the screen and in the export those are its
     // pixels, filled at once; on a page, whose device pixels are finer than
@@ -64,8 +69,8 @@ void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,
     std::array<platform::Rect, kLines> cells;
     std::array<platform::ColorRef, kLines> colours;
     std::size_t count = 0;
-    int bottom = layout.LineY(0);
-    for (int r = 0; r < kLines; ++r) {
+    int bottom = layout.LineY(lineBegin);
+    for (int r = lineBegin; r < lineEnd; ++r) {
         const int top = layout.LineY(r + 1);   // exclusive
         if (bottom > top) {
             cells[count] = {left, top + 1, right, bottom + 1};
@@ -74,6 +79,59 @@ void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,
         bottom = top;
     }
     dc.FillSolidRects(std::span(cells).first(count), std::span(colours).first(count));
+}
+
+} // namespace
+
+void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,
+                       const SpectrogramMatrix& matrix, int c, const DisplayRange& range)
+{
+    PaintColumnCells(dc, layout, matrix, c, 0, kLines, range);
+}
+
+void PaintRasterCells(platform::DrawContext& dc, const Layout& layout, const SpectrogramMatrix& matrix,
+                      const RasterPart& part, const DisplayRange& range)
+{
+    // On a page a cell fills the device area it maps to, which a band of
+    // one-pixel stripes would split into a call per pixel column.
+    if (dc.GetMapMode() != platform::MapMode::Text) {
+        for (int c = part.columnBegin; c < part.columnEnd; ++c)
+            PaintColumnCells(dc, layout, matrix, c, part.lineBegin, part.lineEnd, range);
+        return;
+    }
+    // The columns' pixels lie side by side from the first column's left edge.
+    const int left = layout.ColumnX(part.columnBegin);
+    const int right = layout.ColumnX(part.columnEnd);
+    if (right <= left || part.lineEnd <= part.lineBegin)
+        return;
+    const int columns = part.columnEnd - part.columnBegin;
+    const int lines = part.lineEnd - part.lineBegin;
+    std::vector<int> edges;   // each column's left edge in the band, then the band's end
+    for (int c = part.columnBegin; c <= part.columnEnd; ++c)
+        edges.push_back(layout.ColumnX(c) - left);
+    // The levels column by column first, where a column's values lie side
+    // by side for the vector lanes; then the bands line by line.
+    std::vector<unsigned char> levels(static_cast<std::size_t>(columns) * lines);
+    for (int i = 0; i < columns; ++i) {
+        const double* const values = matrix.Column(part.columnBegin + i).data() + part.lineBegin;
+        unsigned char* const out = levels.data() + static_cast<std::size_t>(i) * lines;
+        for (int j = 0; j < lines; ++j)
+            out[j] = static_cast<unsigned char>(LevelFromDb(values[j], range.low, range.high, kColourSpan));
+    }
+    std::vector<platform::ColorRef> band(static_cast<std::size_t>(right - left));
+    int bottom = layout.LineY(part.lineBegin);
+    for (int j = 0; j < lines; ++j) {
+        const int top = layout.LineY(part.lineBegin + j + 1);   // exclusive
+        if (bottom > top) {
+            for (int i = 0; i < columns; ++i) {
+                const platform::ColorRef colour = LevelColor(levels[static_cast<std::size_t>(i) * lines + j], range);
+                for (int x = edges[i]; x < edges[i + 1]; ++x)
+                    band[static_cast<std::size_t>(x)] = colour;
+            }
+            dc.FillStripes(left, top + 1, bottom + 1, band);
+        }
+        bottom = top;
+    }
 }
 
 void RestoreRasterRow(platform::DrawContext& dc, const Layout& layout,

@@ -3,6 +3,7 @@
 #include "display/Layout.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/DrawContext.h"
+#include "state/PictureShape.h"
 #include "state/SpectrogramMatrix.h"
 
 #include <array>
@@ -29,6 +30,22 @@ platform::ColorRef CellColor(double db, const DisplayRange& range);
 // pixels map to.
 void PaintRasterColumn(platform::DrawContext& dc, const Layout& layout,
                        const SpectrogramMatrix& matrix, int c, const DisplayRange& range);
+
+// A block of the raster's cells: columns columnBegin .. columnEnd - 1 and
+// lines lineBegin .. lineEnd - 1.
+struct RasterPart {
+    int columnBegin = 0;
+    int columnEnd = kColumns;
+    int lineBegin = 0;
+    int lineEnd = kLines;
+};
+
+// The pixels of a block of cells, as PaintRasterColumn gives them. In the
+// text mode a line's cells across the block are one band of rows
+// (FillStripes), their levels worked out a column at a time first: the
+// export picture on one core took 1.41 ms cell by cell, 0.74 ms so.
+void PaintRasterCells(platform::DrawContext& dc, const Layout& layout, const SpectrogramMatrix& matrix,
+                      const RasterPart& part, const DisplayRange& range);
 
 // The pixel row at line r's bottom edge and the pixel column at column c's
 // left edge, each pixel in the colour of the cell that owns it (which, on a

@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -287,6 +291,34 @@ TEST(ForEachPart, OneThreadTakesTheWholeRangeAtOnce)
     int calls = 0;
     platform::ForEachPart(0, 1, [&](int, int) { ++calls; });
     EXPECT_EQ(calls, 0);
+}
+
+// Each thread keeps its slot for all the pieces it takes, no two share one,
+// and the slots stay below the threads there may be.
+TEST(ForEachPartInSlots, GivesEachThreadASlotOfItsOwn)
+{
+    for (int threads : {1, 2, 5, 600}) {
+        const int slots = platform::PartThreads(499, threads);
+        EXPECT_EQ(slots, std::min(threads, 499)) << threads;
+        std::vector<std::atomic<int>> seen(499);
+        std::mutex mutex;
+        std::map<int, std::set<std::thread::id>> takers;
+        platform::ForEachPartInSlots(499, threads, [&](int slot, int begin, int end) {
+            for (int i = begin; i < end; ++i)
+                ++seen[i];
+            const std::lock_guard lock(mutex);
+            takers[slot].insert(std::this_thread::get_id());
+        });
+        for (int i = 0; i < 499; ++i)
+            ASSERT_EQ(seen[i].load(), 1) << threads << " " << i;
+        std::set<std::thread::id> all;
+        for (const auto& [slot, ids] : takers) {
+            EXPECT_TRUE(slot >= 0 && slot < slots) << threads << " " << slot;
+            EXPECT_EQ(ids.size(), 1u) << threads << " " << slot;
+            all.insert(ids.begin(), ids.end());
+        }
+        EXPECT_EQ(all.size(), takers.size()) << threads;
+    }
 }
 
 } // namespace

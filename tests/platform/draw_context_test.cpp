@@ -307,6 +307,62 @@ TEST(DrawSolidRectsTest, FillWhatFillRectOfEachInTurnFills)
     }
 }
 
+// A band of stripes fills what FillSolidRects of its one-pixel-wide
+// rectangles fills, in every mode: partly outside the bitmap on both sides,
+// under a clip region of two rectangles, under a mapping that widens and
+// one that flips; a band of no rows fills nothing.
+TEST(DrawStripesTest, FillWhatTheirOnePixelRectanglesFill)
+{
+    std::vector<ColorRef> colours;
+    for (int i = 0; i < 48; ++i)
+        colours.push_back(Rgb(static_cast<unsigned char>(i), static_cast<unsigned char>(3 * i), 7));
+    const struct {
+        const char* name;
+        int left, top, bottom;
+        void (*setUp)(DrawContext&);
+    } cases[] = {
+        {"text mode, inside", 4, 3, 9, [](DrawContext&) {}},
+        {"text mode, past both sides and the bottom", -5, 26, 40, [](DrawContext&) {}},
+        {"one row", 0, 29, 30, [](DrawContext&) {}},
+        {"no rows", 2, 8, 8, [](DrawContext&) {}},
+        {"clip region", -3, 1, 28,
+         [](DrawContext& dc) {
+             Region clip(Rect{0, 0, 8, 30});
+             clip.Add({10, 3, 40, 12});
+             dc.SetClipRegion(clip);
+         }},
+        {"anisotropic mapping", 1, 2, 11,
+         [](DrawContext& dc) {
+             dc.SetMapMode(MapMode::Anisotropic);
+             dc.SetWindowExt(10, 10);
+             dc.SetViewportExt(17, 13);
+         }},
+        {"flipped mapping", 1, 2, 11,
+         [](DrawContext& dc) {
+             dc.SetMapMode(MapMode::Anisotropic);
+             dc.SetWindowExt(10, 10);
+             dc.SetViewportExt(-7, 9);
+             dc.SetViewportOrg(39, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::vector<Rect> rects;
+        for (int i = 0; i < static_cast<int>(colours.size()); ++i)
+            rects.push_back({c.left + i, c.top, c.left + i + 1, c.bottom});
+        Bitmap cells{40, 30, PixelFromColor(kPaper)};
+        DrawContext cellsDc{&cells};
+        c.setUp(cellsDc);
+        cellsDc.FillSolidRects(rects, colours);
+
+        Bitmap band{40, 30, PixelFromColor(kPaper)};
+        DrawContext bandDc{&band};
+        c.setUp(bandDc);
+        bandDc.FillStripes(c.left, c.top, c.bottom, colours);
+        EXPECT_TRUE(band == cells) << c.name;
+        EXPECT_EQ(band == (Bitmap{40, 30, PixelFromColor(kPaper)}), c.top == c.bottom) << c.name;
+    }
+}
+
 TEST_F(DrawTest, AnEmptyClipRegionShowsNothingAndClearingItShowsAll)
 {
     dc.SetClipRegion(Region());

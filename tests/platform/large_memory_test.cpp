@@ -42,6 +42,19 @@ TEST_P(LargeMemoryTest, GivesWholeUsableBuffers)
     FreeLarge(memory, c.bytes);
 }
 
+// Zeroed memory reads as zeros throughout, in every size, and can be written.
+TEST_P(LargeMemoryTest, ZeroedGivesZerosThroughout)
+{
+    const SizeCase& c = GetParam();
+    auto* memory = static_cast<unsigned char*>(AllocateLargeZeroed(c.bytes));
+    ASSERT_NE(memory, nullptr);
+    const std::vector<unsigned char> zeros(c.bytes, 0);
+    EXPECT_EQ(std::memcmp(memory, zeros.data(), c.bytes), 0);
+    memory[c.bytes - 1] = 0xA5;
+    EXPECT_EQ(memory[c.bytes - 1], 0xA5);
+    FreeLarge(memory, c.bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, LargeMemoryTest,
                          ::testing::Values(SizeCase{"OneByte", 1, false},
                                            SizeCase{"JustBelowAHugePage", kHugePage - 1, false},
@@ -104,6 +117,23 @@ TEST(LargeMemoryReuse, ABufferGivenBackServesTheNextRequestOfItsLength)
     EXPECT_EQ(again[kBytes - 1], 0x5A);
     FreeLarge(again, kBytes);
     FreeLarge(other, 3 * kHugePage);
+}
+
+// A kept buffer that served a picture is cleared before it serves as zeroed
+// memory: the next picture starts from zeros, as one from fresh pages does.
+TEST(LargeMemoryReuse, AKeptBufferIsClearedWhenZeroedMemoryIsAsked)
+{
+    if (!kLargeBuffersFromSystem)
+        GTEST_SKIP() << "the sanitizers' heap serves every buffer";
+    constexpr std::size_t kBytes = 5 * kHugePage + 12'345;   // a length no other test keeps
+    auto* first = static_cast<unsigned char*>(AllocateLarge(kBytes));
+    std::memset(first, 0x5A, kBytes);
+    FreeLarge(first, kBytes);
+    auto* again = static_cast<unsigned char*>(AllocateLargeZeroed(kBytes));
+    EXPECT_EQ(again, first);
+    const std::vector<unsigned char> zeros(kBytes, 0);
+    EXPECT_EQ(std::memcmp(again, zeros.data(), kBytes), 0);
+    FreeLarge(again, kBytes);
 }
 
 // What is kept has a bound: most of a large amount given back goes back to

@@ -436,6 +436,30 @@ void DrawContext::FillSolidRects(std::span<const Rect> rects, std::span<const Co
     }
 }
 
+void DrawContext::FillStripes(int left, int top, int bottom, std::span<const ColorRef> colours)
+{
+    if (!m_target || bottom <= top)
+        return;
+    const int right = left + static_cast<int>(colours.size());
+    if (m_mapMode != MapMode::Text) {
+        for (int x = left; x < right; ++x)
+            FillDevice(MapRect(x, top, x + 1, bottom), PixelFromColor(colours[static_cast<std::size_t>(x - left)]));
+        return;
+    }
+    const Rect inside = Rect{left, top, right, bottom}.Intersected(m_target->Bounds());
+    if (inside.IsEmpty())
+        return;
+    ForEachClipped(inside, [&](const Rect& part) {
+        const ColorRef* const from = colours.data() + (part.left - left);
+        const int width = part.Width();
+        for (int y = part.top; y < part.bottom; ++y) {
+            Pixel* const row = m_target->Row(y) + part.left;
+            for (int i = 0; i < width; ++i)
+                row[i] = PixelFromColor(from[i]);
+        }
+    });
+}
+
 void DrawContext::SetPixel(int x, int y, ColorRef c)
 {
     if (!m_target)

@@ -64,7 +64,7 @@ enum class MapMode { Text, Anisotropic };
 //
 // Several threads may paint into one context at once, as the parts of
 // ForEachPart (platform/speed/ParallelParts.h) do, on these terms: each paints
-// pixels no other touches, with FillRect, FillSolidRects and SetPixel only, and meanwhile
+// pixels no other touches, with FillRect, FillSolidRects, FillStripes and SetPixel only, and meanwhile
 // nothing selects, maps or clips; the context is the caller's alone again
 // once ForEachPart returns.
 class DrawContext {
@@ -108,6 +108,12 @@ public:
     // solid brush would: one call for many small ones (the cells of a raster
     // column), which one call each spend more on the call than on pixels.
     void FillSolidRects(std::span<const Rect> rects, std::span<const ColorRef> colours);
+    // The rectangle of pixel columns left .. left + n - 1 (n colours) and
+    // rows top .. bottom - 1, column left + i in colours[i], as FillSolidRects
+    // of the n rectangles one pixel wide would fill it. A band of a raster
+    // whose cells share their rows: in the text mode each row is one run,
+    // with no work per cell.
+    void FillStripes(int left, int top, int bottom, std::span<const ColorRef> colours);
     void SetPixel(int x, int y, ColorRef c);
     // kInvalidColor outside the bitmap or the clip region.
     ColorRef GetPixel(int x, int y) const;

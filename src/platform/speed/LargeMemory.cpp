@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -84,18 +85,18 @@ KeptBuffers& Kept()
     return *kept;
 }
 
-} // namespace
-
-void* AllocateLarge(std::size_t bytes)
+// The length mapped for a request, which cannot be one that overflows it.
+std::size_t CheckedLength(std::size_t bytes)
 {
-    if (!IsLarge(bytes))
-        return ::operator new(bytes);
     const std::size_t length = MappedLength(bytes);
     if (length < bytes)
         throw std::bad_alloc();
-    if (void* kept = Kept().Take(length))
-        return kept;
+    return length;
+}
 
+// A fresh mapping of `length` bytes on a huge-page boundary, asking for huge pages.
+void* MapLarge(std::size_t length)
+{
     // One huge page more than needed, so that a boundary lies within the
     // first; what lies outside the aligned stretch goes back at once.
     void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -111,6 +112,31 @@ void* AllocateLarge(std::size_t bytes)
 
     void* memory = reinterpret_cast<void*>(aligned);
     madvise(memory, length, MADV_HUGEPAGE);   // only a wish: the memory serves either way
+    return memory;
+}
+
+} // namespace
+
+void* AllocateLarge(std::size_t bytes)
+{
+    if (!IsLarge(bytes))
+        return ::operator new(bytes);
+    const std::size_t length = CheckedLength(bytes);
+    if (void* kept = Kept().Take(length))
+        return kept;
+    return MapLarge(length);
+}
+
+void* AllocateLargeZeroed(std::size_t bytes)
+{
+    if (!IsLarge(bytes))
+        return std::memset(::operator new(bytes), 0, bytes);
+    const std::size_t length = CheckedLength(bytes);
+    if (void* kept = Kept().Take(length))
+        return std::memset(kept, 0, bytes);
+    void* memory = MapLarge(length);
+    // Only a wish as well: a system without it faults the pages in as they are written.
+    madvise(memory, length, MADV_POPULATE_WRITE);
     return memory;
 }
 

@@ -24,6 +24,20 @@ inline constexpr bool kLargeBuffersFromSystem = !kUnderSanitizer;
 void* AllocateLarge(std::size_t bytes);   // throws std::bad_alloc
 void FreeLarge(void* memory, std::size_t bytes) noexcept;
 
+// The same, all bytes zero and their pages already there: memory fresh from
+// the system is zero as it comes and is faulted in by one call, a kept
+// buffer is cleared. A picture's 4.6 MB canvas so is not cleared twice, by
+// the system and then by its fill (0.5 % of one WAV to PNG's CPU).
+void* AllocateLargeZeroed(std::size_t bytes);   // throws std::bad_alloc; freed by FreeLarge
+
+// Gives back what AllocateLarge or AllocateLargeZeroed gave for `bytes`, as
+// the deleter of a unique_ptr.
+template <typename T>
+struct LargeFree {
+    std::size_t bytes = 0;
+    void operator()(T* memory) const noexcept { FreeLarge(memory, bytes); }
+};
+
 template <typename T>
 struct LargeAllocator {
     using value_type = T;

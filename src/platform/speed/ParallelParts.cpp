@@ -48,22 +48,35 @@ int WorkThreads()
 
 void ForEachPart(int count, int threads, const std::function<void(int, int)>& work)
 {
-    const int parts = std::clamp(threads, 1, std::max(count, 1));
+    ForEachPartInSlots(count, threads, [&work](int, int begin, int end) { work(begin, end); });
+}
+
+int PartThreads(int count, int threads)
+{
+    return std::clamp(threads, 1, std::max(count, 1));
+}
+
+void ForEachPartInSlots(int count, int threads, const std::function<void(int, int, int)>& work)
+{
+    const int parts = PartThreads(count, threads);
     // One thread takes it all in one piece, as work that writes its pieces
     // one after the other wants.
     if (parts == 1) {
         if (count > 0)
-            work(0, count);
+            work(0, 0, count);
         return;
     }
     // The pieces are handed out as the threads ask for them, so that one on
     // a busy core takes fewer: a few per thread even that out, and taking
-    // one costs next to nothing.
+    // one costs next to nothing. Each thread that comes takes a slot; no
+    // more than `parts` come.
     const int piece = std::max(1, count / (parts * kPiecesPerThread));
     std::atomic<int> next{0};
+    std::atomic<int> nextSlot{0};
     const auto takePieces = [&] {
+        const int slot = nextSlot.fetch_add(1);
         for (int begin = next.fetch_add(piece); begin < count; begin = next.fetch_add(piece))
-            work(begin, std::min(begin + piece, count));
+            work(slot, begin, std::min(begin + piece, count));
     };
 
     if (KeptThreads::Instance().Run(parts - 1, takePieces))
