@@ -2,25 +2,28 @@
 
 #include "desktop/HostTexts.h"
 #include "desktop/Images.h"
-#include "desktop/SpanMaker.h"
 #include "desktop/SpanZoom.h"
+#include "desktop/TileMaker.h"
 
 #include "platform/window/Resources.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDateTime>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <thread>
 
 namespace desktop {
 
@@ -28,6 +31,17 @@ namespace {
 
 // A view that invalidates itself while it paints gets a few rounds, not a hang.
 constexpr int kPaintRounds = 4;
+
+// The memory the tiles of the spans shown before may hold: some 160 views
+// of summarised columns, some 40 of one frame a column (their samples too).
+constexpr std::size_t kTileCacheBytes = std::size_t{96} << 20;
+// Threads the tiles are made on: a view's tiles side by side.
+constexpr unsigned kMostTileThreads = 10;
+
+int TileThreads()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostTileThreads));
+}
 
 // The local files among dragged data, in the order given.
 std::vector<std::string> LocalFiles(const QMimeData* data)
@@ -62,7 +76,7 @@ AnalysisWindow::AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& are
       m_window(std::max(1, area.viewport()->width()), std::max(1, area.viewport()->height())),
       m_document(docTemplate.OpenDocument()),
       m_surface(new SurfaceWidget(m_window, *this)), m_zoom(new SpanZoom(*this, *m_surface)),
-      m_maker(new SpanMaker(this))
+      m_maker(new TileMaker(this, TileThreads())), m_tiles(kTileCacheBytes)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
@@ -171,36 +185,102 @@ void AnalysisWindow::RequestAudioSpan(const ViewSpan& span)
     if (!ShowsAudio())
         return;
     const AudioPages shown = *m_pages;
-    const double rate = shown.Place().sampleRate;
-    const platform::AudioSpan asked{shown.Channel(), static_cast<double>(span.First()) / rate,
-                                    static_cast<double>(span.First() + span.Count()) / rate, m_audioWindow};
-    SpanMaker::Make make = View().AudioSpanMaker(shown.Path(), asked);
-    if (!make) {
+    std::vector<platform::ColumnTile> asked =
+        View().AudioSpanTiles(shown.Channel(), m_audioWindow, span.First(), span.Count());
+    std::vector<TileMaker::Job> jobs;
+    std::vector<std::shared_ptr<const platform::MadeTile>> made(asked.size());
+    m_tiles.Depend(TileContext());
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        made[i] = m_tiles.Find(asked[i]);
+        if (!made[i])
+            jobs.push_back({static_cast<int>(i), View().AudioTileMaker(shown.Path(), asked[i])});
+    }
+    const bool makesAll = !asked.empty() && std::all_of(jobs.begin(), jobs.end(), [](const TileMaker::Job& job) {
+        return static_cast<bool>(job.make);
+    });
+    if (!makesAll) {
         ShowAudioSpan(span);
         return;
     }
+    CancelSpan();
     m_requested = span;
-    m_maker->Request(std::move(make), [this, path = shown.Path()](const platform::MadeSpan& made) {
-        m_requested.reset();
-        std::optional<platform::AudioPlace> place;
-        if (ShowsAudio() && m_pages->Path() == path)
-            RunHandler([&] { place = View().TakeAudioSpan(path, made); });
-        if (place)
-            TakeSpanPlace(*place);
-        else
-            m_zoom->Follow();
+    m_asked = std::move(asked);
+    m_made = std::move(made);
+    const bool someKept = jobs.size() < m_asked.size();
+    if (jobs.empty()) {
+        TakeTiles();
+        return;
+    }
+    m_maker->Request(std::move(jobs), [this](int index, std::shared_ptr<const platform::MadeTile> tile) {
+        TileCame(index, std::move(tile));
     });
+    // The tiles kept show at once.
+    if (someKept)
+        TakeTilesSoon();
+}
+
+TileCache::Context AnalysisWindow::TileContext() const
+{
+    const QFileInfo file(QString::fromStdString(m_pages->Path()));
+    return {m_pages->Path(), file.exists() ? file.size() : -1,
+            file.exists() ? file.lastModified().toMSecsSinceEpoch() : 0, m_choice};
+}
+
+void AnalysisWindow::TileCame(int index, std::shared_ptr<const platform::MadeTile> tile)
+{
+    if (!m_requested)
+        return;
+    m_tiles.Keep(m_asked[static_cast<std::size_t>(index)], tile);
+    m_made[static_cast<std::size_t>(index)] = std::move(tile);
+    TakeTilesSoon();
+}
+
+void AnalysisWindow::TakeTilesSoon()
+{
+    if (m_takeQueued)
+        return;
+    m_takeQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_takeQueued = false;
+        TakeTiles();
+    });
+}
+
+void AnalysisWindow::TakeTiles()
+{
+    if (!m_requested || !ShowsAudio())
+        return;
+    const ViewSpan span = *m_requested;
+    const bool all = std::all_of(m_made.begin(), m_made.end(), [](const auto& tile) { return tile != nullptr; });
+    const bool failed = std::any_of(m_made.begin(), m_made.end(), [](const auto& tile) { return tile && tile->Failed(); });
+    std::optional<platform::AudioPlace> place;
+    const std::string path = m_pages->Path();
+    const auto made = m_made;   // a handler may take a newer request meanwhile
+    RunHandler([&] { place = View().TakeAudioTiles(path, span.First(), span.Count(), made); });
+    if (all || failed || !place)
+        CancelSpan();
+    if (place)
+        TakeSpanPlace(*place);
+    else
+        m_zoom->Follow();
 }
 
 void AnalysisWindow::CancelSpan()
 {
     m_maker->Cancel();
     m_requested.reset();
+    m_asked.clear();
+    m_made.clear();
 }
 
-int AnalysisWindow::SpansMade() const
+int AnalysisWindow::TilesMade() const
 {
     return m_maker->Made();
+}
+
+int AnalysisWindow::TilesStopped() const
+{
+    return m_maker->Stopped();
 }
 
 void AnalysisWindow::TakeSpanPlace(const platform::AudioPlace& shown)
@@ -285,6 +365,9 @@ platform::ChoiceOutcome AnalysisWindow::SetAnalysisChoice(const std::string& opt
 {
     platform::ChoiceOutcome outcome;
     RunHandler([&] { outcome = View().SetAnalysisChoice(options); });
+    // The tiles made before belong to the choice they were made with.
+    if (outcome.problem.empty())
+        m_choice = outcome.kept;
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "desktop/AudioPages.h"
 #include "desktop/SurfaceWidget.h"
+#include "desktop/TileCache.h"
 #include "desktop/ViewSpan.h"
 
 #include "platform/window/DocTemplate.h"
@@ -11,6 +12,7 @@
 #include <QMdiSubWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,8 +23,8 @@ class QMdiArea;
 namespace desktop {
 
 struct HostTexts;
-class SpanMaker;
 class SpanZoom;
+class TileMaker;
 
 // One analysis window: a sub-window of the main window's MDI area holding a
 // document of the module's template. It is the frame's site (place, title,
@@ -61,14 +63,17 @@ public:
     // by it). false, and all stays, when no file is shown or the view did
     // not take it.
     bool ShowAudioSpan(const ViewSpan& span);
-    // The same made on a thread (SpanMaker) and shown when it is made, as
-    // zooming and panning ask for it; a newer request, or any other stretch
-    // loaded meanwhile, cancels it.
+    // The same made in tiles of columns on threads (TileMaker), as zooming
+    // and panning ask for it: the tiles kept from the spans shown before
+    // (TileCache) show at once, and the picture fills in as the others come.
+    // A newer request, or any other stretch loaded meanwhile, cancels it.
     void RequestAudioSpan(const ViewSpan& span);
     bool SpanPending() const { return m_requested.has_value(); }
-    // Spans the thread has made so far (those shown and those a newer
-    // request dropped).
-    int SpansMade() const;
+    // Tiles the threads have made so far (those shown and those a newer
+    // request dropped), and those a newer request stopped on their way.
+    int TilesMade() const;
+    int TilesStopped() const;
+    const TileCache& Tiles() const { return m_tiles; }
     // What is shown of the file the window pages through, in frames, or
     // the span asked for while it is being made; nothing while it shows no
     // file.
@@ -174,6 +179,13 @@ private:
     void TellPagesMoved();
     void TakeSpanPlace(const platform::AudioPlace& shown);
     void CancelSpan();
+    // What the tiles of the file shown depend on, as it is now.
+    TileCache::Context TileContext() const;
+    void TileCame(int index, std::shared_ptr<const platform::MadeTile> tile);
+    // The span asked for shown from its tiles made so far, once the events
+    // waiting have been seen, so that tiles coming together show together.
+    void TakeTilesSoon();
+    void TakeTiles();
 
     // A view handler: kept from closing the window, exceptions reported,
     // the surface presented afterwards.
@@ -221,8 +233,13 @@ private:
     bool m_spanShown = false;   // a zoomed span, not a page
     std::int64_t m_pageCapacity = 0;
     std::optional<ViewSpan> m_requested;   // being made
+    std::vector<platform::ColumnTile> m_asked;                    // its tiles
+    std::vector<std::shared_ptr<const platform::MadeTile>> m_made;   // those made so far
+    bool m_takeQueued = false;
+    std::string m_choice;       // the view's analysis choice, as it kept it
     SpanZoom* m_zoom;           // the surface's frame, owned by the sub-window
-    SpanMaker* m_maker;         // owned by the sub-window
+    TileMaker* m_maker;         // owned by the sub-window
+    TileCache m_tiles;
     platform::ShownData m_shown;   // as the last handler left it
     std::string m_frameTitle;
     std::string m_audioWindow = "rect";

@@ -68,10 +68,13 @@ public:
                                                         const platform::AudioStretch& stretch) override;
     std::optional<platform::AudioPlace> OnShowAudioSpan(const std::string& path,
                                                         const platform::AudioSpan& span) override;
-    std::function<std::unique_ptr<platform::MadeSpan>()> AudioSpanMaker(const std::string& path,
-                                                                        const platform::AudioSpan& span) const override;
-    std::optional<platform::AudioPlace> TakeAudioSpan(const std::string& path,
-                                                      const platform::MadeSpan& made) override;
+    std::vector<platform::ColumnTile> AudioSpanTiles(int channel, const std::string& window, std::int64_t first,
+                                                     std::int64_t count) const override;
+    std::function<std::shared_ptr<const platform::MadeTile>(const std::stop_token&)>
+    AudioTileMaker(const std::string& path, const platform::ColumnTile& tile) const override;
+    std::optional<platform::AudioPlace> TakeAudioTiles(const std::string& path, std::int64_t first, std::int64_t count,
+                                                       std::span<const std::shared_ptr<const platform::MadeTile>> tiles)
+        override;
     platform::Rect PlotRect() const override;
     std::function<platform::Bitmap()> AudioOverviewMaker(const std::string& path, int channel,
                                                          int rows) const override;
@@ -100,6 +103,10 @@ public:
     void ProcessLiveBlock(double ref);
     // A record's frames are rectangular; an audio file's may be weighted.
     void RecomputeSpectrogram(int t, double ref, analysis::WindowFunction window = analysis::WindowFunction::Rect);
+
+    // A span made apart from the view shown in its picture, the display
+    // range kept (records/SpanShow.cpp); nothing while a run goes.
+    std::optional<platform::AudioPlace> ShowMadeSpan(const std::string& path, const platform::AudioPlace& place);
 
     // --- the analyst's choice of analysis (view/ChosenAnalysis.cpp) --------
     // After a load has made the classic columns of a record or an audio

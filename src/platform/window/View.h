@@ -12,6 +12,8 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,10 +52,30 @@ struct AudioSpan {
     std::string window = "rect";
 };
 
-// A span a view has made apart from itself, for it to show (TakeAudioSpan).
-class MadeSpan {
+// A run of columns of a span of an audio file's channel (a tile), for a
+// host that makes a span's columns side by side and keeps them: `columns`
+// columns from the file's frame `first` on, `hop` frames apart, the last
+// one `lastLength` frames long. Two tiles alike are the same columns.
+struct ColumnTile {
+    int channel = 0;
+    std::string window = "rect";
+    std::int64_t first = 0;
+    int hop = 0;
+    int columns = 0;
+    std::int64_t lastLength = 0;
+    bool framePerColumn = true;   // each column the frame at its start, else a summary of its frames
+
+    bool operator==(const ColumnTile&) const = default;
+};
+
+// A tile a view has made apart from itself: the columns' levels before
+// they are coloured, so that a host may keep it over colour changes.
+class MadeTile {
 public:
-    virtual ~MadeSpan() = default;
+    virtual ~MadeTile() = default;
+    virtual std::size_t Bytes() const = 0;
+    // Its columns could not be made (TakeAudioTiles says why): not to be kept.
+    virtual bool Failed() const = 0;
 };
 
 // How a host would have its pictures drawn beyond the settings: a colour
@@ -144,20 +166,36 @@ public:
         (void)span;
         return std::nullopt;
     }
-    // The same in two halves, for a host that makes spans on threads of its
-    // own: a maker that touches nothing of the view (null where the view
-    // makes none), and the span it made shown as OnShowAudioSpan shows it.
-    virtual std::function<std::unique_ptr<MadeSpan>()> AudioSpanMaker(const std::string& path,
-                                                                      const AudioSpan& span) const
+    // The same in tiles, for a host that makes them on threads of its own
+    // and keeps them: the tiles of the span of `count` frames from `first`
+    // (none where the view makes none), a maker of one that touches nothing
+    // of the view (it gives null once stop is requested), and the span
+    // shown from the tiles made so far (null: not yet; their columns show
+    // at the "no signal" level), as OnShowAudioSpan shows it; a tile that
+    // failed says why and nothing is taken.
+    virtual std::vector<ColumnTile> AudioSpanTiles(int channel, const std::string& window, std::int64_t first,
+                                                   std::int64_t count) const
     {
-        (void)path;
-        (void)span;
+        (void)channel;
+        (void)window;
+        (void)first;
+        (void)count;
         return {};
     }
-    virtual std::optional<AudioPlace> TakeAudioSpan(const std::string& path, const MadeSpan& made)
+    virtual std::function<std::shared_ptr<const MadeTile>(const std::stop_token&)>
+    AudioTileMaker(const std::string& path, const ColumnTile& tile) const
     {
         (void)path;
-        (void)made;
+        (void)tile;
+        return {};
+    }
+    virtual std::optional<AudioPlace> TakeAudioTiles(const std::string& path, std::int64_t first, std::int64_t count,
+                                                     std::span<const std::shared_ptr<const MadeTile>> tiles)
+    {
+        (void)path;
+        (void)first;
+        (void)count;
+        (void)tiles;
         return std::nullopt;
     }
     // The whole of an audio file's channel in 500 columns, its long-term

@@ -1,6 +1,6 @@
 // A span of an audio file for a host that zooms and pans: the same columns
 // as the command line's span (LoadAudioSpan), made into a signal of its
-// own (on any thread) and then taken into the view's.
+// own and then taken into the view's.
 
 #include "analysis/WindowFunction.h"
 #include "display/Layout.h"
@@ -17,15 +17,14 @@
 namespace {
 
 // What a maker leaves: the signal and where it lies, or why there is none.
-class MadeAudioSpan : public platform::MadeSpan {
-public:
+struct MadeAudioSpan {
     std::string failure;
     platform::AudioPlace place;
     std::unique_ptr<Signal> signal = std::make_unique<Signal>();
 };
 
 // language words a span the file refuses.
-std::unique_ptr<platform::MadeSpan> MakeSpan(const std::string& path, const platform::AudioSpan& span, int language)
+std::unique_ptr<MadeAudioSpan> MakeSpan(const std::string& path, const platform::AudioSpan& span, int language)
 {
     auto made = std::make_unique<MadeAudioSpan>();
     const std::optional<analysis::WindowFunction> window = analysis::WindowFunctionNamed(span.window);
@@ -58,32 +57,23 @@ std::optional<platform::AudioPlace> CPELView::OnShowAudioSpan(const std::string&
 {
     if (g_bRunning.load() != 0)
         return std::nullopt;
-    return TakeAudioSpan(path, *MakeSpan(path, span, RefusalLanguage(*this)));
-}
-
-std::function<std::unique_ptr<platform::MadeSpan>()> CPELView::AudioSpanMaker(const std::string& path,
-                                                                             const platform::AudioSpan& span) const
-{
-    return [path, span, language = RefusalLanguage(*this)] { return MakeSpan(path, span, language); };
-}
-
-std::optional<platform::AudioPlace> CPELView::TakeAudioSpan(const std::string& path,
-                                                            const platform::MadeSpan& made)
-{
-    const auto* span = dynamic_cast<const MadeAudioSpan*>(&made);
-    if (g_bRunning.load() != 0 || !span)
-        return std::nullopt;
-    if (!span->failure.empty()) {
-        platform::ShowMessage(m_pHostApp->GetUi(), span->failure);
+    const std::unique_ptr<MadeAudioSpan> made = MakeSpan(path, span, RefusalLanguage(*this));
+    if (!made->failure.empty()) {
+        platform::ShowMessage(m_pHostApp->GetUi(), made->failure);
         return std::nullopt;
     }
-    m_signal = *span->signal;
+    m_signal = *made->signal;
+    return ShowMadeSpan(path, made->place);
+}
+
+std::optional<platform::AudioPlace> CPELView::ShowMadeSpan(const std::string& path, const platform::AudioPlace& place)
+{
     m_shown = {platform::ShownData::Kind::AudioFile, path, path};
     m_nTraceRangeMv = static_cast<int>(kAudioFullScaleMv);
     m_nDataState = DATA_READY;
     if (platform::Window* shown = GetWindow())
         shown->Invalidate();
-    return span->place;
+    return place;
 }
 
 platform::Rect CPELView::PlotRect() const

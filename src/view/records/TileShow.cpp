@@ -1,0 +1,130 @@
+// A span of an audio file in tiles of columns, for a host that makes them
+// side by side on threads of its own, keeps them for the spans it shows
+// again, and shows each span as its tiles come (MakeTileColumns).
+
+#include "analysis/SampleSpan.h"
+#include "records/AudioRecord.h"
+#include "records/SpanTile.h"
+#include "view/PELView.h"
+
+#include "platform/window/ModuleMessage.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Columns of a tile: a tenth of the picture, so that a pan by a notch of
+// the wheel (a tenth of the width) keeps most of the tiles shown.
+constexpr int kTileColumns = 50;
+
+class MadeAudioTile : public platform::MadeTile {
+public:
+    explicit MadeAudioTile(platform::ColumnTile asked) : tile(std::move(asked)) {}
+
+    std::size_t Bytes() const override
+    {
+        return sizeof *this + (columns.levels.capacity() + columns.samples.capacity()) * sizeof(double);
+    }
+    bool Failed() const override { return !columns.failure.empty(); }
+
+    platform::ColumnTile tile;
+    TileColumns columns;
+};
+
+} // namespace
+
+std::vector<platform::ColumnTile> CPELView::AudioSpanTiles(int channel, const std::string& window,
+                                                           std::int64_t first, std::int64_t count) const
+{
+    const analysis::SampleSpan span{first, count};
+    const int hop = span.Hop();
+    if (hop <= 0)
+        return {};
+    std::vector<platform::ColumnTile> tiles;
+    for (int column = 0; column < kColumns; column += kTileColumns) {
+        const int columns = std::min(kTileColumns, kColumns - column);
+        const bool last = column + columns == kColumns;
+        tiles.push_back({
+            .channel = channel,
+            .window = window,
+            .first = first + std::int64_t{column} * hop,
+            .hop = hop,
+            .columns = columns,
+            .lastLength = last ? count - std::int64_t{kColumns - 1} * hop : hop,
+            .framePerColumn = span.FramePerColumn(kFrame),
+        });
+    }
+    return tiles;
+}
+
+std::function<std::shared_ptr<const platform::MadeTile>(const std::stop_token&)>
+CPELView::AudioTileMaker(const std::string& path, const platform::ColumnTile& tile) const
+{
+    const std::optional<analysis::WindowFunction> window = analysis::WindowFunctionNamed(tile.window);
+    if (!window)
+        return {};
+    return [path, tile, window = *window](const std::stop_token& stop) -> std::shared_ptr<const platform::MadeTile> {
+        auto made = std::make_shared<MadeAudioTile>(tile);
+        const TileAsk ask{tile.channel, window, tile.first, tile.hop, tile.columns, tile.lastLength,
+                          tile.framePerColumn};
+        if (!MakeTileColumns(path, ask, stop, made->columns))
+            return nullptr;
+        return made;
+    };
+}
+
+std::optional<platform::AudioPlace> CPELView::TakeAudioTiles(
+    const std::string& path, std::int64_t first, std::int64_t count,
+    std::span<const std::shared_ptr<const platform::MadeTile>> tiles)
+{
+    if (g_bRunning.load() != 0)
+        return std::nullopt;
+    const MadeAudioTile* any = nullptr;
+    for (const std::shared_ptr<const platform::MadeTile>& tile : tiles) {
+        const auto* made = dynamic_cast<const MadeAudioTile*>(tile.get());
+        if (made && !made->columns.failure.empty()) {
+            platform::ShowMessage(m_pHostApp->GetUi(), made->columns.failure);
+            return std::nullopt;
+        }
+        any = any ? any : made;
+    }
+    if (!any)
+        return std::nullopt;
+    const analysis::SampleSpan span{first, count};
+    const int hop = span.Hop();
+    const double rate = any->columns.sampleRate;
+    // Made afresh as a span's signal is, so that what no tile sets is as a load leaves it.
+    const auto signal = std::make_unique<Signal>();
+    for (int k = 0; k < kColumns; ++k)
+        std::fill_n(signal->spectrogram.Column(k).begin(), kLines, kNoSignalDb);
+    for (const std::shared_ptr<const platform::MadeTile>& tile : tiles) {
+        const auto* made = dynamic_cast<const MadeAudioTile*>(tile.get());
+        if (!made)
+            continue;
+        const auto column = static_cast<int>((made->tile.first - first) / hop);
+        std::copy(made->columns.levels.begin(), made->columns.levels.end(), signal->spectrogram.Column(column).begin());
+        const std::vector<double>& samples = made->columns.samples;
+        const std::size_t at = static_cast<std::size_t>(column) * static_cast<std::size_t>(hop);
+        std::copy_n(samples.begin(), std::min(samples.size(), kSampleCapacity - at),
+                    signal->samples.All().begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    signal->samples.m_nBlockIndex = 0;
+    signal->samples.m_nHop = hop;
+    signal->sampleRate = rate;
+    signal->startSeconds = static_cast<double>(first) / rate;
+    signal->SetUnit(kAudioUnit);
+    signal->reference = kAudioReferenceMv;
+    signal->sampleCount = span.FramePerColumn(kFrame)
+        ? static_cast<int>(std::min(span.FramesReach(kFrame), any->columns.totalFrames - first))
+        : 0;
+    m_signal = *signal;
+    return ShowMadeSpan(path, {
+        .sampleRate = rate,
+        .channels = any->columns.channels,
+        .firstFrame = first,
+        .frames = count,
+        .capacity = kSampleCapacity,
+        .totalFrames = any->columns.totalFrames,
+    });
+}
