@@ -36,7 +36,11 @@ constexpr int kPaintRounds = 4;
 // of summarised columns, some 40 of one frame a column (their samples too).
 constexpr std::size_t kTileCacheBytes = std::size_t{96} << 20;
 // Threads the tiles are made on: a view's tiles side by side.
-constexpr unsigned kMostTileThreads = 10;
+constexpr unsigned kMostTileThreads = 16;
+
+// A span whose tiles come slowly is shown as far as it is made this often:
+// each showing paints the whole picture again.
+constexpr int kFillInMs = 50;
 
 int TileThreads()
 {
@@ -76,8 +80,10 @@ AnalysisWindow::AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& are
       m_window(std::max(1, area.viewport()->width()), std::max(1, area.viewport()->height())),
       m_document(docTemplate.OpenDocument()),
       m_surface(new SurfaceWidget(m_window, *this)), m_zoom(new SpanZoom(*this, *m_surface)),
-      m_maker(new TileMaker(this, TileThreads())), m_tiles(kTileCacheBytes)
+      m_maker(new TileMaker(this, TileThreads())), m_fillIn(new QTimer(this)), m_tiles(kTileCacheBytes)
 {
+    m_fillIn->setSingleShot(true);
+    connect(m_fillIn, &QTimer::timeout, this, [this] { TakeTiles(); });
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     setWidget(m_zoom);
@@ -214,9 +220,8 @@ void AnalysisWindow::RequestAudioSpan(const ViewSpan& span)
     m_maker->Request(std::move(jobs), [this](int index, std::shared_ptr<const platform::MadeTile> tile) {
         TileCame(index, std::move(tile));
     });
-    // The tiles kept show at once.
-    if (someKept)
-        TakeTilesSoon();
+    // The tiles kept show at once, the others as they come.
+    m_fillIn->start(someKept ? 0 : kFillInMs);
 }
 
 TileCache::Context AnalysisWindow::TileContext() const
@@ -232,18 +237,9 @@ void AnalysisWindow::TileCame(int index, std::shared_ptr<const platform::MadeTil
         return;
     m_tiles.Keep(m_asked[static_cast<std::size_t>(index)], tile);
     m_made[static_cast<std::size_t>(index)] = std::move(tile);
-    TakeTilesSoon();
-}
-
-void AnalysisWindow::TakeTilesSoon()
-{
-    if (m_takeQueued)
-        return;
-    m_takeQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_takeQueued = false;
-        TakeTiles();
-    });
+    // The last one shows once the others that came with it are in.
+    if (std::all_of(m_made.begin(), m_made.end(), [](const auto& made) { return made != nullptr; }))
+        m_fillIn->start(0);
 }
 
 void AnalysisWindow::TakeTiles()
@@ -252,6 +248,10 @@ void AnalysisWindow::TakeTiles()
         return;
     const ViewSpan span = *m_requested;
     const bool all = std::all_of(m_made.begin(), m_made.end(), [](const auto& tile) { return tile != nullptr; });
+    if (std::none_of(m_made.begin(), m_made.end(), [](const auto& tile) { return tile != nullptr; })) {
+        m_fillIn->start(kFillInMs);
+        return;
+    }
     const bool failed = std::any_of(m_made.begin(), m_made.end(), [](const auto& tile) { return tile && tile->Failed(); });
     std::optional<platform::AudioPlace> place;
     const std::string path = m_pages->Path();
@@ -259,6 +259,8 @@ void AnalysisWindow::TakeTiles()
     RunHandler([&] { place = View().TakeAudioTiles(path, span.First(), span.Count(), made); });
     if (all || failed || !place)
         CancelSpan();
+    else
+        m_fillIn->start(kFillInMs);
     if (place)
         TakeSpanPlace(*place);
     else
@@ -268,6 +270,7 @@ void AnalysisWindow::TakeTiles()
 void AnalysisWindow::CancelSpan()
 {
     m_maker->Cancel();
+    m_fillIn->stop();
     m_requested.reset();
     m_asked.clear();
     m_made.clear();

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QMdiArea;
+class QTimer;
 
 namespace desktop {
 
@@ -182,9 +183,8 @@ private:
     // What the tiles of the file shown depend on, as it is now.
     TileCache::Context TileContext() const;
     void TileCame(int index, std::shared_ptr<const platform::MadeTile> tile);
-    // The span asked for shown from its tiles made so far, once the events
-    // waiting have been seen, so that tiles coming together show together.
-    void TakeTilesSoon();
+    // The span asked for shown from its tiles made so far: all of them once
+    // the last has come, else every little while (m_fillIn).
     void TakeTiles();
 
     // A view handler: kept from closing the window, exceptions reported,
@@ -235,10 +235,10 @@ private:
     std::optional<ViewSpan> m_requested;   // being made
     std::vector<platform::ColumnTile> m_asked;                    // its tiles
     std::vector<std::shared_ptr<const platform::MadeTile>> m_made;   // those made so far
-    bool m_takeQueued = false;
     std::string m_choice;       // the view's analysis choice, as it kept it
     SpanZoom* m_zoom;           // the surface's frame, owned by the sub-window
     TileMaker* m_maker;         // owned by the sub-window
+    QTimer* m_fillIn;           // owned by the sub-window
     TileCache m_tiles;
     platform::ShownData m_shown;   // as the last handler left it
     std::string m_frameTitle;

@@ -14,9 +14,12 @@
 
 namespace {
 
-// Columns of a tile: a tenth of the picture, so that a pan by a notch of
-// the wheel (a tenth of the width) keeps most of the tiles shown.
-constexpr int kTileColumns = 50;
+// Columns of a tile: a tenth of the picture where each column is a frame,
+// so that a pan by a notch of the wheel (a tenth of the width) keeps most
+// of the tiles shown; a fiftieth where columns sum up many frames, so that
+// the threads share out a wide span's long reading evenly.
+constexpr int kFrameTileColumns = 50;
+constexpr int kSummaryTileColumns = 10;
 
 class MadeAudioTile : public platform::MadeTile {
 public:
@@ -41,9 +44,10 @@ std::vector<platform::ColumnTile> CPELView::AudioSpanTiles(int channel, const st
     const int hop = span.Hop();
     if (hop <= 0)
         return {};
+    const int perTile = span.FramePerColumn(kFrame) ? kFrameTileColumns : kSummaryTileColumns;
     std::vector<platform::ColumnTile> tiles;
-    for (int column = 0; column < kColumns; column += kTileColumns) {
-        const int columns = std::min(kTileColumns, kColumns - column);
+    for (int column = 0; column < kColumns; column += perTile) {
+        const int columns = std::min(perTile, kColumns - column);
         const bool last = column + columns == kColumns;
         tiles.push_back({
             .channel = channel,
