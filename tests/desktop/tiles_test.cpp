@@ -218,6 +218,16 @@ TEST_F(Tiles, AreKeptForTheSpansShownBeforeAndAPanKeepsMostOfThem)
     EXPECT_EQ(window->TilesMade() - made, 1) << "only the tile that came into view";
     EXPECT_EQ(panned, Whole(first.Panned(0.1)));
     EXPECT_LE(window->Tiles().Bytes(), std::size_t{96} << 20);
+
+    // A width of 500 columns of 600 frames and 123 left over, which the
+    // last column takes: a pan moves by whole columns all the same, and
+    // only the two tiles with a last column are made anew.
+    const ViewSpan odd(100000, 300123, kTotal);
+    Requested(odd);
+    made = window->TilesMade();
+    EXPECT_EQ(odd.Panned(0.1), ViewSpan(130000, 300123, kTotal));
+    EXPECT_EQ(Requested(odd.Panned(0.1)), Whole(odd.Panned(0.1)));
+    EXPECT_EQ(window->TilesMade() - made, 2);
 }
 
 TEST_F(Tiles, AreMadeAgainForAnotherChoiceOrTheFileWrittenAgainButNotForOtherColours)
