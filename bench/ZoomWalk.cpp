@@ -139,6 +139,10 @@ int RunZoomWalk(const std::string& path)
     while (strip->Average().isNull())
         QTest::qWait(10);
     std::printf("overview strip made: %.0f ms\n", Milliseconds(Clock::now() - opening));
+    // So is the file's summary, from which the wide spans are made.
+    while (!window->SummaryMade())
+        QTest::qWait(10);
+    std::printf("file summary made: %.0f ms\n", Milliseconds(Clock::now() - opening));
 
     // A step the file refuses (the decoder cannot seek there) says so in a
     // message box: it is closed, counted and the walk goes on.

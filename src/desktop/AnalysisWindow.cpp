@@ -32,9 +32,11 @@ namespace {
 // A view that invalidates itself while it paints gets a few rounds, not a hang.
 constexpr int kPaintRounds = 4;
 
-// The memory the tiles of the spans shown before may hold: some 160 views
-// of summarised columns, some 40 of one frame a column (their samples too).
-constexpr std::size_t kTileCacheBytes = std::size_t{96} << 20;
+// The memory the tiles of the spans shown before may hold: some 50 views
+// of summarised columns, some 13 of one frame a column (their samples
+// too), so that with the file's summary (up to 160 MB) a window of a
+// 4-hour file stays within 300 MB.
+constexpr std::size_t kTileCacheBytes = std::size_t{32} << 20;
 // Threads the tiles are made on: a view's tiles side by side.
 constexpr unsigned kMostTileThreads = 16;
 
@@ -161,6 +163,7 @@ bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double 
     m_pages.emplace(path, channel, *place);
     m_spanShown = false;
     m_pageCapacity = place->capacity;
+    FollowSummary();
     TellPagesMoved();
     if (m_fileListener)
         m_fileListener(path);
@@ -186,31 +189,36 @@ bool AnalysisWindow::ShowAudioSpan(const ViewSpan& span)
     return true;
 }
 
-void AnalysisWindow::RequestAudioSpan(const ViewSpan& span)
+void AnalysisWindow::RequestAudioSpan(const ViewSpan& asked)
 {
     if (!ShowsAudio())
         return;
     const AudioPages shown = *m_pages;
-    std::vector<platform::ColumnTile> asked =
+    FollowSummary();
+    // A wide span lies on the summary's blocks where that moves it little.
+    const std::optional<std::pair<std::int64_t, std::int64_t>> onSummary =
+        m_summary ? View().AudioSpanOnSummary(*m_summary, asked.First(), asked.Count()) : std::nullopt;
+    const ViewSpan span = onSummary ? ViewSpan(onSummary->first, onSummary->second, asked.Total()) : asked;
+    std::vector<platform::ColumnTile> tiles =
         View().AudioSpanTiles(shown.Channel(), m_audioWindow, span.First(), span.Count());
     std::vector<TileMaker::Job> jobs;
-    std::vector<std::shared_ptr<const platform::MadeTile>> made(asked.size());
+    std::vector<std::shared_ptr<const platform::MadeTile>> made(tiles.size());
     m_tiles.Depend(TileContext());
-    for (std::size_t i = 0; i < asked.size(); ++i) {
-        made[i] = m_tiles.Find(asked[i]);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        made[i] = m_tiles.Find(tiles[i]);
         if (!made[i])
-            jobs.push_back({static_cast<int>(i), View().AudioTileMaker(shown.Path(), asked[i])});
+            jobs.push_back({static_cast<int>(i), View().AudioTileMaker(shown.Path(), tiles[i], m_summary)});
     }
-    const bool makesAll = !asked.empty() && std::all_of(jobs.begin(), jobs.end(), [](const TileMaker::Job& job) {
+    const bool makesAll = !tiles.empty() && std::all_of(jobs.begin(), jobs.end(), [](const TileMaker::Job& job) {
         return static_cast<bool>(job.make);
     });
     if (!makesAll) {
-        ShowAudioSpan(span);
+        ShowAudioSpan(asked);
         return;
     }
     CancelSpan();
     m_requested = span;
-    m_asked = std::move(asked);
+    m_asked = std::move(tiles);
     m_made = std::move(made);
     const bool someKept = jobs.size() < m_asked.size();
     if (jobs.empty()) {
@@ -222,6 +230,28 @@ void AnalysisWindow::RequestAudioSpan(const ViewSpan& span)
     });
     // The tiles kept show at once, the others as they come.
     m_fillIn->start(someKept ? 0 : kFillInMs);
+}
+
+void AnalysisWindow::FollowSummary()
+{
+    const SummaryOf now{TileContext(), m_pages->Channel(), m_audioWindow};
+    if (now == m_summaryOf && (m_summary || m_summaryMaker.joinable()))
+        return;
+    m_summaryOf = now;
+    m_summary = nullptr;
+    std::function<std::shared_ptr<const platform::MadeTile>(const std::stop_token&)> make =
+        View().AudioSummaryMaker(now.file.path, now.channel, now.window);
+    m_summaryMaker = {};   // an older one stops first
+    if (make)
+        m_summaryMaker = std::jthread([this, make = std::move(make), now](const std::stop_token& stop) {
+            std::shared_ptr<const platform::MadeTile> summary = make(stop);
+            if (!summary || summary->Failed())
+                return;
+            QMetaObject::invokeMethod(this, [this, summary = std::move(summary), now] {
+                if (now == m_summaryOf)
+                    m_summary = summary;
+            }, Qt::QueuedConnection);
+        });
 }
 
 TileCache::Context AnalysisWindow::TileContext() const

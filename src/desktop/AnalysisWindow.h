@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,9 @@ public:
     int TilesMade() const;
     int TilesStopped() const;
     const TileCache& Tiles() const { return m_tiles; }
+    // Whether the summary of the file shown, from which wide spans are
+    // made, has been made (it is made on a thread when a file is shown).
+    bool SummaryMade() const { return m_summary != nullptr; }
     // What is shown of the file the window pages through, in frames, or
     // the span asked for while it is being made; nothing while it shows no
     // file.
@@ -183,6 +187,9 @@ private:
     // What the tiles of the file shown depend on, as it is now.
     TileCache::Context TileContext() const;
     void TileCame(int index, std::shared_ptr<const platform::MadeTile> tile);
+    // The summary of the file, channel and window shown, made anew on its
+    // thread when they changed.
+    void FollowSummary();
     // The span asked for shown from its tiles made so far: all of them once
     // the last has come, else every little while (m_fillIn).
     void TakeTiles();
@@ -240,6 +247,15 @@ private:
     TileMaker* m_maker;         // owned by the sub-window
     QTimer* m_fillIn;           // owned by the sub-window
     TileCache m_tiles;
+    struct SummaryOf {
+        TileCache::Context file;
+        int channel = 0;
+        std::string window;
+        bool operator==(const SummaryOf&) const = default;
+    };
+    SummaryOf m_summaryOf;
+    std::shared_ptr<const platform::MadeTile> m_summary;   // null until made
+    std::jthread m_summaryMaker;   // last: it goes first
     platform::ShownData m_shown;   // as the last handler left it
     std::string m_frameTitle;
     std::string m_audioWindow = "rect";

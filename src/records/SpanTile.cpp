@@ -3,6 +3,8 @@
 #include "analysis/Columns.h"
 #include "analysis/Overview.h"
 #include "platform/media/AudioFile.h"
+#include "platform/speed/FirstFailure.h"
+#include "platform/speed/ParallelParts.h"
 #include "records/AudioRecord.h"
 #include "state/PictureShape.h"
 
@@ -36,6 +38,18 @@ std::string FrameColumns(platform::AudioChannelReader& reader, const TileAsk& as
     return {};
 }
 
+bool OnBlocks(const FileBlocks* blocks, std::int64_t start, std::int64_t length)
+{
+    return blocks && start % blocks->Samples() == 0 && length % blocks->Samples() == 0 &&
+           (start + length) / blocks->Samples() <= blocks->count;
+}
+
+void SumBlocks(const FileBlocks& blocks, std::int64_t start, std::int64_t length, analysis::ColumnSummary& summary)
+{
+    for (std::int64_t b = start / blocks.Samples(); b < (start + length) / blocks.Samples(); ++b)
+        summary.AddSummed(analysis::FramePowers::Powers{blocks.sums.data() + b * kLines, kLines}, blocks.frames);
+}
+
 // Columns that sum up their frames, which lie in each as the overview's do
 // (OverviewFrames of the column's length).
 std::string SummaryColumns(platform::AudioChannelReader& reader, const TileAsk& ask, const std::stop_token& stop,
@@ -59,6 +73,11 @@ std::string SummaryColumns(platform::AudioChannelReader& reader, const TileAsk& 
             continue;
         }
         analysis::ColumnSummary summary(analysis::Summary::Mean);
+        if (OnBlocks(ask.blocks, start, length)) {
+            SumBlocks(*ask.blocks, start, length, summary);
+            summary.Finish(ColumnOf(out.levels, c));
+            continue;
+        }
         for (int from = 0; from < count; from += kFramesPerRead) {
             const int frames = std::min(kFramesPerRead, count - from);
             const std::int64_t at = frameStart(from);
@@ -75,6 +94,43 @@ std::string SummaryColumns(platform::AudioChannelReader& reader, const TileAsk& 
 }
 
 } // namespace
+
+bool MakeFileBlocks(const std::string& path, int channel, analysis::WindowFunction window,
+                    const std::stop_token& stop, FileBlocks& out, std::string* failure)
+{
+    const std::unique_ptr<platform::AudioChannelReader> opened =
+        platform::AudioChannelReader::Open(path, channel, failure);
+    if (!opened)
+        return !stop.stop_requested();
+    while (static_cast<std::size_t>(opened->Frames() / out.Samples()) * kLines * sizeof(double) > FileBlocks::kMostBytes)
+        out.frames *= 2;
+    out.count = opened->Frames() / out.Samples();
+    out.sums.assign(static_cast<std::size_t>(out.count) * kLines, 0.0);
+    platform::FirstFailure failed;
+    // Each piece reads through a reader of its own: a handle reads on one thread at a time.
+    platform::ForEachPart(static_cast<int>(out.count), platform::WorkThreads(), [&](int begin, int end) {
+        std::string error;
+        const std::unique_ptr<platform::AudioChannelReader> reader =
+            platform::AudioChannelReader::Open(path, channel, &error);
+        if (!reader)
+            return failed.Set(std::move(error));
+        std::vector<double> samples(static_cast<std::size_t>(out.Samples()));
+        analysis::FramePowers powers;
+        for (int b = begin; b < end && !stop.stop_requested() && !failed.Failed(); ++b) {
+            if (error = reader->Read(std::int64_t{b} * out.Samples(), samples); !error.empty())
+                return failed.Set(std::move(error));
+            double* sum = out.sums.data() + static_cast<std::size_t>(b) * kLines;
+            for (int f = 0; f < out.frames; ++f) {
+                const analysis::FramePowers::Powers power =
+                    powers.Compute(samples.data() + f * kFrame, kAudioFullScaleMv, kAudioReferenceMv, window);
+                for (int j = 0; j < kLines; ++j)
+                    sum[j] += power[j];
+            }
+        }
+    });
+    *failure = failed.Reason();
+    return !stop.stop_requested();
+}
 
 bool MakeTileColumns(const std::string& path, const TileAsk& ask, const std::stop_token& stop, TileColumns& out)
 {

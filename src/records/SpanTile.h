@@ -7,6 +7,29 @@
 #include <string>
 #include <vector>
 
+// The sums of the powers (FramePowers) of an audio file's channel's frames
+// of 1024 from its start, `frames` a block, the blocks whole in the file:
+// a column that starts and ends on blocks sums up the same frames as a
+// span's column lies there (OverviewFrames of a length of whole frames
+// puts them 1024 apart), from the blocks in place of the file. Blocks of
+// 16 frames, or twice, four times ... as many where the file is so long
+// that they would hold more than kMostBytes (137 MB for 4 hours at 48 kHz).
+struct FileBlocks {
+    static constexpr int kLeastFrames = 16;
+    static constexpr std::size_t kMostBytes = std::size_t{160} << 20;
+
+    int frames = kLeastFrames;
+    std::int64_t count = 0;
+    std::vector<double> sums;   // block after block, kLines each
+
+    std::int64_t Samples() const { return std::int64_t{frames} * 1024; }
+};
+
+// The blocks of the file read through with the window; false as soon as
+// stop is requested; *failure says why the file could not be read.
+bool MakeFileBlocks(const std::string& path, int channel, analysis::WindowFunction window,
+                    const std::stop_token& stop, FileBlocks& out, std::string* failure);
+
 // A run of a span's columns made apart from the rest (a tile), so that a
 // host may make a span's columns side by side, keep them, and show them as
 // they come. Each column is the one LoadAudioSpan makes at that place: the
@@ -20,6 +43,9 @@ struct TileAsk {
     int columns = 0;
     std::int64_t lastLength = 0;   // frames of the last column (a span's last takes what is left)
     bool framePerColumn = true;
+    // Where given, the columns that start and end on its blocks are summed
+    // up from them.
+    const FileBlocks* blocks = nullptr;
 };
 
 struct TileColumns {

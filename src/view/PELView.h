@@ -71,7 +71,13 @@ public:
     std::vector<platform::ColumnTile> AudioSpanTiles(int channel, const std::string& window, std::int64_t first,
                                                      std::int64_t count) const override;
     std::function<std::shared_ptr<const platform::MadeTile>(const std::stop_token&)>
-    AudioTileMaker(const std::string& path, const platform::ColumnTile& tile) const override;
+    AudioTileMaker(const std::string& path, const platform::ColumnTile& tile,
+                   std::shared_ptr<const platform::MadeTile> summary) const override;
+    std::function<std::shared_ptr<const platform::MadeTile>(const std::stop_token&)>
+    AudioSummaryMaker(const std::string& path, int channel, const std::string& window) const override;
+    std::optional<std::pair<std::int64_t, std::int64_t>> AudioSpanOnSummary(const platform::MadeTile& summary,
+                                                                           std::int64_t first,
+                                                                           std::int64_t count) const override;
     std::optional<platform::AudioPlace> TakeAudioTiles(const std::string& path, std::int64_t first, std::int64_t count,
                                                        std::span<const std::shared_ptr<const platform::MadeTile>> tiles)
         override;

@@ -217,7 +217,7 @@ TEST_F(Tiles, AreKeptForTheSpansShownBeforeAndAPanKeepsMostOfThem)
     const QImage panned = Requested(first.Panned(0.1));
     EXPECT_EQ(window->TilesMade() - made, 1) << "only the tile that came into view";
     EXPECT_EQ(panned, Whole(first.Panned(0.1)));
-    EXPECT_LE(window->Tiles().Bytes(), std::size_t{96} << 20);
+    EXPECT_LE(window->Tiles().Bytes(), std::size_t{32} << 20);
 
     // A width of 500 columns of 600 frames and 123 left over, which the
     // last column takes: a pan moves by whole columns all the same, and
@@ -281,7 +281,7 @@ TEST_F(Tiles, ASpanShowsTheTilesMadeSoFar)
     std::vector<std::shared_ptr<const platform::MadeTile>> made(asked.size());
     // The tiles of the cursor's column (250) and of the first column only.
     for (const std::size_t i : {std::size_t{0}, std::size_t{25}})
-        made[i] = view.AudioTileMaker(paged, asked[i])(std::stop_token());
+        made[i] = view.AudioTileMaker(paged, asked[i], nullptr)(std::stop_token());
     ASSERT_TRUE(view.TakeAudioTiles(paged, span.First(), span.Count(), made).has_value());
     window->Present();
     const QImage part = window->Client().grab().toImage();

@@ -16,6 +16,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -182,12 +183,39 @@ public:
         (void)count;
         return {};
     }
+    // A tile's maker may take a summary of the file the view made before
+    // (null: none), so that its columns that lie on the summary's blocks
+    // come from them in place of the file: the same numbers, but for the
+    // sums' rounding.
     virtual std::function<std::shared_ptr<const MadeTile>(const std::stop_token&)>
-    AudioTileMaker(const std::string& path, const ColumnTile& tile) const
+    AudioTileMaker(const std::string& path, const ColumnTile& tile, std::shared_ptr<const MadeTile> summary) const
     {
         (void)path;
         (void)tile;
+        (void)summary;
         return {};
+    }
+    // A summary of a channel of an audio file for the tiles of its wide
+    // spans, made on any thread (null once stop is requested), and the
+    // span nearest to `count` frames from `first` whose columns all lie on
+    // its blocks: where the columns are wide enough that the span's width
+    // moves by an eighth at most (nothing where they are not).
+    virtual std::function<std::shared_ptr<const MadeTile>(const std::stop_token&)>
+    AudioSummaryMaker(const std::string& path, int channel, const std::string& window) const
+    {
+        (void)path;
+        (void)channel;
+        (void)window;
+        return {};
+    }
+    virtual std::optional<std::pair<std::int64_t, std::int64_t>> AudioSpanOnSummary(const MadeTile& summary,
+                                                                                   std::int64_t first,
+                                                                                   std::int64_t count) const
+    {
+        (void)summary;
+        (void)first;
+        (void)count;
+        return std::nullopt;
     }
     virtual std::optional<AudioPlace> TakeAudioTiles(const std::string& path, std::int64_t first, std::int64_t count,
                                                      std::span<const std::shared_ptr<const MadeTile>> tiles)

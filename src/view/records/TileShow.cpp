@@ -35,7 +35,57 @@ public:
     TileColumns columns;
 };
 
+// A summary's columns are wide enough where its blocks' rounding moves a
+// span's width by an eighth at most.
+constexpr std::int64_t kLeastBlocksPerColumn = 4;
+
+class MadeSummary : public platform::MadeTile {
+public:
+    std::size_t Bytes() const override { return sizeof *this + blocks.sums.capacity() * sizeof(double); }
+    bool Failed() const override { return !failure.empty(); }
+
+    std::string failure;
+    int channel = 0;
+    analysis::WindowFunction window = analysis::WindowFunction::Rect;
+    FileBlocks blocks;
+};
+
 } // namespace
+
+std::function<std::shared_ptr<const platform::MadeTile>(const std::stop_token&)>
+CPELView::AudioSummaryMaker(const std::string& path, int channel, const std::string& window) const
+{
+    const std::optional<analysis::WindowFunction> weights = analysis::WindowFunctionNamed(window);
+    if (!weights)
+        return {};
+    return [path, channel, weights = *weights](const std::stop_token& stop) -> std::shared_ptr<const platform::MadeTile> {
+        auto made = std::make_shared<MadeSummary>();
+        made->channel = channel;
+        made->window = weights;
+        if (!MakeFileBlocks(path, channel, weights, stop, made->blocks, &made->failure))
+            return nullptr;
+        return made;
+    };
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> CPELView::AudioSpanOnSummary(const platform::MadeTile& summary,
+                                                                                  std::int64_t first,
+                                                                                  std::int64_t count) const
+{
+    const auto* made = dynamic_cast<const MadeSummary*>(&summary);
+    if (!made || made->Failed())
+        return std::nullopt;
+    const std::int64_t block = made->blocks.Samples();
+    if (count / kColumns < kLeastBlocksPerColumn * block)
+        return std::nullopt;
+    const std::int64_t hop = (count / kColumns + block / 2) / block * block;
+    const std::int64_t width = hop * kColumns;
+    const std::int64_t reach = made->blocks.count * block;
+    if (width > reach)
+        return std::nullopt;
+    const std::int64_t start = std::clamp((first + block / 2) / block * block, std::int64_t{0}, (reach - width) / block * block);
+    return std::pair{start, width};
+}
 
 std::vector<platform::ColumnTile> CPELView::AudioSpanTiles(int channel, const std::string& window,
                                                            std::int64_t first, std::int64_t count) const
@@ -63,15 +113,21 @@ std::vector<platform::ColumnTile> CPELView::AudioSpanTiles(int channel, const st
 }
 
 std::function<std::shared_ptr<const platform::MadeTile>(const std::stop_token&)>
-CPELView::AudioTileMaker(const std::string& path, const platform::ColumnTile& tile) const
+CPELView::AudioTileMaker(const std::string& path, const platform::ColumnTile& tile,
+                         std::shared_ptr<const platform::MadeTile> summary) const
 {
     const std::optional<analysis::WindowFunction> window = analysis::WindowFunctionNamed(tile.window);
     if (!window)
         return {};
-    return [path, tile, window = *window](const std::stop_token& stop) -> std::shared_ptr<const platform::MadeTile> {
+    // A summary of another window's frames is not this tile's.
+    auto blocks = std::dynamic_pointer_cast<const MadeSummary>(std::move(summary));
+    if (blocks && (blocks->Failed() || blocks->window != *window || blocks->channel != tile.channel))
+        blocks = nullptr;
+    return [path, tile, window = *window, blocks = std::move(blocks)](
+               const std::stop_token& stop) -> std::shared_ptr<const platform::MadeTile> {
         auto made = std::make_shared<MadeAudioTile>(tile);
         const TileAsk ask{tile.channel, window, tile.first, tile.hop, tile.columns, tile.lastLength,
-                          tile.framePerColumn};
+                          tile.framePerColumn, blocks ? &blocks->blocks : nullptr};
         if (!MakeTileColumns(path, ask, stop, made->columns))
             return nullptr;
         return made;
