@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <latch>
+#include <numbers>
 
 namespace {
 
@@ -295,6 +296,68 @@ TEST_F(Tiles, ASpanShowsTheTilesMadeSoFar)
     EXPECT_EQ(part.pixel(inMade, tone), whole.pixel(inMade, tone)) << "a tile made shows as the span does";
     EXPECT_EQ(whole.pixel(inMissing, tone), whole.pixel(inMade, tone)) << "the tone goes on there";
     EXPECT_NE(part.pixel(inMissing, tone), whole.pixel(inMissing, tone)) << "but not in a tile not made yet";
+}
+
+} // namespace
+
+namespace {
+
+// A file long enough for spans of columns 4 blocks of 16 frames wide
+// (32768000 frames; 8-bit, so that it is 33 MB), a tone rising a line a
+// 4 s, written a stretch at a time.
+constexpr long kLongFrames = 4L * 16 * 1024 * 500 + 300000;
+
+void WriteLongTone(const std::string& path)
+{
+    SF_INFO info{};
+    info.samplerate = kPagedRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(file) << sf_strerror(nullptr);
+    std::vector<double> chunk(65536);
+    double phase = 0.0;
+    for (long first = 0; first < kLongFrames; first += static_cast<long>(chunk.size())) {
+        const long count = std::min<long>(static_cast<long>(chunk.size()), kLongFrames - first);
+        for (long i = 0; i < count; ++i) {
+            const double hz = 100.0 + 7.8125 * static_cast<double>((first + i) / (4 * kPagedRate) % 300);
+            phase += 2.0 * std::numbers::pi * hz / kPagedRate;
+            chunk[static_cast<std::size_t>(i)] = 0.5 * std::sin(phase);
+        }
+        ASSERT_EQ(sf_writef_double(file, chunk.data(), count), count);
+    }
+    sf_close(file);
+}
+
+class WideTiles : public Tiles {
+protected:
+    void SetUp() override
+    {
+        WriteLongTone(tone);
+        Start();
+        ASSERT_TRUE(Drop({tone}));
+        for (int i = 0; i < 2000 && !window->SummaryMade(); ++i)
+            QTest::qWait(10);
+        ASSERT_TRUE(window->SummaryMade());
+    }
+
+    const std::string tone = (dir.Path() / "long.wav").string();
+};
+
+TEST_F(WideTiles, AWideSpanLiesOnTheSummarysBlocksAndIsTheSpanMadeInOnePiece)
+{
+    constexpr std::int64_t kBlock = 16 * 1024;
+    const ViewSpan asked(123457, 4 * kBlock * 500 + 100000, kLongFrames);
+    const QImage tiled = Requested(asked);
+    const ViewSpan shown = *window->ShownSpan();
+    EXPECT_EQ(shown.First() % kBlock, 0);
+    EXPECT_EQ(shown.Count(), 4 * kBlock * 500) << "the nearest width of whole blocks a column";
+    EXPECT_LE(std::abs(shown.First() - asked.First()), kBlock / 2);
+    EXPECT_EQ(tiled, Whole(shown)) << "the same frames, from the blocks";
+
+    const ViewSpan narrower(123457, 3 * kBlock * 500, kLongFrames);
+    Requested(narrower);
+    EXPECT_EQ(window->ShownSpan(), narrower) << "columns of 3 blocks stay where they were asked for";
 }
 
 } // namespace
