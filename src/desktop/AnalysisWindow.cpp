@@ -311,11 +311,6 @@ int AnalysisWindow::TilesMade() const
     return m_maker->Made();
 }
 
-int AnalysisWindow::TilesStopped() const
-{
-    return m_maker->Stopped();
-}
-
 void AnalysisWindow::TakeSpanPlace(const platform::AudioPlace& shown)
 {
     platform::AudioPlace place = shown;

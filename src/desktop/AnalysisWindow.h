@@ -72,9 +72,8 @@ public:
     void RequestAudioSpan(const ViewSpan& span);
     bool SpanPending() const { return m_requested.has_value(); }
     // Tiles the threads have made so far (those shown and those a newer
-    // request dropped), and those a newer request stopped on their way.
+    // request dropped).
     int TilesMade() const;
-    int TilesStopped() const;
     const TileCache& Tiles() const { return m_tiles; }
     // Whether the summary of the file shown, from which wide spans are
     // made, has been made (it is made on a thread when a file is shown).
