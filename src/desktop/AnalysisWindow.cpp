@@ -217,6 +217,7 @@ void AnalysisWindow::RequestAudioSpan(const ViewSpan& asked)
         return;
     }
     CancelSpan();
+    ++m_requests;
     m_requested = span;
     m_asked = std::move(tiles);
     m_made = std::move(made);
@@ -285,8 +286,12 @@ void AnalysisWindow::TakeTiles()
     const bool failed = std::any_of(m_made.begin(), m_made.end(), [](const auto& tile) { return tile && tile->Failed(); });
     std::optional<platform::AudioPlace> place;
     const std::string path = m_pages->Path();
-    const auto made = m_made;   // a handler may take a newer request meanwhile
+    const auto made = m_made;
+    const std::uint64_t request = m_requests;
     RunHandler([&] { place = View().TakeAudioTiles(path, span.First(), span.Count(), made); });
+    // A message about a tile that failed lets a newer request come meanwhile: it stays.
+    if (request != m_requests)
+        return;
     if (all || failed || !place)
         CancelSpan();
     else

@@ -239,6 +239,7 @@ private:
     bool m_spanShown = false;   // a zoomed span, not a page
     std::int64_t m_pageCapacity = 0;
     std::optional<ViewSpan> m_requested;   // being made
+    std::uint64_t m_requests = 0;          // made so far
     std::vector<platform::ColumnTile> m_asked;                    // its tiles
     std::vector<std::shared_ptr<const platform::MadeTile>> m_made;   // those made so far
     std::string m_choice;       // the view's analysis choice, as it kept it
