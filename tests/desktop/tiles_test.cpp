@@ -271,6 +271,34 @@ TEST_F(Tiles, AnOlderRequestsTilesNeverLandInANewerView)
     EXPECT_EQ(shown, Whole(newer));
 }
 
+// The file gone, a step's tiles fail and a message says why; a step asked
+// for while the message is open is made, and closing the message does not
+// cancel it.
+TEST_F(Tiles, AStepAskedForWhileAFailureIsShownIsMade)
+{
+    const std::string kept = (dir.Path() / "kept.wav").string();
+    std::filesystem::rename(paged, kept);
+    const ViewSpan failing(128000, 256000, kTotal);
+    const ViewSpan newer(0, 400000, kTotal);
+    bool asked = false;
+    ModalProbe probe([&](QWidget& modal) {
+        std::filesystem::rename(kept, paged);
+        window->RequestAudioSpan(newer);
+        asked = true;
+        modal.close();
+    });
+    window->RequestAudioSpan(failing);
+    for (int i = 0; i < 2000 && !asked; ++i)
+        QTest::qWait(5);
+    ASSERT_TRUE(asked);
+    for (int i = 0; i < 2000 && window->SpanPending(); ++i)
+        QTest::qWait(5);
+    Settle();
+    EXPECT_EQ(window->ShownSpan(), newer);
+    const QImage shown = window->Client().grab().toImage();
+    EXPECT_EQ(shown, Whole(newer));
+}
+
 // Before all its tiles have come, a span shows those made, the others at
 // the level of no signal, and reads at its cursor as it shows.
 TEST_F(Tiles, ASpanShowsTheTilesMadeSoFar)
