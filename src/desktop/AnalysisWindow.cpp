@@ -270,12 +270,8 @@ void AnalysisWindow::RequestWholeSpan(const ViewSpan& span, const platform::Freq
     m_spanMaker->Request(std::move(make), [this, band, path = shown.Path()](const platform::MadeSpan& made) {
         m_requested.reset();
         std::optional<platform::AudioPlace> place;
-        const std::uint64_t request = m_requests;
         if (ShowsAudio() && m_pages->Path() == path)
             RunHandler([&] { place = View().TakeAudioSpan(path, made); });
-        // A message about a span that failed lets a newer request come meanwhile: it stays.
-        if (request != m_requests)
-            return;
         if (place)
             TakeSpanPlace(*place, band);
         else

@@ -317,31 +317,43 @@ TEST_F(Tiles, AnOlderRequestsTilesNeverLandInANewerView)
 }
 
 // The file gone, a step's tiles fail and a message says why; a step asked
-// for while the message is open is made, and closing the message does not
-// cancel it.
+// for while the message is open is made, in tiles or in one piece, and
+// closing the message does not cancel it.
 TEST_F(Tiles, AStepAskedForWhileAFailureIsShownIsMade)
 {
+    struct Case {
+        const char* name;
+        platform::FrequencyBand band;
+    };
+    const Case cases[] = {
+        {"a step of the classic picture", {}},
+        {"a step over a zoomed band", {400.0, 1200.0}},
+    };
     const std::string kept = (dir.Path() / "kept.wav").string();
-    std::filesystem::rename(paged, kept);
     const ViewSpan failing(128000, 256000, kTotal);
     const ViewSpan newer(0, 400000, kTotal);
-    bool asked = false;
-    ModalProbe probe([&](QWidget& modal) {
-        std::filesystem::rename(kept, paged);
-        window->RequestAudioSpan(newer);
-        asked = true;
-        modal.close();
-    });
-    window->RequestAudioSpan(failing);
-    for (int i = 0; i < 2000 && !asked; ++i)
-        QTest::qWait(5);
-    ASSERT_TRUE(asked);
-    for (int i = 0; i < 2000 && window->SpanPending(); ++i)
-        QTest::qWait(5);
-    Settle();
-    EXPECT_EQ(window->ShownSpan(), newer);
-    const QImage shown = window->Client().grab().toImage();
-    EXPECT_EQ(shown, Whole(newer));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(window->ShowAudioSpan(newer.Panned(0.5), {})) << c.name;
+        std::filesystem::rename(paged, kept);
+        bool asked = false;
+        ModalProbe probe([&](QWidget& modal) {
+            std::filesystem::rename(kept, paged);
+            window->RequestAudioSpan(newer, c.band);
+            asked = true;
+            modal.close();
+        });
+        window->RequestAudioSpan(failing);
+        for (int i = 0; i < 2000 && !asked; ++i)
+            QTest::qWait(5);
+        ASSERT_TRUE(asked) << c.name;
+        for (int i = 0; i < 2000 && window->SpanPending(); ++i)
+            QTest::qWait(5);
+        Settle();
+        EXPECT_EQ(window->ShownSpan(), newer) << c.name;
+        EXPECT_EQ(window->ShownBand(), c.band) << c.name;
+        const QImage shown = window->Client().grab().toImage();
+        EXPECT_EQ(shown, Whole(newer)) << c.name;
+    }
 }
 
 // Before all its tiles have come, a span shows those made, the others at
