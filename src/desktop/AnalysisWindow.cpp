@@ -83,7 +83,8 @@ AnalysisWindow::AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& are
       m_window(std::max(1, area.viewport()->width()), std::max(1, area.viewport()->height())),
       m_document(docTemplate.OpenDocument()),
       m_surface(new SurfaceWidget(m_window, *this)), m_zoom(new SpanZoom(*this, *m_surface)),
-      m_maker(new TileMaker(this, TileThreads())), m_spanMaker(new SpanMaker(this)), m_fillIn(new QTimer(this)), m_tiles(kTileCacheBytes)
+      m_maker(new TileMaker(this, TileThreads())), m_spanMaker(new SpanMaker(this)), m_fillIn(new QTimer(this)),
+      m_tiles(kTileCacheBytes)
 {
     m_fillIn->setSingleShot(true);
     connect(m_fillIn, &QTimer::timeout, this, [this] { TakeTiles(); });

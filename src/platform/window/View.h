@@ -208,12 +208,12 @@ public:
         return std::nullopt;
     }
     // The same in tiles, for a host that makes them on threads of its own
-    // and keeps them, where the span's picture is the classic one: the
-    // tiles of the span of `count` frames from `first` (none where the view
-    // makes none, or where its analysis choice asks for columns, rows or a
-    // profile of its own: such a span is made in two halves, as above),
-    // a maker of one that touches nothing
-    // of the view (it gives null once stop is requested), and the span
+    // and keeps them, where the span's picture is the classic one (a host
+    // asks none over a zoomed band): the tiles of the span of `count`
+    // frames from `first` (none where the view makes none, or where its
+    // analysis choice asks for columns, rows or a profile of its own: such
+    // a span is made in two halves, as above), a maker of one that touches
+    // nothing of the view (it gives null once stop is requested), and the span
     // shown from the tiles made so far (null: not yet; their columns show
     // at the "no signal" level), as OnShowAudioSpan shows it; a tile that
     // failed says why and nothing is taken.
