@@ -56,7 +56,9 @@ public:
         const double seconds = static_cast<double>(span.Count()) / m_rate;
         // In and out alike, so that the width wanders over its range.
         const int notches = 1 + static_cast<int>(Next() % 4);
-        switch (Next() % 5) {
+        const std::uint32_t kind = Next() % 5;
+        m_kind = kKinds[std::min<std::uint32_t>(kind, 4)];
+        switch (kind) {
         case 0:
         case 1: {
             const bool in = seconds >= kLongest || (seconds > kShortest && Next() % 2 == 0);
@@ -74,10 +76,13 @@ public:
     }
 
     void SetRate(double rate) { m_rate = rate; }
+    // What the last step did: "zoom", "pan", "bar" or "overview".
+    const char* LastKind() const { return m_kind; }
 
 private:
     static constexpr double kShortest = 2.0;
     static constexpr double kLongest = 3600.0;
+    static constexpr const char* kKinds[] = {"zoom", "zoom", "pan", "bar", "overview"};
 
     std::uint32_t Next()
     {
@@ -110,6 +115,7 @@ private:
     desktop::AnalysisWindow& m_window;
     double m_rate = 1.0;
     std::uint32_t m_seed = 2027;
+    const char* m_kind = "";
 };
 
 } // namespace
@@ -133,6 +139,10 @@ int RunZoomWalk(const std::string& path)
     while (strip->Average().isNull())
         QTest::qWait(10);
     std::printf("overview strip made: %.0f ms\n", Milliseconds(Clock::now() - opening));
+    // So is the file's summary, from which the wide spans are made.
+    while (!window->SummaryMade())
+        QTest::qWait(10);
+    std::printf("file summary made: %.0f ms\n", Milliseconds(Clock::now() - opening));
 
     // A step the file refuses (the decoder cannot seek there) says so in a
     // message box: it is closed, counted and the walk goes on.
@@ -157,7 +167,10 @@ int RunZoomWalk(const std::string& path)
         walk.Step(i);
         times.push_back(Milliseconds(Clock::now() - start));
         const desktop::ViewSpan span = *window->ShownSpan();
-        const double seconds = static_cast<double>(span.Count()) / window->Pages()->Place().sampleRate;
+        const double rate = window->Pages()->Place().sampleRate;
+        const double seconds = static_cast<double>(span.Count()) / rate;
+        std::printf("step %3d %-8s at %8.1f s, %8.2f s wide: %7.1f ms\n", i, walk.LastKind(),
+                    static_cast<double>(span.First()) / rate, seconds, times.back());
         shortest = std::min(shortest, seconds);
         longest = std::max(longest, seconds);
     }

@@ -63,6 +63,13 @@ void ColumnSummary::Add(Powers power)
     ++m_frames;
 }
 
+void ColumnSummary::AddSummed(Powers sum, int frames)
+{
+    for (int j = 0; j < kLines; ++j)
+        m_power[j] += sum[j];
+    m_frames += frames;
+}
+
 void ColumnSummary::Finish(SpectrogramMatrix::ColumnSpan out) const
 {
     if (m_frames <= 1) {

@@ -59,6 +59,9 @@ public:
     void Add(SpectrogramMatrix::ConstColumnSpan levels, Powers power);
     // A frame of a column of many, whose levels are never its summary.
     void Add(Powers power);
+    // Many frames of a column of many at once, their power summed up: for
+    // the mean only, as it adds them.
+    void AddSummed(Powers sum, int frames);
     void Finish(SpectrogramMatrix::ColumnSpan out) const;
 
 private:

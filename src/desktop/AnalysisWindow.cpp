@@ -4,23 +4,27 @@
 #include "desktop/Images.h"
 #include "desktop/SpanMaker.h"
 #include "desktop/SpanZoom.h"
+#include "desktop/TileMaker.h"
 
 #include "platform/window/Resources.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDateTime>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <thread>
 
 namespace desktop {
 
@@ -28,6 +32,23 @@ namespace {
 
 // A view that invalidates itself while it paints gets a few rounds, not a hang.
 constexpr int kPaintRounds = 4;
+
+// The memory the tiles of the spans shown before may hold: some 50 views
+// of summarised columns, some 13 of one frame a column (their samples
+// too), so that with the file's summary (up to 160 MB) a window of a
+// 4-hour file stays within 300 MB.
+constexpr std::size_t kTileCacheBytes = std::size_t{32} << 20;
+// Threads the tiles are made on: a view's tiles side by side.
+constexpr unsigned kMostTileThreads = 16;
+
+// A span whose tiles come slowly is shown as far as it is made this often:
+// each showing paints the whole picture again.
+constexpr int kFillInMs = 50;
+
+int TileThreads()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMostTileThreads));
+}
 
 // The local files among dragged data, in the order given.
 std::vector<std::string> LocalFiles(const QMimeData* data)
@@ -62,8 +83,11 @@ AnalysisWindow::AnalysisWindow(platform::DocTemplate& docTemplate, QMdiArea& are
       m_window(std::max(1, area.viewport()->width()), std::max(1, area.viewport()->height())),
       m_document(docTemplate.OpenDocument()),
       m_surface(new SurfaceWidget(m_window, *this)), m_zoom(new SpanZoom(*this, *m_surface)),
-      m_maker(new SpanMaker(this))
+      m_maker(new TileMaker(this, TileThreads())), m_spanMaker(new SpanMaker(this)), m_fillIn(new QTimer(this)),
+      m_tiles(kTileCacheBytes)
 {
+    m_fillIn->setSingleShot(true);
+    connect(m_fillIn, &QTimer::timeout, this, [this] { TakeTiles(); });
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     setWidget(m_zoom);
@@ -142,6 +166,7 @@ bool AnalysisWindow::OpenAudioFile(const std::string& path, int channel, double 
     m_spanShown = false;
     m_band = {};
     m_pageCapacity = place->capacity;
+    FollowSummary();
     TellPagesMoved();
     if (m_fileListener)
         m_fileListener(path);
@@ -181,6 +206,55 @@ void AnalysisWindow::RequestAudioSpan(const ViewSpan& span, const platform::Freq
 {
     if (!ShowsAudio())
         return;
+    // A zoomed band's rows are a choice's own: its span is made in one piece.
+    if (!band.IsChosen() || !RequestTiles(span))
+        RequestWholeSpan(span, band);
+}
+
+bool AnalysisWindow::RequestTiles(const ViewSpan& asked)
+{
+    const AudioPages shown = *m_pages;
+    FollowSummary();
+    // A wide span lies on the summary's blocks where that moves it little.
+    const std::optional<std::pair<std::int64_t, std::int64_t>> onSummary =
+        m_summary ? View().AudioSpanOnSummary(*m_summary, asked.First(), asked.Count()) : std::nullopt;
+    const ViewSpan span = onSummary ? ViewSpan(onSummary->first, onSummary->second, asked.Total()) : asked;
+    std::vector<platform::ColumnTile> tiles =
+        View().AudioSpanTiles(shown.Channel(), m_audioWindow, span.First(), span.Count());
+    std::vector<TileMaker::Job> jobs;
+    std::vector<std::shared_ptr<const platform::MadeTile>> made(tiles.size());
+    m_tiles.Depend(TileContext());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        made[i] = m_tiles.Find(tiles[i]);
+        if (!made[i])
+            jobs.push_back({static_cast<int>(i), View().AudioTileMaker(shown.Path(), tiles[i], m_summary)});
+    }
+    const bool makesAll = !tiles.empty() && std::all_of(jobs.begin(), jobs.end(), [](const TileMaker::Job& job) {
+        return static_cast<bool>(job.make);
+    });
+    if (!makesAll)
+        return false;
+    CancelSpan();
+    ++m_requests;
+    m_requested = span;
+    m_requestedBand = {};
+    m_asked = std::move(tiles);
+    m_made = std::move(made);
+    const bool someKept = jobs.size() < m_asked.size();
+    if (jobs.empty()) {
+        TakeTiles();
+        return true;
+    }
+    m_maker->Request(std::move(jobs), [this](int index, std::shared_ptr<const platform::MadeTile> tile) {
+        TileCame(index, std::move(tile));
+    });
+    // The tiles kept show at once, the others as they come.
+    m_fillIn->start(someKept ? 0 : kFillInMs);
+    return true;
+}
+
+void AnalysisWindow::RequestWholeSpan(const ViewSpan& span, const platform::FrequencyBand& band)
+{
     const AudioPages shown = *m_pages;
     const double rate = shown.Place().sampleRate;
     const platform::AudioSpan asked{shown.Channel(), static_cast<double>(span.First()) / rate,
@@ -190,9 +264,11 @@ void AnalysisWindow::RequestAudioSpan(const ViewSpan& span, const platform::Freq
         ShowAudioSpan(span, band);
         return;
     }
+    CancelSpan();
+    ++m_requests;
     m_requested = span;
     m_requestedBand = band;
-    m_maker->Request(std::move(make), [this, band, path = shown.Path()](const platform::MadeSpan& made) {
+    m_spanMaker->Request(std::move(make), [this, band, path = shown.Path()](const platform::MadeSpan& made) {
         m_requested.reset();
         std::optional<platform::AudioPlace> place;
         if (ShowsAudio() && m_pages->Path() == path)
@@ -204,15 +280,93 @@ void AnalysisWindow::RequestAudioSpan(const ViewSpan& span, const platform::Freq
     });
 }
 
+void AnalysisWindow::FollowSummary()
+{
+    const SummaryOf now{TileContext(), m_pages->Channel(), m_audioWindow};
+    if (now == m_summaryOf && (m_summary || m_summaryMaker.joinable()))
+        return;
+    m_summaryOf = now;
+    m_summary = nullptr;
+    std::function<std::shared_ptr<const platform::MadeTile>(const std::stop_token&)> make =
+        View().AudioSummaryMaker(now.file.path, now.channel, now.window);
+    m_summaryMaker = {};   // an older one stops first
+    if (make)
+        m_summaryMaker = std::jthread([this, make = std::move(make), now](const std::stop_token& stop) {
+            std::shared_ptr<const platform::MadeTile> summary = make(stop);
+            if (!summary || summary->Failed())
+                return;
+            QMetaObject::invokeMethod(this, [this, summary = std::move(summary), now] {
+                if (now == m_summaryOf)
+                    m_summary = summary;
+            }, Qt::QueuedConnection);
+        });
+}
+
+TileCache::Context AnalysisWindow::TileContext() const
+{
+    const QFileInfo file(QString::fromStdString(m_pages->Path()));
+    return {m_pages->Path(), file.exists() ? file.size() : -1,
+            file.exists() ? file.lastModified().toMSecsSinceEpoch() : 0, m_choice};
+}
+
+void AnalysisWindow::TileCame(int index, std::shared_ptr<const platform::MadeTile> tile)
+{
+    if (!m_requested)
+        return;
+    m_tiles.Keep(m_asked[static_cast<std::size_t>(index)], tile);
+    m_made[static_cast<std::size_t>(index)] = std::move(tile);
+    // The last one shows once the others that came with it are in.
+    if (std::all_of(m_made.begin(), m_made.end(), [](const auto& made) { return made != nullptr; }))
+        m_fillIn->start(0);
+}
+
+void AnalysisWindow::TakeTiles()
+{
+    if (!m_requested || !ShowsAudio())
+        return;
+    const ViewSpan span = *m_requested;
+    const bool all = std::all_of(m_made.begin(), m_made.end(), [](const auto& tile) { return tile != nullptr; });
+    if (std::none_of(m_made.begin(), m_made.end(), [](const auto& tile) { return tile != nullptr; })) {
+        m_fillIn->start(kFillInMs);
+        return;
+    }
+    const bool failed = std::any_of(m_made.begin(), m_made.end(), [](const auto& tile) { return tile && tile->Failed(); });
+    std::optional<platform::AudioPlace> place;
+    const std::string path = m_pages->Path();
+    const auto made = m_made;
+    const std::uint64_t request = m_requests;
+    RunHandler([&] { place = View().TakeAudioTiles(path, span.First(), span.Count(), made); });
+    // A message about a tile that failed lets a newer request come meanwhile: it stays.
+    if (request != m_requests)
+        return;
+    if (all || failed || !place)
+        CancelSpan();
+    else
+        m_fillIn->start(kFillInMs);
+    if (place)
+        TakeSpanPlace(*place, {});
+    else
+        m_zoom->Follow();
+}
+
 void AnalysisWindow::CancelSpan()
 {
     m_maker->Cancel();
+    m_spanMaker->Cancel();
+    m_fillIn->stop();
     m_requested.reset();
+    m_asked.clear();
+    m_made.clear();
+}
+
+int AnalysisWindow::TilesMade() const
+{
+    return m_maker->Made();
 }
 
 int AnalysisWindow::SpansMade() const
 {
-    return m_maker->Made();
+    return m_spanMaker->Made();
 }
 
 void AnalysisWindow::TakeSpanPlace(const platform::AudioPlace& shown, const platform::FrequencyBand& band)
@@ -300,9 +454,13 @@ platform::ChoiceOutcome AnalysisWindow::SetAnalysisChoice(const std::string& opt
 {
     platform::ChoiceOutcome outcome;
     RunHandler([&] { outcome = View().SetAnalysisChoice(options); });
-    // A span is made again from its file with the choice, over the choice's own band.
-    if (outcome.problem.empty() && m_spanShown && ShowsAudio())
-        ShowAudioSpan(*ShownSpan(), {});
+    if (outcome.problem.empty()) {
+        // The tiles made before belong to the choice they were made with.
+        m_choice = outcome.kept;
+        // A span is made again from its file with the choice, over the choice's own band.
+        if (m_spanShown && ShowsAudio())
+            ShowAudioSpan(*ShownSpan(), {});
+    }
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include "desktop/AudioPages.h"
 #include "desktop/SurfaceWidget.h"
+#include "desktop/TileCache.h"
 #include "desktop/ViewSpan.h"
 
 #include "platform/window/DocTemplate.h"
@@ -11,18 +12,22 @@
 #include <QMdiSubWindow>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
 
 class QMdiArea;
+class QTimer;
 
 namespace desktop {
 
 struct HostTexts;
 class SpanMaker;
 class SpanZoom;
+class TileMaker;
 
 // One analysis window: a sub-window of the main window's MDI area holding a
 // document of the module's template. It is the frame's site (place, title,
@@ -63,15 +68,25 @@ public:
     // it.
     bool ShowAudioSpan(const ViewSpan& span);
     bool ShowAudioSpan(const ViewSpan& span, const platform::FrequencyBand& band);
-    // The same made on a thread (SpanMaker) and shown when it is made, as
-    // zooming and panning ask for it; a newer request, or any other stretch
-    // loaded meanwhile, cancels it.
+    // The same made on threads, as zooming and panning ask for it: the
+    // classic picture in tiles of columns (TileMaker), the tiles kept from
+    // the spans shown before (TileCache) at once and the others as they
+    // come; a span over a zoomed band, or one the analysis choice makes
+    // its own columns, rows or profile for, in one piece (SpanMaker) as
+    // ShowAudioSpan makes it. A newer request, or any other stretch loaded
+    // meanwhile, cancels it.
     void RequestAudioSpan(const ViewSpan& span);
     void RequestAudioSpan(const ViewSpan& span, const platform::FrequencyBand& band);
     bool SpanPending() const { return m_requested.has_value(); }
-    // Spans the thread has made so far (those shown and those a newer
+    // Tiles the threads have made so far (those shown and those a newer
     // request dropped).
+    int TilesMade() const;
+    // ... and spans made in one piece (SpanMaker).
     int SpansMade() const;
+    const TileCache& Tiles() const { return m_tiles; }
+    // Whether the summary of the file shown, from which wide spans are
+    // made, has been made (it is made on a thread when a file is shown).
+    bool SummaryMade() const { return m_summary != nullptr; }
     // What is shown of the file the window pages through, in frames, or
     // the span asked for while it is being made; nothing while it shows no
     // file.
@@ -181,6 +196,19 @@ private:
     void TellPagesMoved();
     void TakeSpanPlace(const platform::AudioPlace& shown, const platform::FrequencyBand& band);
     void CancelSpan();
+    // A span requested in tiles, when the view makes it so (false: it does not).
+    bool RequestTiles(const ViewSpan& span);
+    // ... else in one piece.
+    void RequestWholeSpan(const ViewSpan& span, const platform::FrequencyBand& band);
+    // What the tiles of the file shown depend on, as it is now.
+    TileCache::Context TileContext() const;
+    void TileCame(int index, std::shared_ptr<const platform::MadeTile> tile);
+    // The summary of the file, channel and window shown, made anew on its
+    // thread when they changed.
+    void FollowSummary();
+    // The span asked for shown from its tiles made so far: all of them once
+    // the last has come, else every little while (m_fillIn).
+    void TakeTiles();
 
     // A view handler: kept from closing the window, exceptions reported,
     // the surface presented afterwards.
@@ -230,8 +258,24 @@ private:
     std::optional<ViewSpan> m_requested;   // being made
     platform::FrequencyBand m_requestedBand;   // ... over this band
     platform::FrequencyBand m_band;            // the band shown
+    std::uint64_t m_requests = 0;          // made so far
+    std::vector<platform::ColumnTile> m_asked;                    // its tiles
+    std::vector<std::shared_ptr<const platform::MadeTile>> m_made;   // those made so far
+    std::string m_choice;       // the view's analysis choice, as it kept it
     SpanZoom* m_zoom;           // the surface's frame, owned by the sub-window
-    SpanMaker* m_maker;         // owned by the sub-window
+    TileMaker* m_maker;         // owned by the sub-window
+    SpanMaker* m_spanMaker;     // ... and this one, for spans made in one piece
+    QTimer* m_fillIn;           // owned by the sub-window
+    TileCache m_tiles;
+    struct SummaryOf {
+        TileCache::Context file;
+        int channel = 0;
+        std::string window;
+        bool operator==(const SummaryOf&) const = default;
+    };
+    SummaryOf m_summaryOf;
+    std::shared_ptr<const platform::MadeTile> m_summary;   // null until made
+    std::jthread m_summaryMaker;   // last: it goes first
     platform::ShownData m_shown;   // as the last handler left it
     std::string m_frameTitle;
     std::string m_audioWindow = "rect";

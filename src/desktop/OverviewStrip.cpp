@@ -111,7 +111,7 @@ void OverviewStrip::MoveTo(double x)
         return;
     const double at = std::clamp((x - left) / (right - left), 0.0, 1.0);
     const auto middle = std::llround(at * static_cast<double>(span->Total()));
-    const ViewSpan moved = span->From(middle - span->Count() / 2);
+    const ViewSpan moved = span->Moved(middle - span->Count() / 2);
     if (moved != *span)
         m_window.RequestAudioSpan(moved);
 }

@@ -13,8 +13,9 @@
 
 namespace desktop {
 
-// Makes the spans an analysis window zooms and pans to on a thread of its
-// own, so that the window stays free meanwhile. A newer request cancels an
+// Makes the spans an analysis window zooms and pans to in one piece (those
+// not made in tiles: a zoomed band, the analyst's own analysis) on a thread
+// of its own, so that the window stays free meanwhile. A newer request cancels an
 // older one: one not yet started is replaced and never made, and one
 // being made is dropped when it is done. What was made is handed back on
 // the window's thread.

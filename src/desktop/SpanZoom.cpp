@@ -260,7 +260,7 @@ void SpanZoom::Scrolled(int value)
 {
     const std::optional<ViewSpan> span = m_window.ShownSpan();
     if (span)
-        Show(span->From(static_cast<std::int64_t>(value) * m_barUnit));
+        Show(span->Moved(static_cast<std::int64_t>(value) * m_barUnit));
 }
 
 } // namespace desktop

@@ -22,7 +22,18 @@ ViewSpan ViewSpan::Zoomed(double at, double factor) const
 
 ViewSpan ViewSpan::Panned(double widths) const
 {
-    return From(m_first + std::llround(widths * static_cast<double>(m_count)));
+    const double columns = widths * static_cast<double>(m_count) / static_cast<double>(ColumnFrames());
+    return From(m_first + std::llround(columns) * ColumnFrames());
+}
+
+ViewSpan ViewSpan::Moved(std::int64_t first) const
+{
+    // The file's ends are reached as they are.
+    const ViewSpan there = From(first);
+    if (there.m_first == 0 || there.m_first == m_total - m_count)
+        return there;
+    const double columns = static_cast<double>(first - m_first) / static_cast<double>(ColumnFrames());
+    return From(m_first + std::llround(columns) * ColumnFrames());
 }
 
 ViewSpan ViewSpan::Boxed(double from, double to) const

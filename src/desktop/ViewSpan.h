@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace desktop {
@@ -9,6 +10,7 @@ namespace desktop {
 // holds at least one frame for each of the picture's 500 columns (a file
 // shorter than that is shown whole). Places inside it are fractions of its
 // width, as the mouse gives them over the plot: 0 its start, 1 its end.
+// Pans move it in whole columns, as far as the file's ends allow.
 class ViewSpan {
 public:
     static constexpr std::int64_t kLeast = 500;
@@ -23,8 +25,14 @@ public:
     // factor < 1 zooms in, > 1 out; the frame at `at` stays where it is
     // as far as the file's ends allow.
     ViewSpan Zoomed(double at, double factor) const;
-    // Moved by a share of the width; forward for > 0.
+    // Frames from one of the picture's columns to the next.
+    std::int64_t ColumnFrames() const { return std::max<std::int64_t>(1, m_count / kLeast); }
+    // Moved by a share of the width, forward for > 0, in whole columns: the
+    // columns still shown are the same, and so are their tiles.
     ViewSpan Panned(double widths) const;
+    // The same width from about another frame on, moved in whole columns
+    // but to the file's start or end where it would reach them.
+    ViewSpan Moved(std::int64_t first) const;
     // The part between two places, in either order.
     ViewSpan Boxed(double from, double to) const;
     // The same width from another frame on.

@@ -76,6 +76,19 @@ public:
     std::optional<platform::FrequencyBand> BandBetween(const platform::FrequencyBand& band, double from,
                                                        double to) const override;
     std::optional<platform::BandRoom> RoomAbout(const platform::FrequencyBand& band) const override;
+    std::vector<platform::ColumnTile> AudioSpanTiles(int channel, const std::string& window, std::int64_t first,
+                                                     std::int64_t count) const override;
+    std::function<std::shared_ptr<const platform::MadeTile>(const std::stop_token&)>
+    AudioTileMaker(const std::string& path, const platform::ColumnTile& tile,
+                   std::shared_ptr<const platform::MadeTile> summary) const override;
+    std::function<std::shared_ptr<const platform::MadeTile>(const std::stop_token&)>
+    AudioSummaryMaker(const std::string& path, int channel, const std::string& window) const override;
+    std::optional<std::pair<std::int64_t, std::int64_t>> AudioSpanOnSummary(const platform::MadeTile& summary,
+                                                                           std::int64_t first,
+                                                                           std::int64_t count) const override;
+    std::optional<platform::AudioPlace> TakeAudioTiles(const std::string& path, std::int64_t first, std::int64_t count,
+                                                       std::span<const std::shared_ptr<const platform::MadeTile>> tiles)
+        override;
     platform::Rect PlotRect() const override;
     std::function<platform::Bitmap()> AudioOverviewMaker(const std::string& path, int channel,
                                                          int rows) const override;
@@ -104,6 +117,10 @@ public:
     void ProcessLiveBlock(double ref);
     // A record's frames are rectangular; an audio file's may be weighted.
     void RecomputeSpectrogram(int t, double ref, analysis::WindowFunction window = analysis::WindowFunction::Rect);
+
+    // A span made apart from the view shown in its picture, the display
+    // range kept (records/SpanShow.cpp); nothing while a run goes.
+    std::optional<platform::AudioPlace> ShowMadeSpan(const std::string& path, const platform::AudioPlace& place);
 
     // --- the analyst's choice of analysis (view/ChosenAnalysis.cpp) --------
     // Which columns a load of a record or an audio stretch makes: none when

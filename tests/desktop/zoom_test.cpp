@@ -147,13 +147,13 @@ TEST_F(Zoom, TheBarPansAndTheHostItemsComeBackInOneKey)
 // the last one is what shows.
 TEST_F(Zoom, ANewerRequestCancelsTheOlderOnes)
 {
-    const int before = window->SpansMade();
+    const int before = window->TilesMade();
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(&window->Client(), Qt::Key_Plus);
     EXPECT_TRUE(window->SpanPending());
     Idle();
     EXPECT_EQ(Shown(), ViewSpan(252000, 8000, kTotal));
-    EXPECT_LT(window->SpansMade() - before, 6) << "the ones replaced before they started are not made";
+    EXPECT_LT(window->TilesMade() - before, 6 * 10) << "the tiles of the ones replaced before they started are not made";
     EXPECT_EQ(PeakFrequency(window->View()), "500");
 
     // A page loaded while a span is made cancels the span.

@@ -12,8 +12,11 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -68,10 +71,36 @@ struct AudioSpan {
     FrequencyBand band;
 };
 
+// A run of columns of a span of an audio file's channel (a tile), for a
+// host that makes a span's columns side by side and keeps them: `columns`
+// columns from the file's frame `first` on, `hop` frames apart, the last
+// one `lastLength` frames long. Two tiles alike are the same columns.
+struct ColumnTile {
+    int channel = 0;
+    std::string window = "rect";
+    std::int64_t first = 0;
+    int hop = 0;
+    int columns = 0;
+    std::int64_t lastLength = 0;
+    bool framePerColumn = true;   // each column the frame at its start, else a summary of its frames
+
+    bool operator==(const ColumnTile&) const = default;
+};
+
 // A span a view has made apart from itself, for it to show (TakeAudioSpan).
 class MadeSpan {
 public:
     virtual ~MadeSpan() = default;
+};
+
+// A tile a view has made apart from itself: the columns' levels before
+// they are coloured, so that a host may keep it over colour changes.
+class MadeTile {
+public:
+    virtual ~MadeTile() = default;
+    virtual std::size_t Bytes() const = 0;
+    // Its columns could not be made (TakeAudioTiles says why): not to be kept.
+    virtual bool Failed() const = 0;
 };
 
 // How a host would have its pictures drawn beyond the settings: a colour
@@ -176,6 +205,68 @@ public:
     {
         (void)path;
         (void)made;
+        return std::nullopt;
+    }
+    // The same in tiles, for a host that makes them on threads of its own
+    // and keeps them, where the span's picture is the classic one (a host
+    // asks none over a zoomed band): the tiles of the span of `count`
+    // frames from `first` (none where the view makes none, or where its
+    // analysis choice asks for columns, rows or a profile of its own: such
+    // a span is made in two halves, as above), a maker of one that touches
+    // nothing of the view (it gives null once stop is requested), and the span
+    // shown from the tiles made so far (null: not yet; their columns show
+    // at the "no signal" level), as OnShowAudioSpan shows it; a tile that
+    // failed says why and nothing is taken.
+    virtual std::vector<ColumnTile> AudioSpanTiles(int channel, const std::string& window, std::int64_t first,
+                                                   std::int64_t count) const
+    {
+        (void)channel;
+        (void)window;
+        (void)first;
+        (void)count;
+        return {};
+    }
+    // A tile's maker may take a summary of the file the view made before
+    // (null: none), so that its columns that lie on the summary's blocks
+    // come from them in place of the file: the same numbers, but for the
+    // sums' rounding.
+    virtual std::function<std::shared_ptr<const MadeTile>(const std::stop_token&)>
+    AudioTileMaker(const std::string& path, const ColumnTile& tile, std::shared_ptr<const MadeTile> summary) const
+    {
+        (void)path;
+        (void)tile;
+        (void)summary;
+        return {};
+    }
+    // A summary of a channel of an audio file for the tiles of its wide
+    // spans, made on any thread (null once stop is requested), and the
+    // span nearest to `count` frames from `first` whose columns all lie on
+    // its blocks: where the columns are wide enough that the span's width
+    // moves by an eighth at most (nothing where they are not).
+    virtual std::function<std::shared_ptr<const MadeTile>(const std::stop_token&)>
+    AudioSummaryMaker(const std::string& path, int channel, const std::string& window) const
+    {
+        (void)path;
+        (void)channel;
+        (void)window;
+        return {};
+    }
+    virtual std::optional<std::pair<std::int64_t, std::int64_t>> AudioSpanOnSummary(const MadeTile& summary,
+                                                                                   std::int64_t first,
+                                                                                   std::int64_t count) const
+    {
+        (void)summary;
+        (void)first;
+        (void)count;
+        return std::nullopt;
+    }
+    virtual std::optional<AudioPlace> TakeAudioTiles(const std::string& path, std::int64_t first, std::int64_t count,
+                                                     std::span<const std::shared_ptr<const MadeTile>> tiles)
+    {
+        (void)path;
+        (void)first;
+        (void)count;
+        (void)tiles;
         return std::nullopt;
     }
     // The whole of an audio file's channel in 500 columns, its long-term

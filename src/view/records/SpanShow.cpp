@@ -159,12 +159,17 @@ std::optional<platform::AudioPlace> CPELView::TakeAudioSpan(const std::string& p
     }
     m_signal = *span->signal;
     m_chosen = span->chosen;
+    return ShowMadeSpan(path, span->place);
+}
+
+std::optional<platform::AudioPlace> CPELView::ShowMadeSpan(const std::string& path, const platform::AudioPlace& place)
+{
     m_shown = {platform::ShownData::Kind::AudioFile, path, path};
     m_nTraceRangeMv = static_cast<int>(kAudioFullScaleMv);
     m_nDataState = DATA_READY;
     if (platform::Window* shown = GetWindow())
         shown->Invalidate();
-    return span->place;
+    return place;
 }
 
 platform::Rect CPELView::PlotRect() const
