@@ -1,4 +1,5 @@
 #include "platform/gfx/DeflateStrips.h"
+#include "support/ThreadedParts.h"
 
 #include <gtest/gtest.h>
 #include <libdeflate.h>
@@ -6,24 +7,10 @@
 
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platform {
 namespace {
-
-// Runs the parts split into `threads` runs of whole parts, each on a thread
-// of its own.
-PartRunner OnThreads(int threads)
-{
-    return {threads, [threads](int count, const std::function<void(int, int)>& work) {
-                std::vector<std::thread> running;
-                for (int t = 0; t < threads; ++t)
-                    running.emplace_back(work, count * t / threads, count * (t + 1) / threads);
-                for (std::thread& thread : running)
-                    thread.join();
-            }};
-}
 
 std::vector<unsigned char> Compressed(const std::vector<unsigned char>& data, const PartRunner& runParts)
 {

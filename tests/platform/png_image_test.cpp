@@ -3,6 +3,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Dib.h"
 #include "support/PngTool.h"
+#include "support/ThreadedParts.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -135,19 +136,6 @@ TEST(PngImage, PicturesInTurnOnOneThreadEachGetTheirOwnFile)
         ASSERT_TRUE(decoded) << "picture " << i;
         EXPECT_TRUE(*decoded == pictures[i]) << "picture " << i;
     }
-}
-
-// Runs the parts split into `threads` runs of whole parts, each on a
-// thread of its own.
-PartRunner OnThreads(int threads)
-{
-    return {threads, [threads](int count, const std::function<void(int, int)>& work) {
-                std::vector<std::thread> running;
-                for (int t = 0; t < threads; ++t)
-                    running.emplace_back(work, count * t / threads, count * (t + 1) / threads);
-                for (std::thread& thread : running)
-                    thread.join();
-            }};
 }
 
 // Colour i of a table of up to 256 (never grey).
