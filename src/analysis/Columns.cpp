@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <type_traits>
 
 namespace analysis {
 
@@ -114,11 +115,18 @@ void ComputeLoadedColumns(SampleBuffer& samples, int available, double ref, Wind
     // A batch for each thread, all in one block: in huge pages where the
     // system has them, for a process that clears its fresh pages itself
     // (one WAV to PNG on 8 threads faulted in 2.9 MB of small pages for
-    // them), and kept for the next picture of the same threads.
+    // them), and kept for the next picture of the same threads. The block
+    // comes zeroed, fresh from the system or cleared, and the batches are
+    // made on it without clearing it again (one WAV to PNG: 2.9 of 149
+    // million instructions).
     const int threads = platform::PartThreads(kBatches, platform::WorkThreads());
-    std::vector<FrameBatch, platform::LargeAllocator<FrameBatch>> batches(static_cast<std::size_t>(threads));
+    const std::size_t bytes = sizeof(FrameBatch) * static_cast<std::size_t>(threads);
+    const std::unique_ptr<FrameBatch, platform::LargeFree<FrameBatch>> batches(
+        static_cast<FrameBatch*>(platform::AllocateLargeZeroed(bytes)), {bytes});
+    static_assert(std::is_trivially_default_constructible_v<FrameBatch> && std::is_trivially_destructible_v<FrameBatch>);
+    std::uninitialized_default_construct_n(batches.get(), threads);
     platform::ForEachPartInSlots(kBatches, threads, [&](int slot, int begin, int end) {
-        FrameBatch& batch = batches[static_cast<std::size_t>(slot)];
+        FrameBatch& batch = batches.get()[slot];
         double frame[kFrame];
         for (int first = begin * kBatch; first < std::min(end * kBatch, kColumns - 1); first += kBatch) {
             const int count = std::min(kBatch, kColumns - 1 - first);

@@ -52,9 +52,12 @@ private:
     static constexpr int kLineDoubles = 64 / static_cast<int>(sizeof(double));
     double* Re();
     double* Imag() { return Re() + kImagAt; }
-    double m_parts[kImagAt + kPart + kLineDoubles - 1] = {};
-    double m_levels[kFrames][kLines] = {};
-    double m_power[kFrames][kLines] = {};
+    // No initialisers, so that batches on memory that comes zeroed are not
+    // cleared again (ComputeLoadedColumns); made as FrameBatch() or
+    // make_unique, a batch is zero.
+    double m_parts[kImagAt + kPart + kLineDoubles - 1];
+    double m_levels[kFrames][kLines];
+    double m_power[kFrames][kLines];
 };
 
 // The hop of 500 frames spread evenly over `available` samples, overlapping

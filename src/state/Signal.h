@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 // One signal and its analysis, as a load or a run leaves it: the samples
@@ -33,6 +34,12 @@ struct Signal {
         std::memcpy(unit, gbk.data(), n);
         unit[n] = '\0';
     }
+
+    // A signal of no samples, each field as its initialiser says. Made with
+    // `new Signal`, which runs the initialisers alone: make_unique<Signal>()
+    // value-initialises, which clears all 5.7 MB before the initialisers
+    // clear them again (one WAV to PNG: 6.2 of 156 million instructions).
+    static std::unique_ptr<Signal> Fresh() { return std::unique_ptr<Signal>(new Signal); }
 
     static void* operator new(std::size_t bytes) { return platform::AllocateLarge(bytes); }
     static void operator delete(void* memory, std::size_t bytes) noexcept { platform::FreeLarge(memory, bytes); }

@@ -134,4 +134,34 @@ TEST(ComputeLoadedColumns, WeightsEveryFrameWithTheWindow)
     EXPECT_NEAR(20.0 * std::log10(lastRe[kLine] / kRef), matrix->At(kColumns - 1, kLine), 1e-12);
 }
 
+// The batches of a second signal are made on the memory the first one's
+// left behind: its columns are still each frame's own, as ColumnLevels
+// takes a frame alone, the last batch's unused lanes included.
+TEST(ComputeLoadedColumns, ASecondSignalGetsTheColumnsOfItsOwnFrames)
+{
+    const auto samples = std::make_unique<SampleBuffer>();
+    const auto matrix = std::make_unique<SpectrogramMatrix>();
+    double lastRe[kFrame];
+    double lastImag[kFrame];
+    const std::span<double, kSampleCapacity> values = samples->All();
+    for (int i = 0; i < kSampleCapacity; ++i)
+        values[i] = kAmplitude * std::sin(0.37 * i) * std::cos(0.0011 * i);
+    analysis::ComputeLoadedColumns(*samples, kSampleCapacity, kRef, WindowFunction::Hann, *matrix, lastRe, lastImag);
+
+    const int available = 300000;
+    for (int i = 0; i < kSampleCapacity; ++i)
+        values[i] = i < available ? kAmplitude * std::cos(2.0 * std::numbers::pi * (kLine + 0.25) * i / kFrame) : 0.0;
+    analysis::ComputeLoadedColumns(*samples, available, kRef, WindowFunction::Hann, *matrix, lastRe, lastImag);
+
+    for (int k = 0; k < kColumns; ++k) {
+        double re[kFrame];
+        double imag[kFrame] = {};
+        samples->CopyLoadedFrame(k * samples->m_nHop, available, SampleBuffer::FrameSpan{re, kFrame});
+        auto alone = std::make_unique<SpectrogramMatrix>();
+        analysis::ColumnLevels(re, imag, kRef, WindowFunction::Hann, alone->Column(0));
+        for (int j = 0; j < kLines; ++j)
+            ASSERT_NEAR(matrix->At(k, j), alone->At(0, j), 1e-9) << "column " << k << ", line " << j;
+    }
+}
+
 } // namespace

@@ -144,8 +144,9 @@ Pixel Colour(int i) { return static_cast<Pixel>(0x800000 + 0x0101 * i); }
 // Pictures indexed in bands and compressed in strips side by side make
 // the file of one thread, and libpng reads it to the very picture: an
 // export picture's size, RGB rows that end inside a strip, colours that
-// each band brings in an order of its own up to 256, and 257 colours of
-// which no band has more than 200 (RGB however the rows are banded).
+// each band brings in an order of its own up to 256, the same with rows
+// that repeat the one above, and 257 colours of which no band has more than
+// 200 (RGB however the rows are banded).
 TEST(PngImage, BandsAndStripsSideBySideMakeTheFileOfOneThread)
 {
     const auto picture = [](int width, int height, auto colourAt) {
@@ -167,6 +168,9 @@ TEST(PngImage, BandsAndStripsSideBySideMakeTheFileOfOneThread)
          2},
         {"new colours in every band, in orders of their own",
          picture(256, 64, [](int x, int y) { return Colour((x * 7 + y * 13) % std::min(256, 4 * (y + 1))); }), 3},
+        {"rows repeating the one above, in bands of colours in orders of their own",
+         picture(256, 96, [](int x, int y) { return Colour((x * 7 + y / 3 * 13) % std::min(256, 4 * (y / 3 + 1))); }),
+         3},
         {"257 colours, at most 200 a band",
          picture(300, 64, [](int x, int y) { return Colour((y < 32 ? 0 : 57) + x % 200); }), 2},
     };

@@ -217,7 +217,7 @@ Outcome RenderRecord(const RenderJob& job, const RenderOptions& options, const A
         exported && kept.canvas.IsNull() ? MakeCanvasAside() : std::future<platform::Bitmap>();
     AnalysisSettings named = start;
     if (!kept.signal)
-        kept.signal = std::make_unique<Signal>();
+        kept.signal = Signal::Fresh();
     Signal& signal = *kept.signal;
     std::vector<std::string> notices;
     Loaded loaded = LoadJob(job, options, named, signal, notices);

@@ -16,7 +16,7 @@ std::function<platform::Bitmap()> CPELView::AudioOverviewMaker(const std::string
                                       m_pPerceptualColors};
     rows = std::clamp(rows, 1, kLines);
     return [path, channel, rows, range] {
-        const auto overview = std::make_unique<Signal>();
+        const auto overview = Signal::Fresh();
         if (!LoadAudioOverview(path, {channel, 0.0, analysis::WindowFunction::Rect}, analysis::Summary::Mean,
                                *overview)
                  .empty())

@@ -29,7 +29,7 @@ class MadeAudioSpan : public platform::MadeSpan {
 public:
     std::string failure;
     platform::AudioPlace place;
-    std::unique_ptr<Signal> signal = std::make_unique<Signal>();
+    std::unique_ptr<Signal> signal = Signal::Fresh();
     analysis::ChosenView chosen;
 };
 
