@@ -369,6 +369,11 @@ int AnalysisWindow::SpansMade() const
     return m_spanMaker->Made();
 }
 
+int AnalysisWindow::SpansStopped() const
+{
+    return m_spanMaker->Stopped();
+}
+
 void AnalysisWindow::TakeSpanPlace(const platform::AudioPlace& shown, const platform::FrequencyBand& band)
 {
     m_band = band;

@@ -83,6 +83,7 @@ public:
     int TilesMade() const;
     // ... and spans made in one piece (SpanMaker).
     int SpansMade() const;
+    int SpansStopped() const;
     const TileCache& Tiles() const { return m_tiles; }
     // Whether the summary of the file shown, from which wide spans are
     // made, has been made (it is made on a thread when a file is shown).

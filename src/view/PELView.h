@@ -69,8 +69,8 @@ public:
                                                         const platform::AudioStretch& stretch) override;
     std::optional<platform::AudioPlace> OnShowAudioSpan(const std::string& path,
                                                         const platform::AudioSpan& span) override;
-    std::function<std::unique_ptr<platform::MadeSpan>()> AudioSpanMaker(const std::string& path,
-                                                                        const platform::AudioSpan& span) const override;
+    std::function<std::unique_ptr<platform::MadeSpan>(const std::stop_token&)> AudioSpanMaker(
+        const std::string& path, const platform::AudioSpan& span) const override;
     std::optional<platform::AudioPlace> TakeAudioSpan(const std::string& path,
                                                       const platform::MadeSpan& made) override;
     std::optional<platform::FrequencyBand> BandBetween(const platform::FrequencyBand& band, double from,

@@ -193,9 +193,10 @@ public:
     }
     // The same in two halves, for a host that makes spans on threads of its
     // own: a maker that touches nothing of the view (null where the view
-    // makes none), and the span it made shown as OnShowAudioSpan shows it.
-    virtual std::function<std::unique_ptr<MadeSpan>()> AudioSpanMaker(const std::string& path,
-                                                                      const AudioSpan& span) const
+    // makes none; once stop is requested it ends early and makes nothing),
+    // and the span it made shown as OnShowAudioSpan shows it.
+    virtual std::function<std::unique_ptr<MadeSpan>(const std::stop_token&)> AudioSpanMaker(
+        const std::string& path, const AudioSpan& span) const
     {
         (void)path;
         (void)span;
