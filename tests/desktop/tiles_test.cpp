@@ -11,6 +11,9 @@
 #include "desktop/TileMaker.h"
 #include "platform/media/AudioFile.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+
 #include <atomic>
 #include <filesystem>
 #include <latch>
@@ -342,6 +345,63 @@ TEST_F(Tiles, AnOlderRequestsTilesNeverLandInANewerView)
     EXPECT_EQ(window->ShownSpan(), newer);
     EXPECT_EQ(PeakFrequency(window->View()), "1500");
     EXPECT_EQ(shown, Whole(newer));
+}
+
+// Paging by the span shown, a start typed in and another window function
+// ask for their spans in tiles as a zoom step does: a span shown before
+// comes back from the tiles kept, as it was.
+TEST_F(Tiles, PagingBackToASpanShownBeforeMakesNoTiles)
+{
+    const ViewSpan span(128000, 256000, kTotal);
+    const QImage first = Requested(span);
+    const auto idle = [&] {
+        for (int i = 0; i < 2000 && window->SpanPending(); ++i)
+            QTest::qWait(5);
+        Settle();
+    };
+    const auto key = [&](int pressed) {
+        QTest::keyClick(&window->Client(), static_cast<Qt::Key>(pressed), Qt::ControlModifier);
+        idle();
+    };
+    int made = window->TilesMade();
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(window->ShownSpan(), span.From(384000));
+    EXPECT_EQ(window->TilesMade() - made, 10) << "the next span's own";
+    made = window->TilesMade();
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(window->ShownSpan(), span);
+    EXPECT_EQ(window->TilesMade(), made) << "from the tiles kept";
+    EXPECT_EQ(window->Client().grab().toImage(), first);
+
+    // Two pages asked for at once: the second turns from the first.
+    key(Qt::Key_PageDown);
+    QTest::keyClick(&window->Client(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(&window->Client(), Qt::Key_PageUp, Qt::ControlModifier);
+    idle();
+    EXPECT_EQ(window->ShownSpan(), span.From(384000));
+    made = window->TilesMade();
+
+    QDoubleSpinBox& start = main->PageStartBox();
+    start.setValue(16.0);   // 128000 frames at 8000 Hz
+    idle();
+    EXPECT_EQ(window->ShownSpan(), span);
+    EXPECT_EQ(window->TilesMade(), made) << "from the tiles kept";
+    EXPECT_EQ(window->Client().grab().toImage(), first);
+
+    QComboBox& windows = main->WindowFunctionBox();
+    const int rect = windows.currentIndex();
+    windows.setCurrentIndex(rect == 0 ? 1 : 0);
+    idle();
+    EXPECT_EQ(window->ShownSpan(), span);
+    EXPECT_EQ(window->TilesMade() - made, 10) << "the other window's";
+    const QImage weighted = window->Client().grab().toImage();
+    EXPECT_NE(weighted, first);
+    EXPECT_EQ(weighted, Whole(span));
+    made = window->TilesMade();
+    windows.setCurrentIndex(rect);
+    idle();
+    EXPECT_EQ(window->TilesMade(), made) << "the first window's, kept";
+    EXPECT_EQ(window->Client().grab().toImage(), first);
 }
 
 // A whole file's span over a zoomed band, in one piece and long to make,
