@@ -444,8 +444,6 @@ bool AnalysisWindow::ReloadAudio()
     if (!ShowsAudio())
         return false;
     if (m_spanShown) {
-        // The summary of the window's frames, for the wide spans.
-        FollowSummary();
         RequestAudioSpan(*ShownSpan());
         return true;
     }

@@ -92,6 +92,7 @@ public:
     platform::Rect PlotRect() const override;
     std::function<platform::Bitmap()> AudioOverviewMaker(const std::string& path, int channel,
                                                          int rows) const override;
+    std::optional<std::pair<double, double>> AudioOverviewBand(const platform::FrequencyBand& band) const override;
     void SetPictureStyle(const platform::PictureStyle& style) override;
     platform::ChoiceOutcome SetAnalysisChoice(const std::string& options) override;
     std::string SelectionText() const override;   // the cursor column's spectrum

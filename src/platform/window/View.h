@@ -285,6 +285,14 @@ public:
         (void)rows;
         return {};
     }
+    // Where the band shown lies on that strip's height, as shares of it
+    // from its bottom (0) to its top (1), within them; nothing while the
+    // view shows no audio file.
+    virtual std::optional<std::pair<double, double>> AudioOverviewBand(const FrequencyBand& band) const
+    {
+        (void)band;
+        return std::nullopt;
+    }
     // The band from `from` to `to` shares of `band`'s height on the
     // picture's frequency scale (0 its bottom row, 1 its top row; beyond
     // them to widen it), in either order, as the view's analysis can show
