@@ -118,6 +118,26 @@ private:
     const char* m_kind = "";
 };
 
+// A 10 s step over a zoomed band asked for from the middle of the file
+// while the whole file's span over that band is being made in one piece:
+// the time until it is drawn.
+double StepAfterWholeBand(desktop::AnalysisWindow& window)
+{
+    const desktop::ViewSpan shown = *window.ShownSpan();
+    const platform::FrequencyBand band{1000.0, 4000.0};
+    window.RequestAudioSpan(shown.Whole(), band);
+    QTest::qWait(50);   // the whole file's span on its way
+    const Clock::time_point start = Clock::now();
+    const auto ten = static_cast<std::int64_t>(10.0 * window.Pages()->Place().sampleRate);
+    window.RequestAudioSpan(desktop::ViewSpan(shown.Total() / 2, ten, shown.Total()), band);
+    while (window.SpanPending())
+        QTest::qWait(1);
+    window.Client().repaint();
+    return Milliseconds(Clock::now() - start);
+}
+
+constexpr int kBandSteps = 5;
+
 } // namespace
 
 int RunZoomWalk(const std::string& path)
@@ -176,6 +196,11 @@ int RunZoomWalk(const std::string& path)
     }
     if (refused > 0)
         std::printf("steps the file refused: %d\n", refused);
+    std::vector<double> bandSteps;
+    for (int i = 0; i < kBandSteps; ++i)
+        bandSteps.push_back(StepAfterWholeBand(*window));
+    std::printf("a 10 s band step asked for while the whole file's band is made: p50 %.1f ms of %d\n",
+                Rank(bandSteps, 0.5), kBandSteps);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("spans from %.2f s to %.0f s; plot %d pixels wide\n", shortest, longest,

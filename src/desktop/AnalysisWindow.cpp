@@ -369,6 +369,11 @@ int AnalysisWindow::SpansMade() const
     return m_spanMaker->Made();
 }
 
+int AnalysisWindow::SpansStopped() const
+{
+    return m_spanMaker->Stopped();
+}
+
 void AnalysisWindow::TakeSpanPlace(const platform::AudioPlace& shown, const platform::FrequencyBand& band)
 {
     m_band = band;
@@ -393,15 +398,27 @@ std::optional<ViewSpan> AnalysisWindow::ShownSpan() const
     return ViewSpan(place.firstFrame, m_spanShown ? place.frames : place.capacity, place.totalFrames);
 }
 
+AudioPages AnalysisWindow::PagesAsked() const
+{
+    if (!m_requested)
+        return *m_pages;
+    platform::AudioPlace place = m_pages->Place();
+    place.firstFrame = m_requested->First();
+    place.frames = m_requested->Count();
+    place.capacity = place.frames;   // as TakeSpanPlace leaves it
+    return {m_pages->Path(), m_pages->Channel(), place};
+}
+
 bool AnalysisWindow::MoveAudioTo(double startSeconds)
 {
     if (!m_pages)
         return false;
     const AudioPages shown = *m_pages;
-    if (!m_spanShown || !ShowsAudio())
+    // A span asked for and not yet shown moves as one shown.
+    if (!(m_spanShown || m_requested) || !ShowsAudio())
         return OpenAudioFile(shown.Path(), shown.Channel(), startSeconds);
-    const std::optional<ViewSpan> span = ShownSpan();
-    return ShowAudioSpan(span->From(std::llround(startSeconds * shown.Place().sampleRate)));
+    RequestAudioSpan(ShownSpan()->From(std::llround(startSeconds * shown.Place().sampleRate)));
+    return true;
 }
 
 bool AnalysisWindow::ShowPage()
@@ -426,8 +443,10 @@ bool AnalysisWindow::ReloadAudio()
 {
     if (!ShowsAudio())
         return false;
-    if (m_spanShown)
-        return ShowAudioSpan(*ShownSpan());
+    if (m_spanShown) {
+        RequestAudioSpan(*ShownSpan());
+        return true;
+    }
     const AudioPages shown = *m_pages;
     return OpenAudioFile(shown.Path(), shown.Channel(), shown.StartSeconds());
 }

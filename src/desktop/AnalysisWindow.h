@@ -83,6 +83,7 @@ public:
     int TilesMade() const;
     // ... and spans made in one piece (SpanMaker).
     int SpansMade() const;
+    int SpansStopped() const;
     const TileCache& Tiles() const { return m_tiles; }
     // Whether the summary of the file shown, from which wide spans are
     // made, has been made (it is made on a thread when a file is shown).
@@ -96,7 +97,9 @@ public:
     // again after a page or file is loaded or another choice taken.
     platform::FrequencyBand ShownBand() const { return m_requested ? m_requestedBand : m_band; }
     // The stretch shown from another time on: a page, or a span of the
-    // width shown.
+    // width shown, asked for as a zoom step is (RequestAudioSpan), so that
+    // paging back and forth shows the tiles kept. False when the page was
+    // not loaded.
     bool MoveAudioTo(double startSeconds);
     // The page of a window's capacity from where the stretch shown starts,
     // the last page at most, as paging loads it.
@@ -107,6 +110,10 @@ public:
     bool OpenFile(const std::string& path);
     // The audio file the window pages through; null before one was loaded.
     const AudioPages* Pages() const { return m_pages ? &*m_pages : nullptr; }
+    // The pages as the span asked for leaves them, once it is shown, so that
+    // a page turned while it is made turns from it; Pages() when none is
+    // asked for. Only while Pages() is not null.
+    AudioPages PagesAsked() const;
     // The window function audio files load with from now on, by the name
     // the module knows it by ("rect" until one is set).
     void SetAudioWindow(std::string name) { m_audioWindow = std::move(name); }
@@ -123,8 +130,8 @@ public:
     // The view's analysis choice from now on (platform::View::SetAnalysisChoice).
     platform::ChoiceOutcome SetAnalysisChoice(const std::string& options);
     // The stretch shown, loaded again (the same file, channel and start)
-    // with the audio window function; false when no stretch is shown or the
-    // view did not take it.
+    // with the audio window function, a span asked for as a zoom step is;
+    // false when no stretch is shown or the view did not take the page.
     bool ReloadAudio();
     // Called whenever another stretch has been loaded, or the view shows
     // other data.

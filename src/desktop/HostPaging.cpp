@@ -91,11 +91,12 @@ void MainWindow::ShowPages()
 void MainWindow::TurnPage(bool forward)
 {
     AnalysisWindow* window = ActiveAnalysisWindow();
-    const AudioPages* pages = window ? window->Pages() : nullptr;
-    if (!pages || !(forward ? pages->HasNext() : pages->HasPrevious()))
+    if (!window || !window->Pages())
         return;
-    const AudioPages turned = *pages;
-    window->MoveAudioTo(forward ? turned.NextStart() : turned.PreviousStart());
+    // From the span asked for last, as a zoom step goes on from it.
+    const AudioPages turned = window->PagesAsked();
+    if (forward ? turned.HasNext() : turned.HasPrevious())
+        window->MoveAudioTo(forward ? turned.NextStart() : turned.PreviousStart());
 }
 
 void MainWindow::ShowPagesFrom(double seconds)

@@ -81,14 +81,30 @@ void OverviewStrip::paintEvent(QPaintEvent*)
         return;
     if (!m_average.isNull())
         painter.drawImage(QRect(left, 0, right - left, height()), m_average);
+    painter.setPen(QPen(kMark, kMarkWidth));
+    painter.drawRect(MarkRect());
+}
+
+QRect OverviewStrip::MarkRect() const
+{
+    const std::optional<ViewSpan> span = m_window.ShownSpan();
+    const auto [left, right] = PlotEdges();
+    if (!span || right <= left)
+        return {};
     const double total = static_cast<double>(span->Total());
     const auto x = [&](std::int64_t frame) {
         return left + static_cast<int>(std::lround((right - left) * static_cast<double>(frame) / total));
     };
     const int from = x(span->First());
     const int to = std::max(x(span->First() + span->Count()), from + kMarkWidth);
-    painter.setPen(QPen(kMark, kMarkWidth));
-    painter.drawRect(QRect(from, kMarkWidth / 2, to - from, height() - kMarkWidth));
+    // The pen's middle runs on the rectangle: its width stays inside the strip.
+    const int inside = height() - kMarkWidth;
+    const std::pair<double, double> band =
+        m_window.View().AudioOverviewBand(m_window.ShownBand()).value_or(std::pair{0.0, 1.0});
+    const int top = kMarkWidth / 2 + static_cast<int>(std::lround(inside * (1.0 - band.second)));
+    const int bottom = std::max(kMarkWidth / 2 + static_cast<int>(std::lround(inside * (1.0 - band.first))),
+                                top + kMarkWidth);
+    return {from, top, to - from, bottom - top};
 }
 
 void OverviewStrip::mousePressEvent(QMouseEvent* event)

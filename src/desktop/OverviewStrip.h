@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include <string>
@@ -14,7 +15,8 @@ class SurfaceWidget;
 
 // The strip above an analysis window's picture while it shows a part of an
 // audio file: the whole file's long-term spectral average under the plot's
-// width, the span shown marked on it. A click or a drag with the left
+// width, the span shown marked on it (its times, and its frequencies where
+// a band is zoomed to). A click or a drag with the left
 // button moves the span there (its middle under the mouse). The average is
 // made on a thread of its own when another file is shown, and drawn when
 // it comes.
@@ -31,6 +33,9 @@ public:
     const QImage& Average() const { return m_average; }
     // The strip's pixel columns under the plot's left and right edges.
     std::pair<int, int> PlotEdges() const;
+    // Where the span shown is marked: its times across, the band of
+    // frequencies shown up and down; empty while no span is shown.
+    QRect MarkRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,10 @@ SpanMaker::SpanMaker(QObject* parent)
 
 SpanMaker::~SpanMaker()
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_making.request_stop();
+    }
     m_thread.request_stop();
     m_thread.join();
 }
@@ -20,6 +24,7 @@ void SpanMaker::Request(Make make, Done done)
     {
         const std::lock_guard lock(m_mutex);
         ++m_generation;
+        m_making.request_stop();
         m_pending = std::move(make);
         m_pendingDone = std::move(done);
     }
@@ -30,6 +35,7 @@ void SpanMaker::Cancel()
 {
     const std::lock_guard lock(m_mutex);
     ++m_generation;
+    m_making.request_stop();
     m_pending = nullptr;
     m_pendingDone = nullptr;
 }
@@ -40,6 +46,12 @@ int SpanMaker::Made() const
     return m_made;
 }
 
+int SpanMaker::Stopped() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stopped;
+}
+
 void SpanMaker::Serve(const std::stop_token& stop)
 {
     std::unique_lock lock(m_mutex);
@@ -47,9 +59,15 @@ void SpanMaker::Serve(const std::stop_token& stop)
         const Make make = std::exchange(m_pending, nullptr);
         Done done = std::exchange(m_pendingDone, nullptr);
         const std::uint64_t generation = m_generation;
+        m_making = {};
+        const std::stop_token making = m_making.get_token();
         lock.unlock();
-        const std::shared_ptr<const platform::MadeSpan> made = make();
+        const std::shared_ptr<const platform::MadeSpan> made = make(making);
         lock.lock();
+        if (!made) {
+            ++m_stopped;
+            continue;
+        }
         ++m_made;
         // Handed back on the window's thread, where a newer request may
         // have come meanwhile: then it is dropped there.

@@ -25,20 +25,22 @@ constexpr int kFramesPerRead = 16;
 class ColumnWork {
 public:
     ColumnWork(platform::AudioChannelReader& reader, const analysis::OverviewFrames& frames, std::int64_t first,
-               analysis::WindowFunction window, analysis::Summary summary)
-        : m_reader(reader), m_frames(frames), m_first(first), m_window(window), m_summary(summary),
+               analysis::WindowFunction window, analysis::Summary summary, const std::stop_token& stop)
+        : m_reader(reader), m_frames(frames), m_first(first), m_window(window), m_summary(summary), m_stop(stop),
           m_samples(static_cast<std::size_t>(kFramesPerRead) * kFrame)
     {
     }
 
-    // Column k of the overview into out; the reason when its samples cannot be read.
+    // Column k of the overview into out; the reason when its samples cannot
+    // be read. A column of a long span holds many frames (some 1400 of a
+    // 4 h file's): a stop is looked for at every read.
     std::string Summarise(int k, SpectrogramMatrix::ColumnSpan out)
     {
         const int count = m_frames.FrameCount(k);
         if (count == 1)
             return OneFrame(k, out);
         analysis::ColumnSummary summary(m_summary);
-        for (int first = 0; first < count; first += kFramesPerRead) {
+        for (int first = 0; first < count && !m_stop.stop_requested(); first += kFramesPerRead) {
             const int frames = std::min(kFramesPerRead, count - first);
             const std::int64_t from = m_frames.FrameStart(k, first);
             const auto length = static_cast<std::size_t>(m_frames.FrameStart(k, first + frames - 1) - from + kFrame);
@@ -73,6 +75,7 @@ private:
     std::int64_t m_first;   // the file's frame where the frames' stretch starts
     analysis::WindowFunction m_window;
     analysis::Summary m_summary;
+    const std::stop_token& m_stop;
     std::vector<double> m_samples;   // the frames of one read, overlapping where they do
     analysis::FramePowers m_powers;
 };
@@ -81,8 +84,10 @@ private:
 // `first` on, summarised into the signal's spectrogram. The file is read in
 // pieces, a few frames at a time, by the threads the caller may use, each
 // with a reader of its own, so that the memory does not grow with the file.
+// Once stop is requested the pieces end after the frames they are on.
 std::string SummariseColumns(const std::string& path, const AudioChoice& choice, analysis::Summary summary,
-                             const analysis::OverviewFrames& frames, std::int64_t first, Signal& signal)
+                             const analysis::OverviewFrames& frames, std::int64_t first, Signal& signal,
+                             const std::stop_token& stop)
 {
     // The columns' transforms go to threads: FFTW is loaded here, where a failure can be told.
     if (std::string error; !analysis::LoadRealTransform(&error))
@@ -99,8 +104,8 @@ std::string SummariseColumns(const std::string& path, const AudioChoice& choice,
             platform::AudioChannelReader::Open(path, choice.channel, &error);
         if (!reader)
             return fail(std::move(error));
-        ColumnWork work(*reader, frames, first, choice.window, summary);
-        for (int k = begin; k < end && !failure.Failed(); ++k)
+        ColumnWork work(*reader, frames, first, choice.window, summary, stop);
+        for (int k = begin; k < end && !failure.Failed() && !stop.stop_requested(); ++k)
             if (std::string columnError = work.Summarise(k, signal.spectrogram.Column(k)); !columnError.empty())
                 return fail(std::move(columnError));
     });
@@ -176,10 +181,11 @@ void AnalysePiece(const SpanPiece& piece, std::span<const double> samples, std::
 // up to 8 pieces that also make their columns, in place of 4 that read and
 // a second sharing out that made the columns, took the load's median from
 // 6.9 to 5.4 ms on a machine under load (its best case 2.6 -> 2.85 ms).
-// Under the sanitizers the opened reader reads it all.
+// Under the sanitizers the opened reader reads it all. Once stop is
+// requested no further piece is read.
 std::string ReadSpanFrames(platform::AudioChannelReader& opened, const std::string& path,
                            const analysis::SampleSpan& span, const AudioChoice& choice, LoadColumns columns,
-                           Signal& signal)
+                           const std::stop_token& stop, Signal& signal)
 {
     const auto reach = static_cast<std::size_t>(span.FramesReach(kFrame));
     const int hop = span.Hop();
@@ -192,7 +198,7 @@ std::string ReadSpanFrames(platform::AudioChannelReader& opened, const std::stri
     platform::ForEachPart(pieces, pieces, [&](int begin, int end) {
         const auto batch = columns == LoadColumns::Standard ? std::make_unique<analysis::FrameBatch>() : nullptr;
         std::vector<double> tail(kFrame);
-        for (int index = begin; index < end && !failure.Failed(); ++index) {
+        for (int index = begin; index < end && !failure.Failed() && !stop.stop_requested(); ++index) {
             const SpanPiece piece = PieceOf(index, pieces, hop, reach);
             std::string error;
             const std::unique_ptr<platform::AudioChannelReader> own =
@@ -223,10 +229,10 @@ std::string ReadSpanFrames(platform::AudioChannelReader& opened, const std::stri
 // span of 512000 samples is the picture of --start at its first sample.
 std::string LoadSpanFrames(platform::AudioChannelReader& reader, const std::string& path,
                            const analysis::SampleSpan& span, const AudioChoice& choice, Signal& signal,
-                           LoadColumns columns)
+                           LoadColumns columns, const std::stop_token& stop)
 {
     const auto reach = static_cast<std::size_t>(span.FramesReach(kFrame));
-    if (std::string error = ReadSpanFrames(reader, path, span, choice, columns, signal); !error.empty())
+    if (std::string error = ReadSpanFrames(reader, path, span, choice, columns, stop, signal); !error.empty())
         return error;
     signal.samples.ZeroFrom(static_cast<int>(reach));
     signal.samples.m_nBlockIndex = 0;
@@ -251,14 +257,15 @@ std::string LoadAudioOverview(const std::string& path, const AudioChoice& choice
     if (!opened)
         return failure;
     const analysis::OverviewFrames frames(opened->Frames());
-    if (std::string error = SummariseColumns(path, choice, summary, frames, 0, signal); !error.empty())
+    if (std::string error = SummariseColumns(path, choice, summary, frames, 0, signal, {}); !error.empty())
         return error;
     TakeSummaryShape(*opened, 0, frames.Hop(), signal);
     return {};
 }
 
 SpanLoad LoadAudioSpan(const std::string& path, const AudioChoice& choice, const analysis::SpanSeconds& seconds,
-                       analysis::Summary summary, int language, Signal& signal, LoadColumns columns)
+                       analysis::Summary summary, int language, Signal& signal, LoadColumns columns,
+                       const std::stop_token& stop)
 {
     std::string failure;
     const std::unique_ptr<platform::AudioChannelReader> opened =
@@ -270,10 +277,11 @@ SpanLoad LoadAudioSpan(const std::string& path, const AudioChoice& choice, const
     if (!span)
         return {failure, true, {}};
     if (span->FramePerColumn(kFrame))
-        return {LoadSpanFrames(*opened, path, *span, choice, signal, columns), false, *span};
+        return {LoadSpanFrames(*opened, path, *span, choice, signal, columns, stop), false, *span};
     const analysis::OverviewFrames frames(span->count);
     if (columns == LoadColumns::Standard)
-        if (std::string error = SummariseColumns(path, choice, summary, frames, span->first, signal); !error.empty())
+        if (std::string error = SummariseColumns(path, choice, summary, frames, span->first, signal, stop);
+            !error.empty())
             return {error, false, {}};
     TakeSummaryShape(*opened, span->first, frames.Hop(), signal);
     return {{}, false, *span};

@@ -46,16 +46,18 @@ struct ColumnRoom {
 };
 
 // Column k's frames summed up, read through the reader a few at a time.
+// A column of a whole 4 h file's span holds some 1400 frames: a stop is
+// looked for at every read.
 std::string SummedColumn(platform::AudioChannelReader& reader, const analysis::SampleSpan& span,
                          const analysis::OverviewFrames& frames, const analysis::ChosenAnalysis& analysis, int frame,
-                         analysis::Summary summary, int k, std::vector<double>& samples, ColumnRoom& room,
-                         SpectrogramMatrix::ColumnSpan out)
+                         analysis::Summary summary, int k, const std::stop_token& stop, std::vector<double>& samples,
+                         ColumnRoom& room, SpectrogramMatrix::ColumnSpan out)
 {
     analysis::ColumnSummary column(summary);
     std::array<double, kLines> levels{};
     std::array<double, kLines> power{};
     const int count = frames.FrameCount(k);
-    for (int first = 0; first < count; first += kFramesPerRead) {
+    for (int first = 0; first < count && !stop.stop_requested(); first += kFramesPerRead) {
         const int n = std::min(kFramesPerRead, count - first);
         const std::int64_t from = frames.FrameStart(k, first);
         const auto length = static_cast<std::size_t>(frames.FrameStart(k, first + n - 1) - from + frame);
@@ -81,7 +83,8 @@ std::string SummedColumn(platform::AudioChannelReader& reader, const analysis::S
 
 std::string ChosenSpanColumns(const std::string& path, int channel, const analysis::SampleSpan& span,
                               const analysis::ChosenAnalysis& analysis, int frame, int fft,
-                              analysis::Summary summary, std::span<const double> held, SpectrogramMatrix& out)
+                              analysis::Summary summary, std::span<const double> held, SpectrogramMatrix& out,
+                              const std::stop_token& stop)
 {
     if (span.FramePerColumn(frame))
         return FramePerColumn(path, channel, span, analysis, frame, held, out);
@@ -99,9 +102,9 @@ std::string ChosenSpanColumns(const std::string& path, int channel, const analys
         std::vector<double> samples;
         ColumnRoom room{std::vector<double>(static_cast<std::size_t>(fft)),
                         std::vector<double>(static_cast<std::size_t>(fft / 2 + 1))};
-        for (int k = begin; k < end && !failure.Failed(); ++k)
-            if (std::string columnError =
-                    SummedColumn(*reader, span, frames, analysis, frame, summary, k, samples, room, out.Column(k));
+        for (int k = begin; k < end && !failure.Failed() && !stop.stop_requested(); ++k)
+            if (std::string columnError = SummedColumn(*reader, span, frames, analysis, frame, summary, k, stop,
+                                                       samples, room, out.Column(k));
                 !columnError.empty())
                 return fail(std::move(columnError));
     });

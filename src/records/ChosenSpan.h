@@ -6,6 +6,7 @@
 #include "state/SpectrogramMatrix.h"
 
 #include <span>
+#include <stop_token>
 #include <string>
 
 // A span with the analyst's choices, as render and the desktop's zoom make
@@ -18,7 +19,8 @@
 // the span's samples from its first one on as the file gives them, reaches
 // their last frame's end. frame and fft are the analysis's frame and
 // transform lengths. Returns why the file cannot be read; empty when the columns are
-// made.
+// made, or once stop is requested, when the columns are left part made.
 std::string ChosenSpanColumns(const std::string& path, int channel, const analysis::SampleSpan& span,
                               const analysis::ChosenAnalysis& analysis, int frame, int fft,
-                              analysis::Summary summary, std::span<const double> held, SpectrogramMatrix& out);
+                              analysis::Summary summary, std::span<const double> held, SpectrogramMatrix& out,
+                              const std::stop_token& stop = {});

@@ -9,6 +9,7 @@
 #include "records/RecordReader.h"
 #include "state/Signal.h"
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,9 @@ std::string LoadAudioOverview(const std::string& path, const AudioChoice& choice
 // the library seeks to it. failure says why it cannot be made (empty when
 // it was) and spanRefused whether the span itself does not fit the file
 // (the command line's fault). With LoadColumns::Chosen the file is read
-// only for the samples a span of one frame per column leaves.
+// only for the samples a span of one frame per column leaves. Once stop is
+// requested the load ends early with its columns or samples part made, for
+// the caller, who asked for the stop, to drop.
 struct SpanLoad {
     std::string failure;
     bool spanRefused = false;
@@ -92,4 +95,4 @@ struct SpanLoad {
 };
 SpanLoad LoadAudioSpan(const std::string& path, const AudioChoice& choice, const analysis::SpanSeconds& seconds,
                        analysis::Summary summary, int language, Signal& signal,
-                       LoadColumns columns = LoadColumns::Standard);
+                       LoadColumns columns = LoadColumns::Standard, const std::stop_token& stop = {});

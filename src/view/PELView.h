@@ -69,8 +69,8 @@ public:
                                                         const platform::AudioStretch& stretch) override;
     std::optional<platform::AudioPlace> OnShowAudioSpan(const std::string& path,
                                                         const platform::AudioSpan& span) override;
-    std::function<std::unique_ptr<platform::MadeSpan>()> AudioSpanMaker(const std::string& path,
-                                                                        const platform::AudioSpan& span) const override;
+    std::function<std::unique_ptr<platform::MadeSpan>(const std::stop_token&)> AudioSpanMaker(
+        const std::string& path, const platform::AudioSpan& span) const override;
     std::optional<platform::AudioPlace> TakeAudioSpan(const std::string& path,
                                                       const platform::MadeSpan& made) override;
     std::optional<platform::FrequencyBand> BandBetween(const platform::FrequencyBand& band, double from,
@@ -92,6 +92,7 @@ public:
     platform::Rect PlotRect() const override;
     std::function<platform::Bitmap()> AudioOverviewMaker(const std::string& path, int channel,
                                                          int rows) const override;
+    std::optional<std::pair<double, double>> AudioOverviewBand(const platform::FrequencyBand& band) const override;
     void SetPictureStyle(const platform::PictureStyle& style) override;
     platform::ChoiceOutcome SetAnalysisChoice(const std::string& options) override;
     std::string SelectionText() const override;   // the cursor column's spectrum

@@ -5,8 +5,14 @@
 #include "DesktopFixture.h"
 #include "PagedAudio.h"
 
+#include "desktop/OverviewStrip.h"
+#include "desktop/SpanMaker.h"
 #include "desktop/TileCache.h"
 #include "desktop/TileMaker.h"
+#include "platform/media/AudioFile.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
 
 #include <atomic>
 #include <filesystem>
@@ -146,6 +152,31 @@ TEST_F(Maker, ANewerRequestStopsTheTileBeingMadeAndNoneOfTheOlderLands)
     EXPECT_EQ(came, (std::vector<std::pair<int, int>>{{2, 0}}));
     EXPECT_EQ(maker.Stopped(), 1) << "the tile on its way was stopped";
     EXPECT_FALSE(queuedMade) << "the one not started was never made";
+}
+
+// A span that only a stop ends stands for a long one: stopped by the newer
+// request, it is never handed back, and the newer one is made at once.
+TEST_F(Maker, ANewerRequestStopsTheSpanBeingMadeInOnePiece)
+{
+    desktop::SpanMaker maker(&owner);
+    std::atomic<bool> started = false;
+    std::vector<int> came;   // request
+    maker.Request(
+        [&](const std::stop_token& stop) -> std::unique_ptr<platform::MadeSpan> {
+            started = true;
+            while (!stop.stop_requested())
+                std::this_thread::yield();
+            return nullptr;
+        },
+        [&](const platform::MadeSpan&) { came.push_back(1); });
+    ASSERT_TRUE(Until([&] { return started.load(); }));
+    maker.Request([](const std::stop_token&) { return std::make_unique<platform::MadeSpan>(); },
+                  [&](const platform::MadeSpan&) { came.push_back(2); });
+    ASSERT_TRUE(Until([&] { return !came.empty(); }));
+    QTest::qWait(20);
+    EXPECT_EQ(came, std::vector<int>{2});
+    EXPECT_EQ(maker.Stopped(), 1);
+    EXPECT_EQ(maker.Made(), 1);
 }
 
 // Zoomed spans of the paged tones in a window.
@@ -314,6 +345,106 @@ TEST_F(Tiles, AnOlderRequestsTilesNeverLandInANewerView)
     EXPECT_EQ(window->ShownSpan(), newer);
     EXPECT_EQ(PeakFrequency(window->View()), "1500");
     EXPECT_EQ(shown, Whole(newer));
+}
+
+// Paging by the span shown, a start typed in and another window function
+// ask for their spans in tiles as a zoom step does: a span shown before
+// comes back from the tiles kept, as it was.
+TEST_F(Tiles, PagingBackToASpanShownBeforeMakesNoTiles)
+{
+    const ViewSpan span(128000, 256000, kTotal);
+    const QImage first = Requested(span);
+    const auto idle = [&] {
+        for (int i = 0; i < 2000 && window->SpanPending(); ++i)
+            QTest::qWait(5);
+        Settle();
+    };
+    const auto key = [&](int pressed) {
+        QTest::keyClick(&window->Client(), static_cast<Qt::Key>(pressed), Qt::ControlModifier);
+        idle();
+    };
+    int made = window->TilesMade();
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(window->ShownSpan(), span.From(384000));
+    EXPECT_EQ(window->TilesMade() - made, 10) << "the next span's own";
+    made = window->TilesMade();
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(window->ShownSpan(), span);
+    EXPECT_EQ(window->TilesMade(), made) << "from the tiles kept";
+    EXPECT_EQ(window->Client().grab().toImage(), first);
+
+    // Two pages asked for at once: the second turns from the first.
+    key(Qt::Key_PageDown);
+    QTest::keyClick(&window->Client(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(&window->Client(), Qt::Key_PageUp, Qt::ControlModifier);
+    idle();
+    EXPECT_EQ(window->ShownSpan(), span.From(384000));
+    made = window->TilesMade();
+
+    QDoubleSpinBox& start = main->PageStartBox();
+    start.setValue(16.0);   // 128000 frames at 8000 Hz
+    idle();
+    EXPECT_EQ(window->ShownSpan(), span);
+    EXPECT_EQ(window->TilesMade(), made) << "from the tiles kept";
+    EXPECT_EQ(window->Client().grab().toImage(), first);
+
+    QComboBox& windows = main->WindowFunctionBox();
+    const int rect = windows.currentIndex();
+    windows.setCurrentIndex(rect == 0 ? 1 : 0);
+    idle();
+    EXPECT_EQ(window->ShownSpan(), span);
+    EXPECT_EQ(window->TilesMade() - made, 10) << "the other window's";
+    const QImage weighted = window->Client().grab().toImage();
+    EXPECT_NE(weighted, first);
+    EXPECT_EQ(weighted, Whole(span));
+    made = window->TilesMade();
+    windows.setCurrentIndex(rect);
+    idle();
+    EXPECT_EQ(window->TilesMade(), made) << "the first window's, kept";
+    EXPECT_EQ(window->Client().grab().toImage(), first);
+}
+
+// A whole file's span over a zoomed band, in one piece and long to make,
+// stops when a short span is asked for on its way: the short one is made
+// without waiting for it, and it never lands.
+TEST_F(Desktop, AShortSpanAskedForWhileAWholeFilesBandIsMadeStopsItAndShows)
+{
+    constexpr long kFrames = 30L * 60 * kPagedRate;   // half an hour
+    const std::string path = (dir.Path() / "long.wav").string();
+    WriteAudioFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kPagedRate, 1, kFrames, Tone(1000.0, -6.0, kPagedRate));
+    const auto fileBytes = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    Start();
+    ASSERT_TRUE(Drop({path}));
+    // The summary for the tiles and the overview strip read the file through on threads of their own first.
+    const auto& strip = *window->findChild<desktop::OverviewStrip*>("overviewStrip");
+    for (int i = 0; i < 2000 && (!window->SummaryMade() || strip.Average().isNull()); ++i)
+        QTest::qWait(5);
+    ASSERT_TRUE(window->SummaryMade());
+    ASSERT_FALSE(strip.Average().isNull());
+    const platform::FrequencyBand band{400.0, 1200.0};
+    const ViewSpan whole(0, kFrames, kFrames);
+    const ViewSpan shortSpan(kFrames / 2, 80000, kFrames);
+    const int made = window->SpansMade();
+    const std::int64_t before = platform::AudioBytesRead();
+
+    window->RequestAudioSpan(whole, band);
+    // Until the whole file's columns are on their way (past the header and a page's samples).
+    for (int i = 0; i < 100000000 && platform::AudioBytesRead() - before < (std::int64_t{2} << 20); ++i)
+        std::this_thread::yield();
+    ASSERT_GE(platform::AudioBytesRead() - before, std::int64_t{2} << 20);
+    window->RequestAudioSpan(shortSpan, band);
+    for (int i = 0; i < 2000 && window->SpanPending(); ++i)
+        QTest::qWait(5);
+    Settle();
+    const std::int64_t read = platform::AudioBytesRead() - before;
+
+    EXPECT_EQ(window->ShownSpan(), shortSpan);
+    EXPECT_EQ(window->ShownBand(), band);
+    EXPECT_EQ(window->SpansStopped(), 1) << "the whole file's span";
+    EXPECT_EQ(window->SpansMade() - made, 1) << "the short one alone";
+    EXPECT_LT(read, fileBytes / 2) << read << " of " << fileBytes << " bytes";
+    QTest::qWait(50);
+    EXPECT_EQ(window->ShownSpan(), shortSpan) << "the older never lands";
 }
 
 // The file gone, a step's tiles fail and a message says why; a step asked

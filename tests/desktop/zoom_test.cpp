@@ -225,6 +225,43 @@ TEST_F(Overview, TheStripShowsTheWholeFileAndTheSpanShown)
     EXPECT_FALSE(Strip().isVisible()) << "the whole file shown needs no strip";
 }
 
+// A zoomed band is marked at its frequencies: the strip's 48 rows hold
+// lines 0 to 407 (3179.7 Hz at 8000 Hz), the mark's pen of 2 runs 46 rows
+// from row 1 down. 1200 Hz is 0.3774 of that, 400 Hz 0.1258.
+TEST_F(Overview, TheStripMarksTheBandShown)
+{
+    ASSERT_TRUE(AverageCame());
+    const ViewSpan span(128000, 256000, kTotal);
+    window->RequestAudioSpan(span, {});
+    Idle();
+    const QRect classic = Strip().MarkRect();
+    EXPECT_EQ(classic.top(), 1);
+    EXPECT_EQ(classic.height(), 46) << "all the lines";
+
+    window->RequestAudioSpan(span, {400.0, 1200.0});
+    Idle();
+    ASSERT_EQ(window->ShownBand(), (platform::FrequencyBand{400.0, 1200.0}));
+    const QRect band = Strip().MarkRect();
+    // The span's times under the plot, whose edges the band's axis moves.
+    const auto [left, right] = Strip().PlotEdges();
+    EXPECT_EQ(band.left(), left + std::lround((right - left) * double(span.First()) / double(kTotal)));
+    EXPECT_EQ(band.width(), std::lround((right - left) * double(span.First() + span.Count()) / double(kTotal)) -
+                                std::lround((right - left) * double(span.First()) / double(kTotal)));
+    EXPECT_EQ(band.top(), 1 + 29) << "46 * (1 - 0.3774) = 28.6";
+    EXPECT_EQ(band.top() + band.height(), 1 + 40) << "46 * (1 - 0.1258) = 40.2";
+    const QImage strip = Strip().grab().toImage();
+    const int middle = band.left() + band.width() / 2;
+    EXPECT_EQ(strip.pixelColor(middle, band.top()), QColor(255, 255, 0)) << "the band's top edge";
+    EXPECT_NE(strip.pixelColor(middle, 1), QColor(255, 255, 0)) << "not the strip's";
+
+    // The analyst's own band is marked as a zoomed one is.
+    ASSERT_EQ(window->SetAnalysisChoice("--fmin 400 --fmax 1200").problem, "");
+    window->RequestAudioSpan(span, {});
+    Idle();
+    EXPECT_EQ(Strip().MarkRect().top(), band.top());
+    EXPECT_EQ(Strip().MarkRect().height(), band.height());
+}
+
 TEST_F(Overview, AClickOrADragMovesTheSpanThere)
 {
     ASSERT_TRUE(AverageCame());

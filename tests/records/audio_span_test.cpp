@@ -16,6 +16,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,45 @@ TEST_P(AudioSpanForChoices, MakesNoColumnsAndReadsOnlyTheSamplesItLeaves)
         for (const double level : signal->spectrogram.Column(k))
             ASSERT_EQ(level, kEarlier) << "column " << k;
 }
+
+// A span asked to stop before it starts reads nothing past the header,
+// whether its columns are frames or sums of them; the one not asked to
+// stop reads its samples.
+struct StoppedSpanCase {
+    const char* name;
+    double from, to;
+};
+
+void PrintTo(const StoppedSpanCase& c, std::ostream* out) { *out << c.name; }
+
+class StoppedSpan : public ::testing::TestWithParam<StoppedSpanCase> {
+protected:
+    TempCurrentDir dir;
+};
+
+TEST_P(StoppedSpan, ReadsNoSamples)
+{
+    const StoppedSpanCase& c = GetParam();
+    WriteLongFile("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    const auto signal = std::make_unique<Signal>();
+    const auto readFor = [&](const std::stop_token& stop) {
+        const std::int64_t before = platform::AudioBytesRead();
+        const SpanLoad loaded = LoadAudioSpan("long.wav", {}, {c.from, c.to}, analysis::Summary::Mean,
+                                              platform::kEnglish, *signal, LoadColumns::Standard, stop);
+        EXPECT_EQ(loaded.failure, "");
+        return platform::AudioBytesRead() - before;
+    };
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_LE(readFor(stopped.get_token()), 64 * 1024);
+    // At least half of the span's 16-bit samples.
+    EXPECT_GT(readFor({}), static_cast<std::int64_t>((c.to - c.from) * kRate));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, StoppedSpan,
+                         ::testing::Values(StoppedSpanCase{"OneFramePerColumn", 60.0, 70.0},
+                                           StoppedSpanCase{"SummedColumns", 0.0, 200.0}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // 10 s: 500 columns of 960 samples, the last frame reaching 64 samples
 // past the span, 960128 bytes of 16-bit samples; a read takes a little more.

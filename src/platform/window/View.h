@@ -193,9 +193,10 @@ public:
     }
     // The same in two halves, for a host that makes spans on threads of its
     // own: a maker that touches nothing of the view (null where the view
-    // makes none), and the span it made shown as OnShowAudioSpan shows it.
-    virtual std::function<std::unique_ptr<MadeSpan>()> AudioSpanMaker(const std::string& path,
-                                                                      const AudioSpan& span) const
+    // makes none; once stop is requested it ends early and makes nothing),
+    // and the span it made shown as OnShowAudioSpan shows it.
+    virtual std::function<std::unique_ptr<MadeSpan>(const std::stop_token&)> AudioSpanMaker(
+        const std::string& path, const AudioSpan& span) const
     {
         (void)path;
         (void)span;
@@ -283,6 +284,14 @@ public:
         (void)channel;
         (void)rows;
         return {};
+    }
+    // Where the band shown lies on that strip's height, as shares of it
+    // from its bottom (0) to its top (1), within them; nothing while the
+    // view shows no audio file.
+    virtual std::optional<std::pair<double, double>> AudioOverviewBand(const FrequencyBand& band) const
+    {
+        (void)band;
+        return std::nullopt;
     }
     // The band from `from` to `to` shares of `band`'s height on the
     // picture's frequency scale (0 its bottom row, 1 its top row; beyond

@@ -35,3 +35,14 @@ std::function<platform::Bitmap()> CPELView::AudioOverviewMaker(const std::string
         return strip;
     };
 }
+
+std::optional<std::pair<double, double>> CPELView::AudioOverviewBand(const platform::FrequencyBand& band) const
+{
+    // The band shown in Hz: all of itself, as the rows show it.
+    const std::optional<platform::FrequencyBand> shown = BandBetween(band, 0.0, 1.0);
+    if (!shown)
+        return std::nullopt;
+    // The strip's rows hold the picture's lines, line k at k * rate / frame.
+    const double top = kLines * m_dSampleRate / kFrame;
+    return std::pair{std::clamp(shown->lowHz / top, 0.0, 1.0), std::clamp(shown->highHz / top, 0.0, 1.0)};
+}

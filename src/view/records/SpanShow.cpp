@@ -57,7 +57,7 @@ analysis::AnalysisChoice ChoiceOver(const platform::AudioSpan& span, analysis::W
 // profile strip's curves; nothing to do for the classic picture.
 std::string Choose(const std::string& path, int channel, const analysis::AnalysisChoice& choice,
                    const analysis::Calibration* calibration, const analysis::SampleSpan& where, int language,
-                   MadeAudioSpan& made)
+                   const std::stop_token& stop, MadeAudioSpan& made)
 {
     Signal& signal = *made.signal;
     if (!choice.KeepsClassicPicture()) {
@@ -76,7 +76,7 @@ std::string Choose(const std::string& path, int channel, const analysis::Analysi
             ? std::span<const double>(signal.samples.All().first(static_cast<std::size_t>(where.FramesReach(kFrame))))
             : std::span<const double>();
         error = ChosenSpanColumns(path, channel, where, analysis, choice.Frame(), choice.fft, analysis::Summary::Mean,
-                                  held, signal.spectrogram);
+                                  held, signal.spectrogram, stop);
         if (!error.empty())
             return error;
         signal.samples.m_nHop = where.Hop();
@@ -94,9 +94,10 @@ std::string Choose(const std::string& path, int channel, const analysis::Analysi
     return {};
 }
 
-// language words a span the file refuses.
+// language words a span the file refuses. Null once stop is requested:
+// what was made so far is only part of the span.
 std::unique_ptr<platform::MadeSpan> MakeSpan(const std::string& path, const platform::AudioSpan& span,
-                                             const SpanChoice& asked, int language)
+                                             const SpanChoice& asked, int language, const std::stop_token& stop)
 {
     auto made = std::make_unique<MadeAudioSpan>();
     const std::optional<analysis::WindowFunction> window = analysis::WindowFunctionNamed(span.window);
@@ -114,11 +115,13 @@ std::unique_ptr<platform::MadeSpan> MakeSpan(const std::string& path, const plat
                              chosen.KeepsClassicColumns() ? chosen.window.kind : *window};
     const LoadColumns columns = chosen.KeepsClassicPicture() ? LoadColumns::Standard : LoadColumns::Chosen;
     const SpanLoad load = LoadAudioSpan(path, choice, {span.fromSeconds, span.toSeconds}, analysis::Summary::Mean,
-                                        language, *made->signal, columns);
+                                        language, *made->signal, columns, stop);
     made->failure = load.failure;
     if (made->failure.empty())
         made->failure = Choose(path, span.channel, chosen, asked.calibration ? &*asked.calibration : nullptr,
-                               load.span, language, *made);
+                               load.span, language, stop, *made);
+    if (stop.stop_requested())
+        return nullptr;
     made->place = {
         .sampleRate = made->signal->sampleRate,
         .channels = file->Channels(),
@@ -136,14 +139,15 @@ std::optional<platform::AudioPlace> CPELView::OnShowAudioSpan(const std::string&
 {
     if (g_bRunning.load() != 0)
         return std::nullopt;
-    return TakeAudioSpan(path, *MakeSpan(path, span, {m_choice, m_calibration}, RefusalLanguage(*this)));
+    return TakeAudioSpan(path, *MakeSpan(path, span, {m_choice, m_calibration}, RefusalLanguage(*this), {}));
 }
 
-std::function<std::unique_ptr<platform::MadeSpan>()> CPELView::AudioSpanMaker(const std::string& path,
-                                                                             const platform::AudioSpan& span) const
+std::function<std::unique_ptr<platform::MadeSpan>(const std::stop_token&)> CPELView::AudioSpanMaker(
+    const std::string& path, const platform::AudioSpan& span) const
 {
-    return [path, span, asked = SpanChoice{m_choice, m_calibration}, language = RefusalLanguage(*this)] {
-        return MakeSpan(path, span, asked, language);
+    return [path, span, asked = SpanChoice{m_choice, m_calibration},
+            language = RefusalLanguage(*this)](const std::stop_token& stop) {
+        return MakeSpan(path, span, asked, language, stop);
     };
 }
 
