@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QSettings>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -93,6 +94,24 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+    }
+
+    // Until the span asked for is made and shown.
+    void WaitForSpan()
+    {
+        for (int i = 0; i < 2000 && window->SpanPending(); ++i)
+            QTest::qWait(5);
+        Settle();
+    }
+
+    // The wheel turned `notches` over the picture at `at` with the keys
+    // held, and its span shown.
+    void Wheel(QPoint at, int notches, Qt::KeyboardModifiers held)
+    {
+        QWheelEvent event(at, window->Client().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          held, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&window->Client(), &event);
+        WaitForSpan();
     }
 
     // The view's state, "name=value" a line, as a map.

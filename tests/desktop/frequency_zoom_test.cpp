@@ -61,21 +61,6 @@ protected:
         return (axes.rowHz.back() - axes.rowHz.front()) / axes.plot.Height() * 1.01;
     }
 
-    void Wheel(QPoint at, int notches, Qt::KeyboardModifiers held)
-    {
-        QWheelEvent event(at, window->Client().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          held, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(&window->Client(), &event);
-        Idle();
-    }
-
-    void Idle()
-    {
-        for (int i = 0; i < 2000 && window->SpanPending(); ++i)
-            QTest::qWait(5);
-        Settle();
-    }
-
     void ShowBand(FrequencyBand band)
     {
         ASSERT_TRUE(window->ShowAudioSpan(Shown(), band));
@@ -183,7 +168,7 @@ TEST_F(FrequencyZoom, ACtrlBoxZoomsToItsTimesAndFrequencies)
     QTest::mousePress(&client, Qt::LeftButton, Qt::ControlModifier, PlotAt(0.25, 1100.0));
     QTest::mouseMove(&client, PlotAt(0.5, 1000.0));
     QTest::mouseRelease(&client, Qt::LeftButton, Qt::ControlModifier, PlotAt(0.75, 900.0));
-    Idle();
+    WaitForSpan();
     EXPECT_NEAR(static_cast<double>(Shown().First()), 128000.0, 2000.0);
     EXPECT_NEAR(static_cast<double>(Shown().Count()), 256000.0, 2000.0);
     EXPECT_NEAR(window->ShownBand().lowHz, 900.0, 2.0 * kTopLine / 407.0);
@@ -194,7 +179,7 @@ TEST_F(FrequencyZoom, ACtrlBoxZoomsToItsTimesAndFrequencies)
     const FrequencyBand band = window->ShownBand();
     QTest::mousePress(&client, Qt::LeftButton, Qt::ControlModifier, PlotAt(0.25, 1000.0));
     QTest::mouseRelease(&client, Qt::LeftButton, Qt::ControlModifier, PlotAt(0.75, 1000.0));
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(window->ShownBand(), band);
     EXPECT_NEAR(static_cast<double>(Shown().Count()), 128000.0, 2000.0);
 
@@ -202,7 +187,7 @@ TEST_F(FrequencyZoom, ACtrlBoxZoomsToItsTimesAndFrequencies)
     const ViewSpan span = Shown();
     QTest::mousePress(&client, Qt::LeftButton, Qt::ControlModifier, PlotAt(0.5, 1050.0));
     QTest::mouseRelease(&client, Qt::LeftButton, Qt::ControlModifier, PlotAt(0.5, 950.0));
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(Shown(), span);
     EXPECT_NEAR(window->ShownBand().lowHz, 950.0, 2.0 * PixelHz());
     EXPECT_NEAR(window->ShownBand().highHz, 1050.0, 2.0 * PixelHz());
@@ -218,7 +203,7 @@ TEST_F(FrequencyZoom, AShiftMiddleDragPansTheFrequenciesAndTimeStepsKeepThem)
                      Qt::NoButton, Qt::MiddleButton, Qt::ShiftModifier);
     QCoreApplication::sendEvent(&client, &drag);
     QTest::mouseRelease(&client, Qt::MiddleButton, Qt::ShiftModifier, PlotAt(0.5, 1050.0));
-    Idle();
+    WaitForSpan();
     EXPECT_NEAR(window->ShownBand().lowHz, 850.0, PixelHz() * 4);
     EXPECT_NEAR(window->ShownBand().highHz - window->ShownBand().lowHz, 200.0, 1e-6) << "its height kept";
     EXPECT_EQ(Shown(), ViewSpan(0, kPageFrames, kFrames)) << "the times stay";
@@ -340,12 +325,12 @@ TEST_F(FrequencyZoom, TheBandBarPansTheFrequencies)
     EXPECT_EQ(bar.pageStep(), 1000);
     EXPECT_EQ(bar.value(), 14500);
     bar.setValue(14000);
-    Idle();
+    WaitForSpan();
     EXPECT_NEAR(window->ShownBand().lowHz, 1000.0, 1e-9) << "up by half a height";
     EXPECT_NEAR(window->ShownBand().highHz, 1200.0, 1e-9);
     EXPECT_EQ(bar.value(), 14000);
     bar.setValue(0);
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(window->ShownBand(), (FrequencyBand{3800.0, 4000.0})) << "at the top, half the rate";
     QTest::keyClick(&window->Client(), Qt::Key_F, Qt::ControlModifier);
     Settle();

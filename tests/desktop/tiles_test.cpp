@@ -194,9 +194,7 @@ protected:
     QImage Requested(const ViewSpan& span)
     {
         window->RequestAudioSpan(span);
-        for (int i = 0; i < 2000 && window->SpanPending(); ++i)
-            QTest::qWait(5);
-        Settle();
+        WaitForSpan();
         return window->Client().grab().toImage();
     }
 
@@ -301,9 +299,7 @@ TEST_F(Tiles, AChosenAnalysisOrAZoomedBandIsMadeInOnePiece)
     const auto requested = [&](const platform::FrequencyBand& band) {
         window->RequestAudioSpan(span, band);
         const bool pending = window->SpanPending();
-        for (int i = 0; i < 2000 && window->SpanPending(); ++i)
-            QTest::qWait(5);
-        Settle();
+        WaitForSpan();
         EXPECT_EQ(window->ShownBand(), band);
         return std::pair{pending, window->Client().grab().toImage()};
     };
@@ -354,14 +350,9 @@ TEST_F(Tiles, PagingBackToASpanShownBeforeMakesNoTiles)
 {
     const ViewSpan span(128000, 256000, kTotal);
     const QImage first = Requested(span);
-    const auto idle = [&] {
-        for (int i = 0; i < 2000 && window->SpanPending(); ++i)
-            QTest::qWait(5);
-        Settle();
-    };
     const auto key = [&](int pressed) {
         QTest::keyClick(&window->Client(), static_cast<Qt::Key>(pressed), Qt::ControlModifier);
-        idle();
+        WaitForSpan();
     };
     int made = window->TilesMade();
     key(Qt::Key_PageDown);
@@ -377,13 +368,13 @@ TEST_F(Tiles, PagingBackToASpanShownBeforeMakesNoTiles)
     key(Qt::Key_PageDown);
     QTest::keyClick(&window->Client(), Qt::Key_PageDown, Qt::ControlModifier);
     QTest::keyClick(&window->Client(), Qt::Key_PageUp, Qt::ControlModifier);
-    idle();
+    WaitForSpan();
     EXPECT_EQ(window->ShownSpan(), span.From(384000));
     made = window->TilesMade();
 
     QDoubleSpinBox& start = main->PageStartBox();
     start.setValue(16.0);   // 128000 frames at 8000 Hz
-    idle();
+    WaitForSpan();
     EXPECT_EQ(window->ShownSpan(), span);
     EXPECT_EQ(window->TilesMade(), made) << "from the tiles kept";
     EXPECT_EQ(window->Client().grab().toImage(), first);
@@ -391,7 +382,7 @@ TEST_F(Tiles, PagingBackToASpanShownBeforeMakesNoTiles)
     QComboBox& windows = main->WindowFunctionBox();
     const int rect = windows.currentIndex();
     windows.setCurrentIndex(rect == 0 ? 1 : 0);
-    idle();
+    WaitForSpan();
     EXPECT_EQ(window->ShownSpan(), span);
     EXPECT_EQ(window->TilesMade() - made, 10) << "the other window's";
     const QImage weighted = window->Client().grab().toImage();
@@ -399,7 +390,7 @@ TEST_F(Tiles, PagingBackToASpanShownBeforeMakesNoTiles)
     EXPECT_EQ(weighted, Whole(span));
     made = window->TilesMade();
     windows.setCurrentIndex(rect);
-    idle();
+    WaitForSpan();
     EXPECT_EQ(window->TilesMade(), made) << "the first window's, kept";
     EXPECT_EQ(window->Client().grab().toImage(), first);
 }
@@ -433,9 +424,7 @@ TEST_F(Desktop, AShortSpanAskedForWhileAWholeFilesBandIsMadeStopsItAndShows)
         std::this_thread::yield();
     ASSERT_GE(platform::AudioBytesRead() - before, std::int64_t{2} << 20);
     window->RequestAudioSpan(shortSpan, band);
-    for (int i = 0; i < 2000 && window->SpanPending(); ++i)
-        QTest::qWait(5);
-    Settle();
+    WaitForSpan();
     const std::int64_t read = platform::AudioBytesRead() - before;
 
     EXPECT_EQ(window->ShownSpan(), shortSpan);
@@ -477,9 +466,7 @@ TEST_F(Tiles, AStepAskedForWhileAFailureIsShownIsMade)
         for (int i = 0; i < 2000 && !asked; ++i)
             QTest::qWait(5);
         ASSERT_TRUE(asked) << c.name;
-        for (int i = 0; i < 2000 && window->SpanPending(); ++i)
-            QTest::qWait(5);
-        Settle();
+        WaitForSpan();
         EXPECT_EQ(window->ShownSpan(), newer) << c.name;
         EXPECT_EQ(window->ShownBand(), c.band) << c.name;
         const QImage shown = window->Client().grab().toImage();

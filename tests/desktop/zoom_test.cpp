@@ -42,22 +42,6 @@ protected:
                 plot.top + static_cast<int>(down * plot.Height())};
     }
 
-    void Wheel(QPoint at, int notches, Qt::KeyboardModifiers held)
-    {
-        QWheelEvent event(at, window->Client().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                          held, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(&window->Client(), &event);
-        Idle();
-    }
-
-    // Until the span asked for is made and shown.
-    void Idle()
-    {
-        for (int i = 0; i < 2000 && window->SpanPending(); ++i)
-            QTest::qWait(5);
-        Settle();
-    }
-
     QScrollBar& Bar() { return *window->findChild<QScrollBar*>("spanBar"); }
 
     const std::string paged = (dir.Path() / "paged.wav").string();
@@ -87,17 +71,17 @@ TEST_F(Zoom, TheWheelZoomsAboutTheMouseWithCtrlAndPansWithout)
 TEST_F(Zoom, PlusAndMinusHalveAndDoubleAboutTheMiddle)
 {
     QTest::keyClick(&window->Client(), Qt::Key_Plus);
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(Shown(), ViewSpan(128000, 256000, kTotal));
     QTest::keyClick(&window->Client(), Qt::Key_Plus);
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(Shown(), ViewSpan(192000, 128000, kTotal));
     QTest::keyClick(&window->Client(), Qt::Key_Minus);
-    Idle();
+    WaitForSpan();
     QTest::keyClick(&window->Client(), Qt::Key_Minus);
-    Idle();
+    WaitForSpan();
     QTest::keyClick(&window->Client(), Qt::Key_Minus);
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(Shown(), ViewSpan(0, 1024000, kTotal));
     EXPECT_EQ(PeakFrequency(window->View()), "1000") << "the cursor column at 64 s of the wider span";
 }
@@ -107,7 +91,7 @@ TEST_F(Zoom, ACtrlBoxZoomsToItsTimesAndAMiddleDragPans)
     QTest::mousePress(&window->Client(), Qt::LeftButton, Qt::ControlModifier, PlotAt(0.25));
     QTest::mouseMove(&window->Client(), PlotAt(0.5, 0.7));
     QTest::mouseRelease(&window->Client(), Qt::LeftButton, Qt::ControlModifier, PlotAt(0.75, 0.7));
-    Idle();
+    WaitForSpan();
     const ViewSpan boxed = Shown();
     EXPECT_NEAR(static_cast<double>(boxed.First()), 128000.0, 2000.0);
     EXPECT_NEAR(static_cast<double>(boxed.Count()), 256000.0, 2000.0);
@@ -116,7 +100,7 @@ TEST_F(Zoom, ACtrlBoxZoomsToItsTimesAndAMiddleDragPans)
     QTest::mousePress(&window->Client(), Qt::MiddleButton, Qt::NoModifier, PlotAt(0.5));
     QTest::mouseMove(&window->Client(), PlotAt(0.75));
     QTest::mouseRelease(&window->Client(), Qt::MiddleButton, Qt::NoModifier, PlotAt(0.75));
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(Shown().Count(), boxed.Count());
     EXPECT_NEAR(static_cast<double>(boxed.First() - Shown().First()), static_cast<double>(boxed.Count()) / 4.0, 2000.0);
 }
@@ -126,7 +110,7 @@ TEST_F(Zoom, TheBarPansAndTheHostItemsComeBackInOneKey)
     ASSERT_TRUE(Bar().isVisible());
     EXPECT_EQ(Bar().maximum(), kTotal - kPageFrames);
     Bar().setValue(static_cast<int>(kThirdToneFrame));
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(Shown(), ViewSpan(kTotal - kPageFrames, kPageFrames, kTotal)) << "not beyond the file's end";
     EXPECT_EQ(PeakFrequency(window->View()), "1500");
 
@@ -151,7 +135,7 @@ TEST_F(Zoom, ANewerRequestCancelsTheOlderOnes)
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(&window->Client(), Qt::Key_Plus);
     EXPECT_TRUE(window->SpanPending());
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(Shown(), ViewSpan(252000, 8000, kTotal));
     EXPECT_LT(window->TilesMade() - before, 6 * 10) << "the tiles of the ones replaced before they started are not made";
     EXPECT_EQ(PeakFrequency(window->View()), "500");
@@ -159,14 +143,14 @@ TEST_F(Zoom, ANewerRequestCancelsTheOlderOnes)
     // A page loaded while a span is made cancels the span.
     QTest::keyClick(&window->Client(), Qt::Key_Minus);
     QTest::keyClick(&window->Client(), Qt::Key_2, Qt::ControlModifier);
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(Shown(), ViewSpan(252000, kPageFrames, kTotal));
 }
 
 TEST_F(Zoom, CtrlPageDownStepsByTheSpanShown)
 {
     QTest::keyClick(&window->Client(), Qt::Key_Plus);
-    Idle();
+    WaitForSpan();
     QTest::keyClick(&window->Client(), Qt::Key_PageDown, Qt::ControlModifier);
     Settle();
     EXPECT_EQ(Shown(), ViewSpan(384000, 256000, kTotal));
@@ -233,13 +217,13 @@ TEST_F(Overview, TheStripMarksTheBandShown)
     ASSERT_TRUE(AverageCame());
     const ViewSpan span(128000, 256000, kTotal);
     window->RequestAudioSpan(span, {});
-    Idle();
+    WaitForSpan();
     const QRect classic = Strip().MarkRect();
     EXPECT_EQ(classic.top(), 1);
     EXPECT_EQ(classic.height(), 46) << "all the lines";
 
     window->RequestAudioSpan(span, {400.0, 1200.0});
-    Idle();
+    WaitForSpan();
     ASSERT_EQ(window->ShownBand(), (platform::FrequencyBand{400.0, 1200.0}));
     const QRect band = Strip().MarkRect();
     // The span's times under the plot, whose edges the band's axis moves.
@@ -257,7 +241,7 @@ TEST_F(Overview, TheStripMarksTheBandShown)
     // The analyst's own band is marked as a zoomed one is.
     ASSERT_EQ(window->SetAnalysisChoice("--fmin 400 --fmax 1200").problem, "");
     window->RequestAudioSpan(span, {});
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(Strip().MarkRect().top(), band.top());
     EXPECT_EQ(Strip().MarkRect().height(), band.height());
 }
@@ -266,12 +250,12 @@ TEST_F(Overview, AClickOrADragMovesTheSpanThere)
 {
     ASSERT_TRUE(AverageCame());
     QTest::keyClick(&window->Client(), Qt::Key_Plus);
-    Idle();
+    WaitForSpan();
     QTest::keyClick(&window->Client(), Qt::Key_Plus);
-    Idle();
+    WaitForSpan();
     ASSERT_EQ(Shown().Count(), 128000);
     QTest::mouseClick(&Strip(), Qt::LeftButton, Qt::NoModifier, StripAt(0.5));
-    Idle();
+    WaitForSpan();
     EXPECT_NEAR(static_cast<double>(Shown().First() + 64000), kTotal / 2.0, 4000.0);
     EXPECT_EQ(PeakFrequency(window->View()), "1000");
 
@@ -280,7 +264,7 @@ TEST_F(Overview, AClickOrADragMovesTheSpanThere)
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&Strip(), &drag);
     QTest::mouseRelease(&Strip(), Qt::LeftButton, Qt::NoModifier, StripAt(0.99));
-    Idle();
+    WaitForSpan();
     EXPECT_EQ(Shown(), ViewSpan(kTotal - 128000, 128000, kTotal)) << "no further than the file's end";
     EXPECT_EQ(PeakFrequency(window->View()), "1500");
 }
@@ -295,7 +279,7 @@ TEST_F(Zoom, AStepTheFileRefusesSaysWhyAndKeepsThePicture)
     std::filesystem::remove(paged);
     const QString text = TextOfBoxAfter([&] {
         QTest::keyClick(&window->Client(), Qt::Key_Plus);
-        Idle();
+        WaitForSpan();
     });
     EXPECT_TRUE(text.contains("paged.wav")) << text.toStdString();
     EXPECT_EQ(Shown(), ViewSpan(0, kPageFrames, kTotal));
