@@ -34,7 +34,7 @@ void MainWindow::BuildZoomItems()
     connect(m_wholeFile, &QAction::triggered, this, [this] {
         AnalysisWindow* window = ActiveAnalysisWindow();
         if (const std::optional<ViewSpan> span = window ? window->ShownSpan() : std::nullopt)
-            window->ShowAudioSpan(span->Whole(), {});
+            window->RequestAudioSpan(span->Whole(), {});
     });
     connect(m_pageSize, &QAction::triggered, this, [this] {
         if (AnalysisWindow* window = ActiveAnalysisWindow())

@@ -219,6 +219,7 @@ TEST_F(FrequencyZoom, WholeFileAndPageSizeBringBackTheChosenBand)
 {
     ShowBand({900.0, 1100.0});
     QTest::keyClick(&window->Client(), Qt::Key_F, Qt::ControlModifier);
+    WaitForSpan();
     Settle();
     EXPECT_EQ(Shown(), ViewSpan(0, kFrames, kFrames)) << "整个文件";
     EXPECT_TRUE(window->ShownBand().IsChosen());
@@ -305,6 +306,7 @@ TEST_F(FrequencyZoom, AZoomInTimeKeepsTheAnalysisChoice)
 
     // The whole file's columns sum up many frames each, and take a choice too.
     QTest::keyClick(&window->Client(), Qt::Key_F, Qt::ControlModifier);
+    WaitForSpan();
     Settle();
     ASSERT_EQ(window->SetAnalysisChoice("--fmin 900 --fmax 1100").problem, "");
     EXPECT_EQ(Shown(), ViewSpan(0, kFrames, kFrames));
@@ -333,6 +335,7 @@ TEST_F(FrequencyZoom, TheBandBarPansTheFrequencies)
     WaitForSpan();
     EXPECT_EQ(window->ShownBand(), (FrequencyBand{3800.0, 4000.0})) << "at the top, half the rate";
     QTest::keyClick(&window->Client(), Qt::Key_F, Qt::ControlModifier);
+    WaitForSpan();
     Settle();
     EXPECT_FALSE(bar.isVisibleTo(window));
 }

@@ -115,6 +115,7 @@ TEST_F(Zoom, TheBarPansAndTheHostItemsComeBackInOneKey)
     EXPECT_EQ(PeakFrequency(window->View()), "1500");
 
     QTest::keyClick(&window->Client(), Qt::Key_F, Qt::ControlModifier);
+    WaitForSpan();
     Settle();
     EXPECT_EQ(Shown(), ViewSpan(0, kTotal, kTotal)) << "整个文件";
     EXPECT_FALSE(Bar().isVisible());
@@ -205,6 +206,7 @@ TEST_F(Overview, TheStripShowsTheWholeFileAndTheSpanShown)
     EXPECT_EQ(strip.pixelColor(markRight, 10), QColor(255, 255, 0)) << "and its right edge";
 
     QTest::keyClick(&window->Client(), Qt::Key_F, Qt::ControlModifier);
+    WaitForSpan();
     Settle();
     EXPECT_FALSE(Strip().isVisible()) << "the whole file shown needs no strip";
 }
