@@ -4,6 +4,7 @@
 #include "platform/speed/FirstFailure.h"
 #include "platform/speed/ParallelParts.h"
 #include "records/AudioRecord.h"
+#include "state/PictureShape.h"
 
 #include <algorithm>
 #include <array>
@@ -109,4 +110,11 @@ std::string ChosenSpanColumns(const std::string& path, int channel, const analys
                 return fail(std::move(columnError));
     });
     return failure.Reason();
+}
+
+std::span<const double> HeldSpanSamples(const analysis::SampleSpan& span, const SampleBuffer& samples)
+{
+    if (!span.FramePerColumn(kFrame))
+        return {};
+    return samples.All().first(static_cast<std::size_t>(span.FramesReach(kFrame)));
 }

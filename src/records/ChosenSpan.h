@@ -3,6 +3,7 @@
 #include "analysis/ChosenColumns.h"
 #include "analysis/Overview.h"
 #include "analysis/SampleSpan.h"
+#include "state/SampleBuffer.h"
 #include "state/SpectrogramMatrix.h"
 
 #include <span>
@@ -24,3 +25,8 @@ std::string ChosenSpanColumns(const std::string& path, int channel, const analys
                               const analysis::ChosenAnalysis& analysis, int frame, int fft,
                               analysis::Summary summary, std::span<const double> held, SpectrogramMatrix& out,
                               const std::stop_token& stop = {});
+
+// What a span loaded by LoadAudioSpan leaves in its samples for
+// ChosenSpanColumns: those of its classic frames where each column is one,
+// none for a span whose columns sum frames.
+std::span<const double> HeldSpanSamples(const analysis::SampleSpan& span, const SampleBuffer& samples);

@@ -5,6 +5,7 @@
 #include "records/SpanTile.h"
 
 #include "state/PictureShape.h"
+#include "support/AudioFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <numbers>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -26,22 +26,12 @@ constexpr std::int64_t kFrames = kWholeBlocks * kBlock + 5000;   // and a part o
 // Two tones over noise.
 void WriteFile(const std::string& path)
 {
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_TRUE(file) << sf_strerror(nullptr);
     std::mt19937 random(28);
     std::uniform_real_distribution<double> noise(-0.01, 0.01);
-    std::vector<double> samples(static_cast<std::size_t>(kFrames));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
+    WriteAudioFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 1, kFrames, [&](int, long i) {
         const double t = static_cast<double>(i) / kRate;
-        samples[i] = 0.3 * std::sin(2.0 * std::numbers::pi * (i < samples.size() / 2 ? 500.0 : 1500.0) * t) +
-                     noise(random);
-    }
-    ASSERT_EQ(sf_writef_double(file, samples.data(), kFrames), kFrames);
-    sf_close(file);
+        return 0.3 * std::sin(2.0 * std::numbers::pi * (i < kFrames / 2 ? 500.0 : 1500.0) * t) + noise(random);
+    });
 }
 
 class SpanTile : public ::testing::Test {

@@ -80,12 +80,8 @@ ChosenOutcome AnalyseAsChosen(const RenderJob& job, const RenderOptions& options
         const double ref = choice.level == LevelKind::Dbfs ? kAudioFullScaleMv : signal.reference;
         const analysis::ChosenAnalysis analysis(choice, signal.sampleRate, *ends, hop, ref, calibration);
         if (span) {
-            // A span of one classic frame per column holds its frames' samples (LoadAudioSpan).
-            const std::span<const double> held = span->FramePerColumn(kFrame)
-                ? std::span<const double>(signal.samples.All().first(static_cast<std::size_t>(span->FramesReach(kFrame))))
-                : std::span<const double>();
             error = ChosenSpanColumns(job.record, options.channel, *span, analysis, choice.Frame(), choice.fft,
-                                      options.summary, held, signal.spectrogram);
+                                      options.summary, HeldSpanSamples(*span, signal.samples), signal.spectrogram);
         } else {
             std::vector<double> longer;
             const std::span<const double> samples =

@@ -20,7 +20,6 @@
 #include "platform/window/Window.h"
 
 #include <memory>
-#include <span>
 
 namespace {
 
@@ -71,12 +70,8 @@ std::string Choose(const std::string& path, int channel, const analysis::Analysi
             return error;
         const double ref = choice.level == analysis::LevelKind::Dbfs ? kAudioFullScaleMv : signal.reference;
         const analysis::ChosenAnalysis analysis(choice, signal.sampleRate, *ends, where.Hop(), ref, calibration);
-        // A span of one classic frame per column holds its frames' samples (LoadAudioSpan).
-        const std::span<const double> held = where.FramePerColumn(kFrame)
-            ? std::span<const double>(signal.samples.All().first(static_cast<std::size_t>(where.FramesReach(kFrame))))
-            : std::span<const double>();
         error = ChosenSpanColumns(path, channel, where, analysis, choice.Frame(), choice.fft, analysis::Summary::Mean,
-                                  held, signal.spectrogram, stop);
+                                  HeldSpanSamples(where, signal.samples), signal.spectrogram, stop);
         if (!error.empty())
             return error;
         signal.samples.m_nHop = where.Hop();
